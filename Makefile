@@ -1,0 +1,31 @@
+# The two commands: `make run` and `make test`. Both install what is missing first.
+BUILD ?= build
+GENERATOR ?= Ninja
+export XDG_RUNTIME_DIR ?= $(CURDIR)/$(BUILD)/runtime
+
+.PHONY: deps configure build test run tour bench fuzz clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@mkdir -p $(XDG_RUNTIME_DIR) && chmod 700 $(XDG_RUNTIME_DIR)
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	@cmake --build $(BUILD)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure
+
+run: build
+	@scripts/run-demo $(BUILD)
+
+tour: build
+	@scripts/run-demo $(BUILD) --tour $(or $(DIR),$(BUILD)/tour)
+
+bench: build
+	@scripts/run-benchmarks $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
