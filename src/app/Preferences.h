@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// The per-installation key-value store. Values keep their JSON kind. Every write or removal
+// is flushed to disk at once (atomically); a group of changes is flushed once.
+class Preferences final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Preferences)
+
+public:
+    // `filePath` is the JSON file that backs the store; it is created on the first flush.
+    explicit Preferences(QString filePath, QObject* parent = nullptr);
+
+    // The stored value, or an undefined QJsonValue when the key is absent.
+    [[nodiscard]] QJsonValue read(const QString& key) const;
+    // The value when it is a JSON string, else an empty string.
+    [[nodiscard]] QString readString(const QString& key) const;
+    // "set": the key is present, whatever its value.
+    [[nodiscard]] bool isSet(const QString& key) const;
+
+    void write(const QString& key, const QJsonValue& value);
+    void remove(const QString& key);
+
+    // Several writes and removals flushed once (sign-in, sign-out, the list hand-off).
+    struct Change {
+        QString key;
+        QJsonValue value; // undefined means: remove the key
+    };
+    void apply(const std::vector<Change>& changes);
+
+    // "signed in": `Login` equals the string "YES".
+    [[nodiscard]] bool signedIn() const;
+    // A server setting equals S when `settingsDic` is an object holding `key` with the string S.
+    [[nodiscard]] bool serverSettingEquals(const QString& key, const QString& s) const;
+    // The alternative layout: the server setting `showPurchaseButtonForRigserUserOnly` is "1".
+    [[nodiscard]] bool alternativeLayout() const;
+    // Derived request values: "1" or "0".
+    [[nodiscard]] QString cmode() const;
+    [[nodiscard]] QString hiddenMode() const;
+    // `enableDarkMode` present means the light palette.
+    [[nodiscard]] bool lightPalette() const;
+
+signals:
+    // Emitted after every flushed change, with the keys that changed.
+    void changed(const QStringList& keys);
+
+private:
+    void flush();
+    void load();
+
+    QString m_filePath;
+    QJsonObject m_values;
+};
