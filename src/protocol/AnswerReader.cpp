@@ -1,0 +1,103 @@
+#include "protocol/AnswerReader.h"
+
+#include "protocol/DecimalText.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QVariant>
+
+namespace answer {
+
+std::optional<QJsonObject> parseObject(const QByteArray& body)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+std::optional<QString> string(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<double> number(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+std::optional<bool> boolean(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isBool())
+        return std::nullopt;
+    return value.toBool();
+}
+
+std::optional<QJsonObject> object(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
+}
+
+QJsonArray list(const QJsonObject& object, const QString& key)
+{
+    return object.value(key).toArray(); // anything but an array gives an empty one
+}
+
+std::optional<QString> text(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        // Integers keep every digit even beyond a double's exact range.
+        const QVariant exact = value.toVariant();
+        if (exact.typeId() == QMetaType::LongLong)
+            return QString::number(exact.toLongLong());
+        return decimalText(value.toDouble());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> text(const QJsonObject& object, const QString& key)
+{
+    return text(object.value(key));
+}
+
+std::optional<QJsonObject> objectAt(const QJsonArray& array, qsizetype index)
+{
+    if (index < 0 || index >= array.size())
+        return std::nullopt;
+    const QJsonValue value = array.at(index);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
+}
+
+std::optional<QString> resultStatusAt(const QJsonObject& answer, qsizetype index)
+{
+    const auto record = objectAt(list(answer, QStringLiteral("result")), index);
+    if (!record)
+        return std::nullopt;
+    return string(*record, QStringLiteral("status"));
+}
+
+std::optional<QString> resultStatus(const QJsonObject& answer)
+{
+    const auto result = object(answer, QStringLiteral("result"));
+    if (!result)
+        return std::nullopt;
+    return string(*result, QStringLiteral("status"));
+}
+
+} // namespace answer
