@@ -27,5 +27,9 @@ tour: build
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 
+# libFuzzer targets built with clang apart from the main build; FUZZ_SECONDS per target.
+fuzz: deps
+	@fuzz/run $(BUILD)/fuzz $(or $(FUZZ_SECONDS),60)
+
 clean:
 	rm -rf $(BUILD)
