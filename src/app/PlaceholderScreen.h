@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/Screen.h"
+
+#include <QStringList>
+
+// Stands in for a screen that is not built yet: its view shows the title and every input the
+// screen was opened with, so navigation can be followed end to end before the screen exists.
+class PlaceholderScreen final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PlaceholderScreen)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+
+    // "name: value" lines, sorted by name.
+    Q_PROPERTY(QStringList inputLines READ inputLines CONSTANT)
+
+public:
+    explicit PlaceholderScreen(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("Placeholder.qml")); }
+    [[nodiscard]] QStringList inputLines() const;
+    void listenTo(Routes routes) { setRoutes(routes); }
+};

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+#include "protocol/Api.h"
+
+#include <QFlags>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class ImageLoader;
+class Palette;
+class Shell;
+
+// The controller half of a screen (the view half is one QML file, `viewUrl`). It owns the
+// screen's state, runs its requests and decides every text, alert and navigation; the view only
+// lays out and forwards user actions to Q_INVOKABLE methods.
+//
+// Writing a screen: derive, set the title and the routes the screen listens to in the
+// constructor, declare its inputs as Q_PROPERTYs (the factory sets them, by name, before the
+// screen is shown), override the life-cycle hooks it needs, register it in ScreenRegistry.cpp.
+class Screen : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the ScreenFactory")
+    Q_MOC_INCLUDE("app/Palette.h")
+    Q_MOC_INCLUDE("platform/ImageLoader.h")
+
+    Q_PROPERTY(QString identifier READ identifier CONSTANT)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(Palette* palette READ palette CONSTANT)
+    Q_PROPERTY(ImageLoader* images READ images CONSTANT)
+    // Whether the side drawer can be pulled open over this screen; re-read at each appearance.
+    Q_PROPERTY(bool panGestureEnabled READ panGestureEnabled NOTIFY panGestureEnabledChanged)
+    Q_PROPERTY(bool onDisplay READ onDisplay NOTIFY onDisplayChanged)
+    // The window width the screen was last laid out for (a width change stands for rotation).
+    Q_PROPERTY(double width READ width NOTIFY widthChanged)
+
+public:
+    // The routing messages a screen answers while it is on display.
+    enum class Route { Episode = 0x1, News = 0x2 };
+    Q_DECLARE_FLAGS(Routes, Route)
+
+    explicit Screen(const ScreenContext& context, QObject* parent = nullptr);
+    ~Screen() override;
+
+    [[nodiscard]] QString identifier() const { return m_identifier; }
+    [[nodiscard]] QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    [[nodiscard]] Palette* palette() const { return m_palette; }
+    [[nodiscard]] ImageLoader* images() const { return m_context.images; }
+    [[nodiscard]] bool panGestureEnabled() const { return m_panGestureEnabled; }
+    [[nodiscard]] bool onDisplay() const { return m_onDisplay; }
+    [[nodiscard]] double width() const { return m_width; }
+    [[nodiscard]] Routes routes() const { return m_routes; }
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+
+    // The QML file that shows this controller; it receives the controller as its typed
+    // `required property <Class> controller`.
+    [[nodiscard]] virtual QUrl viewUrl() const = 0;
+    // "qrc:/Tavlora/<fileName>": where the module puts every QML file of src/.
+    [[nodiscard]] static QUrl moduleUrl(const QString& fileName);
+
+    // Inputs: each entry is written to the property of that name (a declared Q_PROPERTY, or a
+    // dynamic property when the screen declares none). The map is kept for the recording shell
+    // and the placeholder screen.
+    void setInputs(const QVariantMap& inputs);
+    [[nodiscard]] QVariantMap inputs() const { return m_inputs; }
+
+    // Life cycle, called by the navigation stack (and directly by tests). `load` runs once;
+    // `willAppear` loads first if needed.
+    void load();
+    void willAppear();
+    void didAppear();
+    void willDisappear();
+    void didDisappear();
+    void rotate(double width);
+
+    // `connected`: the reachability snapshot at this moment.
+    [[nodiscard]] bool connected() const;
+    // `showalertWithTitle:message:`: one "موافق" button that only closes the alert.
+    Q_INVOKABLE void showAlert(const QString& title, const QString& message);
+    // The routed notifications: open the episode / news screen on this screen's stack.
+    virtual void receiveEPNotification(const QVariantMap& info);
+    virtual void receiveNewsNotification(const QVariantMap& info);
+
+    // The menu button of front screens.
+    Q_INVOKABLE void toggleMenu();
+
+    // Texts every screen shares.
+    static const QString kOk; // "موافق"
+    static const QString kCancel; // "إلغاء"
+    static const QString kBack; // "رجوع"
+    static const QString kNoConnection; // "لا يوجد اتصال بالانترنت"
+    static const QString kConnectionError; // "خطأ في الاتصال"
+    static const QString kTryAgain; // "حدث خطأ يرجى المحاولة مرة أخرى"
+
+signals:
+    void titleChanged();
+    void panGestureEnabledChanged();
+    void onDisplayChanged();
+    void widthChanged();
+
+protected:
+    // Hooks for the life cycle; the base class has already done its shared part when they run.
+    virtual void onLoad() { }
+    virtual void onWillAppear() { }
+    virtual void onDidAppear() { }
+    virtual void onWillDisappear() { }
+    virtual void onDidDisappear() { }
+    virtual void onRotate(double /*width*/) { }
+
+    // Which routing messages this screen answers while on display (none by default).
+    void setRoutes(Routes routes) { m_routes = routes; }
+
+    // Opens "EPDetails" for a routed "openEPview" dictionary; `withImage` false leaves `epImage`
+    // unset (the home feed's receiver).
+    void openRoutedEpisode(const QVariantMap& info, bool withImage);
+
+    // A request the user waits for, in the five shared steps: connectivity alert, overlay,
+    // activity indicator, send, then hide both and apply the answer or show the connection-error
+    // alert (and run `afterFailure`, when given, after the alert). Returns false when offline
+    // (nothing sent).
+    bool sendWaited(Api::Server server, const QVariantMap& params, Api::JsonHandler apply,
+        std::function<void()> afterFailure = {});
+    // The same steps in pieces, for requests whose answer or failure text differs: `beginWaited`
+    // does steps 1-3 (false when offline), `endWaited` hides the overlay and the indicator.
+    bool beginWaited();
+    void endWaited();
+    // endWaited + the connection-error alert.
+    void failWaited();
+
+    [[nodiscard]] const ScreenContext& context() const { return m_context; }
+    [[nodiscard]] Preferences& preferences() const { return *m_context.preferences; }
+    [[nodiscard]] Shell& shell() const { return *m_context.shell; }
+    [[nodiscard]] Api& api() const { return *m_context.api; }
+    [[nodiscard]] ScreenFactory& factory() const { return *m_context.factory; }
+
+private:
+    friend class ScreenFactory;
+    void setIdentifier(const QString& identifier) { m_identifier = identifier; }
+    void startListening();
+    void stopListening();
+
+    ScreenContext m_context;
+    QString m_identifier;
+    QString m_title;
+    Palette* m_palette;
+    QVariantMap m_inputs;
+    Routes m_routes;
+    bool m_loaded = false;
+    bool m_onDisplay = false;
+    bool m_listening = false;
+    bool m_panGestureEnabled = true;
+    double m_width = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Screen::Routes)

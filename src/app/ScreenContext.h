@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+class Api;
+class Config;
+class Connectivity;
+class ImageLoader;
+class LibraryDatabase;
+class Preferences;
+class Router;
+class ScreenFactory;
+class Shell;
+
+// Everything a screen controller may use from the outside world, handed to every controller
+// by the factory. Plain pointers: the application (or the test fixture) owns the services and
+// outlives every screen. A controller never reaches a service any other way.
+struct ScreenContext {
+    Preferences* preferences = nullptr;
+    LibraryDatabase* library = nullptr;
+    Api* api = nullptr;
+    Connectivity* connectivity = nullptr;
+    Shell* shell = nullptr;
+    Router* router = nullptr;
+    const Config* config = nullptr;
+    ScreenFactory* factory = nullptr;
+    // Loads remote pictures for the views (disk cache, fade-in for downloads). May be null in
+    // controller tests that render nothing.
+    ImageLoader* images = nullptr;
+    // The wall clock, replaceable so that time-based rules can be tested at their boundaries.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+
+    [[nodiscard]] QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
+};

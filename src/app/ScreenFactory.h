@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/Screen.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+
+// Creates screen controllers by their screen identifier ("AnimeDetails", "EPDetails"...), hands
+// each the shared context and sets its inputs. Which class answers which identifier is written
+// down in one place, ScreenRegistry.cpp (`registerScreens`).
+class ScreenFactory final {
+    Q_DISABLE_COPY_MOVE(ScreenFactory)
+
+public:
+    using Maker = std::function<std::unique_ptr<Screen>(const ScreenContext&)>;
+
+    // `context` must outlive the factory; it is read at each creation, so a test may change it.
+    explicit ScreenFactory(const ScreenContext* context);
+
+    void add(const QString& identifier, Maker make);
+    // The usual registration: `T` has a constructor taking `const ScreenContext&`.
+    template <class T> void add(const QString& identifier)
+    {
+        add(identifier, [](const ScreenContext& context) { return std::make_unique<T>(context); });
+    }
+    // A screen not built yet: shows its title and the inputs it received, and answers the
+    // routed notifications the real screen will answer.
+    void addPlaceholder(const QString& identifier, const QString& title, Screen::Routes routes = {});
+
+    [[nodiscard]] bool has(const QString& identifier) const { return m_makers.contains(identifier); }
+    [[nodiscard]] QStringList identifiers() const { return m_makers.keys(); }
+    // Null (and a log line) for an identifier nobody registered.
+    [[nodiscard]] std::unique_ptr<Screen> create(const QString& identifier, const QVariantMap& inputs = {}) const;
+
+    // The seven screens the side menu switches between, in the order the tour visits them; the
+    // first is the home feed the client starts with.
+    struct FrontScreen {
+        QString identifier;
+        QString title;
+    };
+    [[nodiscard]] static const QList<FrontScreen>& frontScreens();
+    [[nodiscard]] static QString homeIdentifier() { return frontScreens().first().identifier; }
+
+private:
+    const ScreenContext* m_context;
+    QMap<QString, Maker> m_makers;
+};
+
+// Every screen identifier of the client and the class that answers it (ScreenRegistry.cpp).
+void registerScreens(ScreenFactory& factory);

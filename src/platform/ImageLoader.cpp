@@ -1,0 +1,95 @@
+#include "platform/ImageLoader.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcImages, "tavlora.images")
+
+ImageLoader::ImageLoader(QNetworkAccessManager* network, QString cacheDir, QObject* parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_cacheDir(std::move(cacheDir))
+{
+    QDir().mkpath(m_cacheDir);
+}
+
+QString ImageLoader::cachePath(const QUrl& url) const
+{
+    // The file name comes from a hash of the URL, never from the URL itself, so no server text
+    // decides where a file is written.
+    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
+    return m_cacheDir + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
+{
+    if (!done)
+        return;
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto deliver = [guard, hasContext, done](const QUrl& file, bool fromCache) {
+        if (!hasContext || guard)
+            done(file, fromCache);
+    };
+
+    // Local files and bundled resources need no cache.
+    if (url.isLocalFile() || url.scheme() == QLatin1String("qrc")) {
+        QTimer::singleShot(0, this, [deliver, url] { deliver(url, true); });
+        return;
+    }
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        QTimer::singleShot(0, this, [deliver] { deliver(QUrl(), false); });
+        return;
+    }
+    const QString path = cachePath(url);
+    if (QFileInfo(path).size() > 0) {
+        // Delivered from the event loop like a download, so callers see one order of events.
+        QTimer::singleShot(0, this, [deliver, path] { deliver(QUrl::fromLocalFile(path), true); });
+        return;
+    }
+
+    auto& waiters = m_waiting[url];
+    waiters.append(deliver);
+    if (waiters.size() > 1)
+        return; // already downloading
+    emit pendingChanged();
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(60 * 1000);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxBytes || total > kMaxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
+}
+
+void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)
+{
+    reply->deleteLater();
+    QUrl file;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        const QByteArray data = reply->readAll();
+        QSaveFile out(cachePath(url));
+        if (!data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
+            file = QUrl::fromLocalFile(out.fileName());
+        else
+            qCInfo(lcImages) << "could not cache" << url.toDisplayString();
+    } else {
+        qCInfo(lcImages) << "download failed" << url.toDisplayString() << reply->errorString();
+    }
+
+    const QList<Done> waiters = m_waiting.take(url);
+    emit pendingChanged();
+    for (const Done& done : waiters)
+        done(file, false);
+}

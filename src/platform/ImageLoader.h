@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Remote pictures for the views: a picture is downloaded once, kept in a disk cache folder and
+// handed to QML as a local file URL. The caller learns whether the picture came from the cache,
+// because only freshly downloaded pictures fade in.
+class ImageLoader final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ImageLoader)
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through a screen controller's `images`")
+
+    Q_PROPERTY(int pending READ pending NOTIFY pendingChanged)
+
+public:
+    ImageLoader(QNetworkAccessManager* network, QString cacheDir, QObject* parent = nullptr);
+
+    // `done` runs on the main thread, once, while `context` lives: with the local file and
+    // whether it came from the cache, or with an empty URL when the picture could not be had.
+    using Done = std::function<void(const QUrl& localFile, bool fromCache)>;
+    void fetch(const QUrl& url, QObject* context, Done done);
+
+    // The cache file a URL maps to (whether or not it exists yet).
+    [[nodiscard]] QString cachePath(const QUrl& url) const;
+    // Downloads in flight (the tour waits for zero).
+    [[nodiscard]] int pending() const { return int(m_waiting.size()); }
+
+    // A picture larger than this is not a picture we want to keep.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
+signals:
+    void pendingChanged();
+
+private:
+    void finished(const QUrl& url, QNetworkReply* reply);
+
+    QNetworkAccessManager* m_network;
+    QString m_cacheDir;
+    QHash<QUrl, QList<Done>> m_waiting; // one download per URL, however many ask
+};
