@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CommandRouter;
+struct ServerContext;
+struct ServerOptions;
+
+namespace httplib {
+class Server;
+}
+
+// The HTTP side: the two command endpoints, message.json, backup downloads, the static media
+// and uploads, body caps, JSON answers for every error, and one log line per request.
+class HttpFrontend {
+public:
+    HttpFrontend(ServerContext& context, const CommandRouter& content, const CommandRouter& community,
+        const ServerOptions& options);
+    ~HttpFrontend();
+    HttpFrontend(const HttpFrontend&) = delete;
+    HttpFrontend& operator=(const HttpFrontend&) = delete;
+
+    // Binds the listening socket; returns the port, or -1 when the address cannot be used.
+    int bind(const std::string& host, int port);
+    // Serves until stop() is called.
+    bool serve();
+    void stop();
+
+private:
+    void installRoutes();
+    [[nodiscard]] std::string publicBase(const std::string& hostHeader) const;
+
+    ServerContext& m_context;
+    const CommandRouter& m_content;
+    const CommandRouter& m_community;
+    const ServerOptions& m_options;
+    std::unique_ptr<httplib::Server> m_server;
+    std::string m_boundAddress; // http://host:port once bound
+};

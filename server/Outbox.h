@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The reference server sends no mail: each message it would send is written as one text file
+// (recipient, subject, text) to the outbox folder, where a developer reads it.
+class Outbox {
+public:
+    explicit Outbox(std::filesystem::path folder);
+
+    // Returns the path of the written file.
+    std::filesystem::path write(const std::string& recipient, const std::string& subject, const std::string& text);
+
+    [[nodiscard]] const std::filesystem::path& folder() const { return m_folder; }
+
+private:
+    std::filesystem::path m_folder;
+    unsigned m_sequence = 0;
+};
