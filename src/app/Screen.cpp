@@ -3,6 +3,7 @@
 #include "app/Palette.h"
 #include "app/PreferenceKeys.h"
 #include "app/Preferences.h"
+#include "app/Router.h"
 #include "app/ScreenFactory.h"
 #include "platform/Connectivity.h"
 #include "platform/Shell.h"
@@ -191,7 +192,14 @@ void Screen::startListening()
     if (m_listening || !m_routes || !m_context.router)
         return;
     m_listening = true;
-    // Subscribed through the router (below, once wired).
+    if (m_routes.testFlag(Route::Episode)) {
+        m_context.router->subscribe(Router::openEPview, this,
+            [this](const Router::Message& message) { receiveEPNotification(message.userInfo); });
+    }
+    if (m_routes.testFlag(Route::News)) {
+        m_context.router->subscribe(Router::openNewsview, this,
+            [this](const Router::Message& message) { receiveNewsNotification(message.userInfo); });
+    }
 }
 
 void Screen::stopListening()
@@ -199,4 +207,6 @@ void Screen::stopListening()
     if (!m_listening)
         return;
     m_listening = false;
+    m_context.router->unsubscribe(Router::openEPview, this);
+    m_context.router->unsubscribe(Router::openNewsview, this);
 }

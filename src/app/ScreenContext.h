@@ -19,7 +19,7 @@ class Shell;
 // outlives every screen. A controller never reaches a service any other way.
 struct ScreenContext {
     Preferences* preferences = nullptr;
-    LibraryDatabase* library = nullptr;
+    const LibraryDatabase* library = nullptr;
     Api* api = nullptr;
     Connectivity* connectivity = nullptr;
     Shell* shell = nullptr;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/Screen.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+// The side menu: eight rows, seven of them switch the front screen, one writes to support.
+// It is the drawer's content rather than a pushed screen, but has a screen's life cycle: the
+// drawer calls willAppear when it starts opening and didAppear once it is open.
+class MenuTableViewController final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MenuTableViewController)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the application")
+
+    Q_PROPERTY(QStringList menuItems READ menuItems CONSTANT)
+    // One entry per row: { identifier, title, hidden }.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QUrl profilePicture READ profilePicture NOTIFY profilePictureChanged)
+    // The colour of the menu's view and `mainView`, repainted at every appearance.
+    Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
+
+public:
+    explicit MenuTableViewController(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("SideMenu.qml")); }
+
+    [[nodiscard]] QStringList menuItems() const;
+    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] QUrl profilePicture() const { return m_profilePicture; }
+    [[nodiscard]] QColor background() const { return m_background; }
+
+    // The row hidden in the alternative layout, and the contact row.
+    static constexpr int kHideableRow = 5;
+    static constexpr int kContactRow = 6;
+    // Which front screen (index into ScreenFactory::frontScreens) a row leads to; -1 for contact.
+    [[nodiscard]] static int frontScreenOfRow(int row);
+    [[nodiscard]] bool rowHidden(int row) const;
+
+    Q_INVOKABLE void selectRow(int row);
+
+    // "يمكنك الاتصال بنا عن طريق هذا البريد"
+    static const QString kContactMessage;
+
+signals:
+    void rowsChanged();
+    void profilePictureChanged();
+    void backgroundChanged();
+
+protected:
+    void onWillAppear() override;
+    void onDidAppear() override;
+
+private:
+    void contact();
+
+    QUrl m_profilePicture;
+    QColor m_background;
+};

@@ -1,0 +1,57 @@
+#include "ScreenFixture.h"
+
+#include <QTest>
+
+namespace {
+Config testConfig(const TestHttpServer& server, const QString& dataDir)
+{
+    Config config;
+    config.set(Config::Key::ContentServer, server.url().toString());
+    config.set(Config::Key::CommunityServer, server.url().toString());
+    config.set(Config::Key::SupportEmail, QStringLiteral("support@tavlora.test"));
+    config.set(Config::Key::StoreUrl, QStringLiteral("https://store.tavlora.test/app"));
+    config.set(Config::Key::Passphrase, QStringLiteral("test pass phrase"));
+    config.set(Config::Key::DataDir, dataDir);
+    return config;
+}
+} // namespace
+
+ScreenFixture::ScreenFixture()
+    : config(testConfig(server, dir.path()))
+    , preferences(config.preferencesPath())
+    , library(config.libraryPath())
+    , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
+    , now(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC))
+    , factory(&context)
+{
+    library.CreateDBAndTables();
+    context.preferences = &preferences;
+    context.library = &library;
+    context.api = &api;
+    context.connectivity = &connectivity;
+    context.shell = &shell;
+    context.router = &router;
+    context.config = &config;
+    context.factory = &factory;
+    context.clock = [this] { return now; };
+    registerScreens(factory);
+}
+
+ScreenFixture::~ScreenFixture() = default;
+
+void ScreenFixture::show(Screen& screen)
+{
+    screen.willAppear();
+    screen.didAppear();
+}
+
+void ScreenFixture::hide(Screen& screen)
+{
+    screen.willDisappear();
+    screen.didDisappear();
+}
+
+bool ScreenFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FakeConnectivity.h"
+#include "RecordingShell.h"
+#include "TestHttpServer.h"
+#include "app/Config.h"
+#include "app/Preferences.h"
+#include "app/Router.h"
+#include "app/Screen.h"
+#include "app/ScreenContext.h"
+#include "app/ScreenFactory.h"
+#include "library/LibraryDatabase.h"
+#include "protocol/Api.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Everything a screen controller test needs, real where it can be: a preferences file and a
+// library file in a fresh temporary folder, the envelope talking to a scriptable HTTP server on
+// 127.0.0.1 (both servers point at it), a connectivity switch, the recording shell, the router,
+// a settable clock and the factory with every registered screen.
+//
+//     ScreenFixture f;
+//     f.server.answerCommand("getNews", ScriptedAnswer::json(...));
+//     auto screen = f.create("newsView");
+//     f.show(*screen);                       // load, willAppear, didAppear
+//     ASSERT_TRUE(f.server.waitForRequests(1));
+//     f.shell.press("موافق");
+class ScreenFixture final {
+    Q_DISABLE_COPY_MOVE(ScreenFixture)
+
+public:
+    ScreenFixture();
+    ~ScreenFixture();
+
+    QTemporaryDir dir;
+    TestHttpServer server;
+    QNetworkAccessManager network;
+    Config config;
+    Preferences preferences;
+    LibraryDatabase library;
+    Router router; // before the shell: screens unsubscribe when the shell destroys them
+    FakeConnectivity connectivity;
+    RecordingShell shell;
+    Api api;
+    QDateTime now; // what the context's clock answers
+    ScreenContext context;
+    ScreenFactory factory;
+
+    // A registered screen with its inputs, cast to its class (null when the class differs).
+    template <class T = Screen> std::unique_ptr<T> create(const QString& identifier, const QVariantMap& inputs = {})
+    {
+        std::unique_ptr<Screen> screen = factory.create(identifier, inputs);
+        if (!dynamic_cast<T*>(screen.get()))
+            return nullptr;
+        return std::unique_ptr<T>(static_cast<T*>(screen.release()));
+    }
+    // The navigation stack's calls around a screen coming on and going off display.
+    static void show(Screen& screen);
+    static void hide(Screen& screen);
+    // Runs the event loop until `condition` holds (false after `timeoutMs`).
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+};
