@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kPassphrases[] = {"Tavlora-Pass-16c", "كلمة سر 😀"};
+const std::string kPassphrases[] = { "Tavlora-Pass-16c", "كلمة سر 😀" };
 const container::Bytes kEncSalt(8, 0x11);
 const container::Bytes kHmacSalt(8, 0x22);
 const container::Bytes kIv(16, 0x33);
@@ -37,12 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int version = (data[0] & 1) ? 2 : 3;
     const std::string& passphrase = kPassphrases[(data[0] >> 1) & 1];
     const auto plaintext = input.subspan(1);
-    const container::Bytes sealed = container::sealWith(plaintext, passphrase, version, kEncSalt, kHmacSalt, kIv);
+    const container::Bytes sealed
+        = container::sealWith(plaintext, passphrase, version, kEncSalt, kHmacSalt, kIv);
     check(sealed.size() == 34 + (plaintext.size() / 16 + 1) * 16 + 32);
 
     const auto reopened = container::open(sealed, passphrase);
-    check(reopened.plaintext && std::equal(reopened.plaintext->begin(), reopened.plaintext->end(), plaintext.begin(),
-                                           plaintext.end()));
+    check(reopened.plaintext
+        && std::equal(
+            reopened.plaintext->begin(), reopened.plaintext->end(), plaintext.begin(), plaintext.end()));
 
     container::Bytes changed = sealed;
     const std::size_t index = 1 + (data[0] >> 2) % (sealed.size() - 1);

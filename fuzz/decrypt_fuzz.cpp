@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto decoded = decryptVideoSource(answer, kPassphrase);
 
     const QJsonDocument direct = QJsonDocument::fromJson(bytes);
-    const QJsonValue expected = direct.isObject() ? direct.object().value(QLatin1String("result")) : QJsonValue();
+    const QJsonValue expected
+        = direct.isObject() ? direct.object().value(QLatin1String("result")) : QJsonValue();
     if (expected.isArray())
         check(decoded && *decoded == expected.toArray());
     else

@@ -17,7 +17,8 @@ namespace {
 
 [[nodiscard]] bool isAscii(const QByteArray& bytes)
 {
-    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(
+        bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -28,16 +29,16 @@ std::optional<QJsonArray> decryptVideoSource(const QByteArray& answerBody, const
         qCDebug(lcVideoSourceDecoder) << "video source answer is not ASCII text";
         return std::nullopt;
     }
-    const auto container =
-        container::base64DecodeStrict(std::string_view(answerBody.constData(), static_cast<std::size_t>(answerBody.size())));
+    const auto container = container::base64DecodeStrict(
+        std::string_view(answerBody.constData(), static_cast<std::size_t>(answerBody.size())));
     if (!container) {
         qCDebug(lcVideoSourceDecoder) << "video source answer is not strict Base64";
         return std::nullopt;
     }
 
     const QByteArray passphraseUtf8 = passphrase.toUtf8();
-    const auto opened = container::open(
-        *container, std::string_view(passphraseUtf8.constData(), static_cast<std::size_t>(passphraseUtf8.size())));
+    const auto opened = container::open(*container,
+        std::string_view(passphraseUtf8.constData(), static_cast<std::size_t>(passphraseUtf8.size())));
     if (!opened.plaintext) {
         // The code and description are for whoever runs the server; the user only sees that
         // no source came back.
@@ -47,10 +48,11 @@ std::optional<QJsonArray> decryptVideoSource(const QByteArray& answerBody, const
     }
 
     const auto& plaintext = *opened.plaintext;
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(plaintext.data()), static_cast<qsizetype>(plaintext.size())),
-        &parseError);
+    QJsonParseError parseError {};
+    const QJsonDocument document
+        = QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(plaintext.data()),
+                                      static_cast<qsizetype>(plaintext.size())),
+            &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         qCDebug(lcVideoSourceDecoder) << "video source plaintext is not a JSON object";
         return std::nullopt;

@@ -19,19 +19,33 @@ TEST(Base64, RoundTripsEveryTailLength)
         ASSERT_TRUE(decoded.has_value()) << text;
         EXPECT_EQ(*decoded, data);
     }
-    EXPECT_EQ(container::base64Encode(Bytes{'f', 'o', 'o', 'b', 'a'}), "Zm9vYmE=");
-    EXPECT_EQ(container::base64Encode(Bytes{0xfb, 0xff}), "+/8=");
+    EXPECT_EQ(container::base64Encode(Bytes { 'f', 'o', 'o', 'b', 'a' }), "Zm9vYmE=");
+    EXPECT_EQ(container::base64Encode(Bytes { 0xfb, 0xff }), "+/8=");
 }
 
 TEST(Base64, StrictDecodingRejectsAnythingButOneCleanRun)
 {
     const char* rejected[] = {
-        "Zm9v\n", "Zm9v\r\n", "Zm9v ", " Zm9v", "Zm\n9v", "Zm9\tv", "Zm9", "Zg=", "Zg=a", "=Zg=", "Z===",
-        "Zm9v====", "Zg==Zg==", "Zm-v", "Zm_v", "Zm9v\xC2\xA0",
+        "Zm9v\n",
+        "Zm9v\r\n",
+        "Zm9v ",
+        " Zm9v",
+        "Zm\n9v",
+        "Zm9\tv",
+        "Zm9",
+        "Zg=",
+        "Zg=a",
+        "=Zg=",
+        "Z===",
+        "Zm9v====",
+        "Zg==Zg==",
+        "Zm-v",
+        "Zm_v",
+        "Zm9v\xC2\xA0",
     };
     for (const char* text : rejected)
         EXPECT_FALSE(container::base64DecodeStrict(text).has_value()) << '"' << text << '"';
     EXPECT_FALSE(container::base64DecodeStrict(std::string_view("Zm9v\0AAA", 8)).has_value());
-    EXPECT_EQ(container::base64DecodeStrict(""), Bytes{});
-    EXPECT_EQ(container::base64DecodeStrict("+/8="), (Bytes{0xfb, 0xff}));
+    EXPECT_EQ(container::base64DecodeStrict(""), Bytes {});
+    EXPECT_EQ(container::base64DecodeStrict("+/8="), (Bytes { 0xfb, 0xff }));
 }

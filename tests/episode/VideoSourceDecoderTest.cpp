@@ -13,9 +13,10 @@ const QString kPassphrase = QStringLiteral("Tavlora-Pass-16c");
 QByteArray answerFor(const QByteArray& plaintext, const QString& passphrase = kPassphrase)
 {
     const QByteArray pass = passphrase.toUtf8();
-    const auto sealed = container::seal(
-        std::span(reinterpret_cast<const std::uint8_t*>(plaintext.constData()), static_cast<std::size_t>(plaintext.size())),
-        std::string_view(pass.constData(), static_cast<std::size_t>(pass.size())));
+    const auto sealed
+        = container::seal(std::span(reinterpret_cast<const std::uint8_t*>(plaintext.constData()),
+                              static_cast<std::size_t>(plaintext.size())),
+            std::string_view(pass.constData(), static_cast<std::size_t>(pass.size())));
     return QByteArray::fromStdString(container::base64Encode(sealed));
 }
 
@@ -23,8 +24,8 @@ QByteArray answerFor(const QByteArray& plaintext, const QString& passphrase = kP
 
 TEST(VideoSourceDecoder, ReturnsTheResultArray)
 {
-    const QByteArray plaintext =
-        R"({"result":[{"url":"http://127.0.0.1:8080/v/7-hd.mp4","note":"تنبيه"},{"url":"ignored"}]})";
+    const QByteArray plaintext
+        = R"({"result":[{"url":"http://127.0.0.1:8080/v/7-hd.mp4","note":"تنبيه"},{"url":"ignored"}]})";
     const auto result = decryptVideoSource(answerFor(plaintext), kPassphrase);
     ASSERT_TRUE(result.has_value());
     ASSERT_EQ(result->size(), 2);
@@ -46,20 +47,21 @@ TEST(VideoSourceDecoder, EveryFailureGivesNoResult)
     QByteArray withCrLf = good;
     withCrLf.insert(8, "\r\n");
     const std::pair<const char*, QByteArray> cases[] = {
-        {"empty body", QByteArray()},
-        {"trailing line break", good + "\n"},
-        {"line break inside", withCrLf},
-        {"leading blank", " " + good},
-        {"not ASCII", nonAscii},
-        {"not Base64 at all", "<html>502 Bad Gateway</html>"},
-        {"Base64 but not a container", "AAAA"},
-        {"plaintext not JSON", answerFor("url=http://127.0.0.1/v.mp4")},
-        {"JSON without result", answerFor(R"({"url":"http://127.0.0.1/v.mp4"})")},
-        {"result not an array", answerFor(R"({"result":{"url":"http://127.0.0.1/v.mp4"}})")},
-        {"top level is an array", answerFor(R"([{"result":[]}])")},
-        {"truncated JSON", answerFor(R"({"result":[{"url":)")},
+        { "empty body", QByteArray() },
+        { "trailing line break", good + "\n" },
+        { "line break inside", withCrLf },
+        { "leading blank", " " + good },
+        { "not ASCII", nonAscii },
+        { "not Base64 at all", "<html>502 Bad Gateway</html>" },
+        { "Base64 but not a container", "AAAA" },
+        { "plaintext not JSON", answerFor("url=http://127.0.0.1/v.mp4") },
+        { "JSON without result", answerFor(R"({"url":"http://127.0.0.1/v.mp4"})") },
+        { "result not an array", answerFor(R"({"result":{"url":"http://127.0.0.1/v.mp4"}})") },
+        { "top level is an array", answerFor(R"([{"result":[]}])") },
+        { "truncated JSON", answerFor(R"({"result":[{"url":)") },
     };
     for (const auto& [name, body] : cases)
         EXPECT_FALSE(decryptVideoSource(body, kPassphrase).has_value()) << name;
-    EXPECT_FALSE(decryptVideoSource(good, QStringLiteral("Tavlora-Pass-16d")).has_value()) << "wrong pass phrase";
+    EXPECT_FALSE(decryptVideoSource(good, QStringLiteral("Tavlora-Pass-16d")).has_value())
+        << "wrong pass phrase";
 }

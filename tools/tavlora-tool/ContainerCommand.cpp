@@ -19,25 +19,25 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kUsage =
-    "Usage:\n"
-    "  tavlora-tool container open --passphrase P [--base64] [FILE]\n"
-    "  tavlora-tool container seal --passphrase P [--version 2|3] [--base64]\n"
-    "                              [--enc-salt HEX --hmac-salt HEX --iv HEX] [FILE]\n"
-    "\n"
-    "Reads FILE, or standard input when FILE is missing or '-', and writes to standard output.\n"
-    "\n"
-    "  --passphrase P   the pass phrase shared with the content server; when absent it is read\n"
-    "                   from TAVLORA_PASSPHRASE, which keeps it out of the process list\n"
-    "  --base64         open: the input is the server's Base64 answer text (strict: one unbroken\n"
-    "                   run, no line break at the end); seal: write Base64 text instead of bytes\n"
-    "  --version 2|3    container version to seal (default 3)\n"
-    "  --enc-salt HEX   fixed 8-byte encryption salt (16 hex digits), for reproducible output\n"
-    "  --hmac-salt HEX  fixed 8-byte HMAC salt (16 hex digits)\n"
-    "  --iv HEX         fixed 16-byte IV (32 hex digits); give all three or none\n"
-    "\n"
-    "On failure the error code and description go to standard error and the exit status is 1\n"
-    "(2 for a usage error).\n";
+constexpr const char* kUsage
+    = "Usage:\n"
+      "  tavlora-tool container open --passphrase P [--base64] [FILE]\n"
+      "  tavlora-tool container seal --passphrase P [--version 2|3] [--base64]\n"
+      "                              [--enc-salt HEX --hmac-salt HEX --iv HEX] [FILE]\n"
+      "\n"
+      "Reads FILE, or standard input when FILE is missing or '-', and writes to standard output.\n"
+      "\n"
+      "  --passphrase P   the pass phrase shared with the content server; when absent it is read\n"
+      "                   from TAVLORA_PASSPHRASE, which keeps it out of the process list\n"
+      "  --base64         open: the input is the server's Base64 answer text (strict: one unbroken\n"
+      "                   run, no line break at the end); seal: write Base64 text instead of bytes\n"
+      "  --version 2|3    container version to seal (default 3)\n"
+      "  --enc-salt HEX   fixed 8-byte encryption salt (16 hex digits), for reproducible output\n"
+      "  --hmac-salt HEX  fixed 8-byte HMAC salt (16 hex digits)\n"
+      "  --iv HEX         fixed 16-byte IV (32 hex digits); give all three or none\n"
+      "\n"
+      "On failure the error code and description go to standard error and the exit status is 1\n"
+      "(2 for a usage error).\n";
 
 struct Options {
     std::string action;
@@ -54,7 +54,7 @@ struct Options {
 int usageError(const std::string& message)
 {
     std::fprintf(stderr, "tavlora-tool container: %s\nRun 'tavlora-tool container --help' for the options.\n",
-                 message.c_str());
+        message.c_str());
     return kExitUsage;
 }
 
@@ -131,7 +131,8 @@ int openContainer(const Options& options, const std::string& passphrase, const c
     container::Bytes decoded;
     std::span<const std::uint8_t> data = input;
     if (options.base64) {
-        auto bytes = container::base64DecodeStrict(std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+        auto bytes = container::base64DecodeStrict(
+            std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
         if (!bytes)
             return failure("the input is not strict Base64 (one unbroken run; no blanks or line breaks)");
         decoded = std::move(*bytes);
@@ -140,7 +141,7 @@ int openContainer(const Options& options, const std::string& passphrase, const c
     const container::OpenResult result = container::open(data, passphrase);
     if (!result.plaintext) {
         std::fprintf(stderr, "tavlora-tool container: error %d: %s\n", result.error.code,
-                     result.error.description.c_str());
+            result.error.description.c_str());
         return kExitFailure;
     }
     return writeOutput(*result.plaintext) ? 0 : failure("cannot write the output");
@@ -148,7 +149,8 @@ int openContainer(const Options& options, const std::string& passphrase, const c
 
 int sealContainer(const Options& options, const std::string& passphrase, const container::Bytes& input)
 {
-    const int fixedCount = int(options.encSalt.has_value()) + int(options.hmacSalt.has_value()) + int(options.iv.has_value());
+    const int fixedCount
+        = int(options.encSalt.has_value()) + int(options.hmacSalt.has_value()) + int(options.iv.has_value());
     container::Bytes sealed;
     if (fixedCount == 0) {
         sealed = container::seal(input, passphrase, options.version);
@@ -172,7 +174,8 @@ int sealContainer(const Options& options, const std::string& passphrase, const c
     // server would send, which the strict decoder requires.
     if (isatty(STDOUT_FILENO))
         text += '\n';
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     return writeOutput(bytes) ? 0 : failure("cannot write the output");
 }
 
@@ -188,7 +191,8 @@ int runContainerCommand(std::span<const std::string> args)
         return 0;
     }
     if (options.action != "open" && options.action != "seal")
-        return usageError(options.action.empty() ? "say 'open' or 'seal'" : "unknown action '" + options.action + "'");
+        return usageError(
+            options.action.empty() ? "say 'open' or 'seal'" : "unknown action '" + options.action + "'");
     if (options.action == "open" && (options.encSalt || options.hmacSalt || options.iv))
         return usageError("--enc-salt, --hmac-salt and --iv are for seal");
 

@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tavlora-tool <command> ...\n"
-    "\n"
-    "Commands:\n"
-    "  container open   open a video-source container and print its plaintext\n"
-    "  container seal   seal a plaintext into a video-source container\n"
-    "\n"
-    "Run 'tavlora-tool container --help' for the options.\n";
+constexpr const char* kUsage = "Usage: tavlora-tool <command> ...\n"
+                               "\n"
+                               "Commands:\n"
+                               "  container open   open a video-source container and print its plaintext\n"
+                               "  container seal   seal a plaintext into a video-source container\n"
+                               "\n"
+                               "Run 'tavlora-tool container --help' for the options.\n";
 
 } // namespace
 

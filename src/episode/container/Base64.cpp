@@ -11,7 +11,7 @@ constexpr std::uint8_t kInvalid = 0xFF;
 
 constexpr std::array<std::uint8_t, 256> makeDecodeTable()
 {
-    std::array<std::uint8_t, 256> table{};
+    std::array<std::uint8_t, 256> table {};
     table.fill(kInvalid);
     for (std::uint8_t i = 0; i < 64; ++i)
         table[static_cast<unsigned char>(kAlphabet[i])] = i;
@@ -33,7 +33,8 @@ std::string base64Encode(std::span<const std::uint8_t> data)
     out.reserve((data.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
-        const std::uint32_t v = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        const std::uint32_t v
+            = (std::uint32_t { data[i] } << 16) | (std::uint32_t { data[i + 1] } << 8) | data[i + 2];
         out += kAlphabet[(v >> 18) & 63];
         out += kAlphabet[(v >> 12) & 63];
         out += kAlphabet[(v >> 6) & 63];
@@ -41,9 +42,9 @@ std::string base64Encode(std::span<const std::uint8_t> data)
     }
     const std::size_t rest = data.size() - i;
     if (rest > 0) {
-        std::uint32_t v = std::uint32_t{data[i]} << 16;
+        std::uint32_t v = std::uint32_t { data[i] } << 16;
         if (rest == 2)
-            v |= std::uint32_t{data[i + 1]} << 8;
+            v |= std::uint32_t { data[i + 1] } << 8;
         out += kAlphabet[(v >> 18) & 63];
         out += kAlphabet[(v >> 12) & 63];
         out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
@@ -72,7 +73,7 @@ std::optional<Bytes> base64DecodeStrict(std::string_view text)
             const std::uint8_t s = sextet(text[i + j]);
             if (s == kInvalid)
                 return std::nullopt;
-            v |= std::uint32_t{s} << (18 - 6 * j);
+            v |= std::uint32_t { s } << (18 - 6 * j);
         }
         out.push_back(static_cast<std::uint8_t>(v >> 16));
         if (padded < 2)

@@ -24,12 +24,13 @@ constexpr std::size_t kTagSize = 32;
 constexpr std::size_t kUnkeyedHeaderSize = 2 + kIvSize;
 constexpr std::size_t kKeyedHeaderSize = 2 + 2 * kSaltSize + kIvSize;
 // The cipher calls take int lengths; this keeps every length plus a padding block in range.
-constexpr std::size_t kMaxPlaintext = static_cast<std::size_t>(std::numeric_limits<int>::max()) - 2 * kBlockSize;
+constexpr std::size_t kMaxPlaintext
+    = static_cast<std::size_t>(std::numeric_limits<int>::max()) - 2 * kBlockSize;
 
 // Both keys live on the stack only for one opening or sealing and are wiped on every exit path.
 struct Keys {
-    Key encryption{};
-    Key hmac{};
+    Key encryption {};
+    Key hmac {};
     Keys() = default;
     Keys(const Keys&) = delete;
     Keys& operator=(const Keys&) = delete;
@@ -47,7 +48,7 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
 [[nodiscard]] OpenResult failure(ErrorCode code)
 {
-    return {std::nullopt, Error{static_cast<int>(code), std::string(describe(code))}};
+    return { std::nullopt, Error { static_cast<int>(code), std::string(describe(code)) } };
 }
 
 [[nodiscard]] bool isKnownVersion(int version)
@@ -56,26 +57,26 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 }
 
 [[nodiscard]] bool deriveKeys(Keys& keys, std::string_view passphrase, PassphraseLength lengthRule,
-                              std::span<const std::uint8_t> encSalt, std::span<const std::uint8_t> hmacSalt)
+    std::span<const std::uint8_t> encSalt, std::span<const std::uint8_t> hmacSalt)
 {
     return deriveKey(passphrase, lengthRule, encSalt, keys.encryption)
         && deriveKey(passphrase, lengthRule, hmacSalt, keys.hmac);
 }
 
-[[nodiscard]] bool computeTag(const Key& key, std::span<const std::uint8_t> authenticated,
-                              std::array<std::uint8_t, kTagSize>& tag)
+[[nodiscard]] bool computeTag(
+    const Key& key, std::span<const std::uint8_t> authenticated, std::array<std::uint8_t, kTagSize>& tag)
 {
     unsigned int length = 0;
     return HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), authenticated.data(),
-                authenticated.size(), tag.data(), &length)
+               authenticated.size(), tag.data(), &length)
         != nullptr
         && length == kTagSize;
 }
 
 // The tag is checked before any decryption, so a forged or damaged container never produces
 // even a partial plaintext. The comparison always covers the full tag length.
-[[nodiscard]] bool tagMatches(const std::array<std::uint8_t, kTagSize>& computed,
-                              std::span<const std::uint8_t> received)
+[[nodiscard]] bool tagMatches(
+    const std::array<std::uint8_t, kTagSize>& computed, std::span<const std::uint8_t> received)
 {
     if (received.size() != computed.size())
         return false;
@@ -136,11 +137,12 @@ OpenResult open(std::span<const std::uint8_t> data, std::string_view passphrase)
         return failure(ErrorCode::KeyDerivation);
 
     CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keys.encryption.data(), iv.data()) != 1)
+    if (!ctx
+        || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keys.encryption.data(), iv.data()) != 1)
         return failure(ErrorCode::CipherSetup);
     OPENSSL_cleanse(keys.encryption.data(), keys.encryption.size());
 
-    std::array<std::uint8_t, kTagSize> computedTag{};
+    std::array<std::uint8_t, kTagSize> computedTag {};
     const bool tagComputed = computeTag(keys.hmac, data.first(headerSize + ciphertextSize), computedTag);
     OPENSSL_cleanse(keys.hmac.data(), keys.hmac.size());
     if (!tagComputed || !tagMatches(computedTag, receivedTag))
@@ -150,8 +152,8 @@ OpenResult open(std::span<const std::uint8_t> data, std::string_view passphrase)
     int written = 0;
     int finalWritten = 0;
     const bool decrypted = ciphertextSize <= kMaxPlaintext
-        && EVP_DecryptUpdate(ctx.get(), plaintext.data(), &written, ciphertext.data(),
-                             static_cast<int>(ciphertextSize))
+        && EVP_DecryptUpdate(
+               ctx.get(), plaintext.data(), &written, ciphertext.data(), static_cast<int>(ciphertextSize))
             == 1
         && EVP_DecryptFinal_ex(ctx.get(), plaintext.data() + written, &finalWritten) == 1;
     if (!decrypted) {
@@ -159,22 +161,22 @@ OpenResult open(std::span<const std::uint8_t> data, std::string_view passphrase)
         return failure(ErrorCode::CipherFinal);
     }
     plaintext.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
-    return {std::move(plaintext), Error{}};
+    return { std::move(plaintext), Error {} };
 }
 
 Bytes seal(std::span<const std::uint8_t> plaintext, std::string_view passphrase, int version)
 {
-    std::array<std::uint8_t, 2 * kSaltSize + kIvSize> random{};
+    std::array<std::uint8_t, 2 * kSaltSize + kIvSize> random {};
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
         throw std::runtime_error("container: the random generator failed");
     const std::span<const std::uint8_t> r(random);
     return sealWith(plaintext, passphrase, version, r.first(kSaltSize), r.subspan(kSaltSize, kSaltSize),
-                    r.subspan(2 * kSaltSize, kIvSize));
+        r.subspan(2 * kSaltSize, kIvSize));
 }
 
 Bytes sealWith(std::span<const std::uint8_t> plaintext, std::string_view passphrase, int version,
-               std::span<const std::uint8_t> encSalt, std::span<const std::uint8_t> hmacSalt,
-               std::span<const std::uint8_t> iv)
+    std::span<const std::uint8_t> encSalt, std::span<const std::uint8_t> hmacSalt,
+    std::span<const std::uint8_t> iv)
 {
     if (!isKnownVersion(version))
         throw std::invalid_argument("container: version must be 2 or 3");
@@ -204,14 +206,15 @@ Bytes sealWith(std::span<const std::uint8_t> plaintext, std::string_view passphr
     std::uint8_t* cipherOut = out.data() + kKeyedHeaderSize;
     const bool encrypted = ctx
         && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, keys.encryption.data(), iv.data()) == 1
-        && EVP_EncryptUpdate(ctx.get(), cipherOut, &written, plaintext.data(), static_cast<int>(plaintext.size()))
+        && EVP_EncryptUpdate(
+               ctx.get(), cipherOut, &written, plaintext.data(), static_cast<int>(plaintext.size()))
             == 1
         && EVP_EncryptFinal_ex(ctx.get(), cipherOut + written, &finalWritten) == 1;
     OPENSSL_cleanse(keys.encryption.data(), keys.encryption.size());
     if (!encrypted || static_cast<std::size_t>(written + finalWritten) != ciphertextSize)
         throw std::runtime_error("container: encryption failed");
 
-    std::array<std::uint8_t, kTagSize> tag{};
+    std::array<std::uint8_t, kTagSize> tag {};
     if (!computeTag(keys.hmac, out, tag))
         throw std::runtime_error("container: HMAC failed");
     out.insert(out.end(), tag.begin(), tag.end());

@@ -18,9 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 enum class ErrorCode : int {
     HmacMismatch = 1,
     UnknownHeader = 2,
-    Incomplete = 3,    // fewer bytes than the header needs
-    CipherSetup = 4,   // no key (options bit 0 clear) or the cipher could not be initialised
-    CipherFinal = 5,   // the tag matched but decryption failed (bad padding, partial block)
+    Incomplete = 3, // fewer bytes than the header needs
+    CipherSetup = 4, // no key (options bit 0 clear) or the cipher could not be initialised
+    CipherFinal = 5, // the tag matched but decryption failed (bad padding, partial block)
     KeyDerivation = 6, // PBKDF2 failed
 };
 
@@ -33,7 +33,7 @@ struct Error {
 
 struct OpenResult {
     std::optional<Bytes> plaintext; // set only on success
-    Error error;                    // meaningful when plaintext is empty
+    Error error; // meaningful when plaintext is empty
 };
 
 // Opens a container with the pass phrase; never releases plaintext when the tag does not match.
@@ -46,7 +46,7 @@ Bytes seal(std::span<const std::uint8_t> plaintext, std::string_view passphrase,
 // Deterministic variant for tests: encSalt and hmacSalt are 8 bytes, iv 16 bytes.
 // A version other than 2 or 3 or a wrong salt or IV size throws std::invalid_argument.
 Bytes sealWith(std::span<const std::uint8_t> plaintext, std::string_view passphrase, int version,
-               std::span<const std::uint8_t> encSalt, std::span<const std::uint8_t> hmacSalt,
-               std::span<const std::uint8_t> iv);
+    std::span<const std::uint8_t> encSalt, std::span<const std::uint8_t> hmacSalt,
+    std::span<const std::uint8_t> iv);
 
 } // namespace container

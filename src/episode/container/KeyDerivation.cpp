@@ -29,15 +29,18 @@ std::size_t utf16Length(std::string_view utf8)
     return units;
 }
 
-bool deriveKey(std::string_view passphrase, PassphraseLength lengthRule, std::span<const std::uint8_t> salt, Key& key)
+bool deriveKey(
+    std::string_view passphrase, PassphraseLength lengthRule, std::span<const std::uint8_t> salt, Key& key)
 {
-    std::size_t length = lengthRule == PassphraseLength::Utf16Units ? utf16Length(passphrase) : passphrase.size();
+    std::size_t length
+        = lengthRule == PassphraseLength::Utf16Units ? utf16Length(passphrase) : passphrase.size();
     if (length > passphrase.size()) // only malformed UTF-8 (stray lead bytes) gets here
         length = passphrase.size();
     if (length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
-    return PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(length), salt.data(), static_cast<int>(salt.size()),
-                             kIterations, EVP_sha1(), static_cast<int>(key.size()), key.data())
+    return PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(length), salt.data(),
+               static_cast<int>(salt.size()), kIterations, EVP_sha1(), static_cast<int>(key.size()),
+               key.data())
         == 1;
 }
 

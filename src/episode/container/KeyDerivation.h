@@ -20,7 +20,7 @@ enum class PassphraseLength { Utf8Bytes, Utf16Units };
 [[nodiscard]] std::size_t utf16Length(std::string_view utf8);
 
 // PBKDF2 with HMAC-SHA1, 10000 iterations, 32 bytes of output. False if the derivation fails.
-[[nodiscard]] bool deriveKey(std::string_view passphrase, PassphraseLength lengthRule,
-                             std::span<const std::uint8_t> salt, Key& key);
+[[nodiscard]] bool deriveKey(
+    std::string_view passphrase, PassphraseLength lengthRule, std::span<const std::uint8_t> salt, Key& key);
 
 } // namespace container
