@@ -16,7 +16,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcProtocol, "tavlora.protocol")
+Q_LOGGING_CATEGORY(lcProtocol, "tavlora.protocol", QtInfoMsg)
 
 // Only the unreserved characters of URIs stay literal; everything else, blanks included, is
 // %XX over UTF-8, which every form decoder reads back unchanged.
@@ -295,7 +295,8 @@ void Api::deliverJson(const Outcome& outcome, const JsonHandler& onSuccess, cons
             failure = QStringLiteral("answer is not a JSON object");
     }
     if (!failure.isEmpty()) {
-        qCInfo(lcProtocol) << "  rejected:" << failure;
+        if (outcome.failure.isEmpty())
+            qCInfo(lcProtocol) << "  rejected:" << failure;
         if (onFailure)
             onFailure(failure);
         return;

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One request as it arrived on the wire.
+struct RecordedRequest {
+    struct Part {
+        QString name;
+        QString fileName; // empty for a plain field
+        QByteArray contentType; // empty when the part declared none
+        QByteArray data;
+    };
+
+    QByteArray method; // "GET", "POST"
+    QByteArray target; // the request target as sent, query included
+    QString path; // decoded path without the query
+    QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
+    QByteArray body; // raw bytes
+    QList<QPair<QString, QString>> form; // decoded pairs, in body order (urlencoded bodies)
+    QList<Part> parts; // multipart/form-data bodies, in body order
+
+    // First header of that name (case-insensitive), or empty.
+    [[nodiscard]] QByteArray header(const QByteArray& name) const;
+    // First value of a form pair or plain multipart field with that name.
+    [[nodiscard]] std::optional<QString> formValue(const QString& name) const;
+    [[nodiscard]] QStringList formValues(const QString& name) const;
+    [[nodiscard]] QStringList formNames() const;
+    // The `command` of a form or multipart body, or empty.
+    [[nodiscard]] QString command() const;
+};
+
+// What the server answers to one request.
+struct ScriptedAnswer {
+    int status = 200;
+    QByteArray contentType = "application/json"; // empty: no Content-Type header
+    QByteArray body = "{}";
+    QList<QPair<QByteArray, QByteArray>> extraHeaders;
+    int delayMs = 0; // wait this long before answering
+    bool drop = false; // close the connection without answering
+    bool dropAfterHeaders = false; // send the status line and headers, then close mid-body
+    qint64 hugeBodyBytes = 0; // answer this many filler bytes instead of `body`
+    bool declareLength = true; // false: no Content-Length, the body ends when the connection closes
+
+    [[nodiscard]] static ScriptedAnswer json(const QByteArray& body, int status = 200);
+    [[nodiscard]] static ScriptedAnswer json(const QJsonObject& body, int status = 200);
+    [[nodiscard]] static ScriptedAnswer withType(const QByteArray& contentType, const QByteArray& body, int status = 200);
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 and a free port, in the test's own event loop. It records
+// every request and answers what the test scripted: first by a handler, then by the request's
+// `command`, then by its path, else the default answer (200, application/json, "{}").
+// Connections are kept alive between requests unless the client asks to close.
+class TestHttpServer final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TestHttpServer)
+
+public:
+    using Handler = std::function<std::optional<ScriptedAnswer>(const RecordedRequest& request)>;
+
+    explicit TestHttpServer(QObject* parent = nullptr);
+    ~TestHttpServer() override;
+
+    // Starts listening; false when no port could be bound. The constructor already calls it.
+    bool listen();
+    [[nodiscard]] bool isListening() const;
+    [[nodiscard]] quint16 port() const;
+    // http://127.0.0.1:<port>/<path>
+    [[nodiscard]] QUrl url(const QString& path = QStringLiteral("/")) const;
+
+    void setDefaultAnswer(const ScriptedAnswer& answer) { m_defaultAnswer = answer; }
+    void answerPath(const QString& path, const ScriptedAnswer& answer) { m_byPath.insert(path, answer); }
+    void answerCommand(const QString& command, const ScriptedAnswer& answer) { m_byCommand.insert(command, answer); }
+    // Asked first for every request; returning nullopt falls through to the scripted answers.
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Forgets the scripted answers and the recorded requests.
+    void reset();
+
+    [[nodiscard]] const QList<RecordedRequest>& requests() const { return m_requests; }
+    [[nodiscard]] qsizetype requestCount() const { return m_requests.size(); }
+    [[nodiscard]] const RecordedRequest& lastRequest() const { return m_requests.constLast(); }
+    [[nodiscard]] QList<RecordedRequest> requestsFor(const QString& command) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Runs the event loop until `count` requests have arrived in all; false on time-out.
+    bool waitForRequests(qsizetype count, int timeoutMs = 5000);
+    // Runs the event loop for `ms` so that a request that should not come gets the chance to.
+    static void settle(int ms = 200);
+
+signals:
+    void requestReceived(const RecordedRequest& request);
+
+private:
+    struct Connection;
+
+    void onNewConnection();
+    void process(Connection* connection);
+    void answer(Connection* connection, const RecordedRequest& request, bool closeAfter);
+    void writeAnswer(Connection* connection, const ScriptedAnswer& answer, bool closeAfter);
+    [[nodiscard]] ScriptedAnswer answerFor(const RecordedRequest& request) const;
+
+    QTcpServer* m_server;
+    QList<RecordedRequest> m_requests;
+    QHash<QString, ScriptedAnswer> m_byPath;
+    QHash<QString, ScriptedAnswer> m_byCommand;
+    ScriptedAnswer m_defaultAnswer;
+    Handler m_handler;
+};
