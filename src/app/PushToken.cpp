@@ -15,8 +15,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcPush, "tavlora.push", QtInfoMsg)
 }
 
-PushToken::PushToken(Preferences& preferences, Api& api, Clock clock, QString deviceModel, QString systemVersion,
-    QObject* parent)
+PushToken::PushToken(Preferences& preferences, Api& api, Clock clock, QString deviceModel,
+    QString systemVersion, QObject* parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_api(api)

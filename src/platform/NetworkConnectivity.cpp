@@ -41,14 +41,17 @@ bool NetworkConnectivity::isConnected() const
     const QNetworkInformation* information = QNetworkInformation::instance();
     if (!information)
         return true;
+    // Like a route check, not an internet probe: any network counts, because the servers may
+    // sit on the local network (the demo's reference server does) and a request that cannot get
+    // through shows its own connection error.
     switch (information->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return false;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
     case QNetworkInformation::Reachability::Online:
     case QNetworkInformation::Reachability::Unknown: // the backend cannot tell: let the request try
         return true;
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
-    case QNetworkInformation::Reachability::Site:
-        return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "protocol/AnswerReader.h"
 #include "protocol/DecimalText.h"
 
+#include <QDir>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QThread>
-#include <QDir>
 
 namespace {
 
@@ -95,8 +95,8 @@ QByteArray quotedHeaderValue(const QString& text)
 
 } // namespace
 
-Api::Api(QNetworkAccessManager* network, QUrl contentBase, QUrl communityBase, QUrl communityRoot,
-    QObject* parent)
+Api::Api(
+    QNetworkAccessManager* network, QUrl contentBase, QUrl communityBase, QUrl communityRoot, QObject* parent)
     : QObject(parent)
     , m_network(network)
     , m_contentBase(std::move(contentBase))
@@ -172,18 +172,16 @@ void Api::send(Server server, const QVariantMap& params, QObject* context, JsonH
     FailureHandler onFailure)
 {
     post(server, params, context,
-        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](const Outcome& outcome, const QString&) {
-            deliverJson(outcome, onSuccess, onFailure);
-        });
+        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+            const Outcome& outcome, const QString&) { deliverJson(outcome, onSuccess, onFailure); });
 }
 
 void Api::sendRaw(Server server, const QVariantMap& params, QObject* context, BytesHandler onSuccess,
     FailureHandler onFailure)
 {
     post(server, params, context,
-        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](const Outcome& outcome, const QString&) {
-            deliverBytes(outcome, onSuccess, onFailure);
-        });
+        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+            const Outcome& outcome, const QString&) { deliverBytes(outcome, onSuccess, onFailure); });
 }
 
 void Api::post(Server server, const QVariantMap& params, QObject* context, Completion complete)
@@ -195,7 +193,8 @@ void Api::post(Server server, const QVariantMap& params, QObject* context, Compl
         return;
 
     QNetworkRequest request = makeRequest(baseUrl(server));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(
+        QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     const QString command = params.value(QStringLiteral("command")).toString();
     QNetworkReply* reply = m_network->post(request, formBody(params));
     track(reply, context, command.isEmpty() ? QStringLiteral("POST") : command, nullptr, std::move(complete));
@@ -211,9 +210,8 @@ void Api::getJson(const QUrl& url, QObject* context, JsonHandler onSuccess, Fail
 
     QNetworkReply* reply = m_network->get(makeRequest(url));
     track(reply, context, QStringLiteral("GET ") + url.fileName(), nullptr,
-        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](const Outcome& outcome, const QString&) {
-            deliverJson(outcome, onSuccess, onFailure);
-        });
+        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+            const Outcome& outcome, const QString&) { deliverJson(outcome, onSuccess, onFailure); });
 }
 
 void Api::upload(Server server, const QList<FilePart>& parts, QObject* context, BytesHandler onSuccess,
@@ -232,7 +230,8 @@ void Api::upload(Server server, const QList<FilePart>& parts, QObject* context, 
         QByteArray disposition = "form-data; name=" + quotedHeaderValue(part.name);
         if (!part.fileName.isEmpty()) {
             disposition += "; filename=" + quotedHeaderValue(part.fileName);
-            const QString type = part.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : part.contentType;
+            const QString type
+                = part.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : part.contentType;
             httpPart.setHeader(QNetworkRequest::ContentTypeHeader, type.toUtf8());
         }
         httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
@@ -244,9 +243,8 @@ void Api::upload(Server server, const QList<FilePart>& parts, QObject* context, 
     QNetworkReply* reply = m_network->post(makeRequest(baseUrl(server)), multiPart);
     multiPart->setParent(reply);
     track(reply, context, label, nullptr,
-        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](const Outcome& outcome, const QString&) {
-            deliverBytes(outcome, onSuccess, onFailure);
-        });
+        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+            const Outcome& outcome, const QString&) { deliverBytes(outcome, onSuccess, onFailure); });
 }
 
 void Api::download(const QUrl& url, QObject* context, DownloadHandler onSuccess, FailureHandler onFailure)
@@ -257,7 +255,8 @@ void Api::download(const QUrl& url, QObject* context, DownloadHandler onSuccess,
         }))
         return;
 
-    auto sink = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tavlora-download-XXXXXX"));
+    auto sink
+        = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tavlora-download-XXXXXX"));
     if (!sink->open()) {
         // Fail the same way a network failure does: later, on the main thread, exactly once.
         qCWarning(lcProtocol) << "download: cannot create a temporary file:" << sink->errorString();
@@ -273,7 +272,8 @@ void Api::download(const QUrl& url, QObject* context, DownloadHandler onSuccess,
     }
     QNetworkReply* reply = m_network->get(makeRequest(url));
     track(reply, context, QStringLiteral("download from ") + hostOf(url), std::move(sink),
-        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](const Outcome& outcome, const QString& path) {
+        [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+            const Outcome& outcome, const QString& path) {
             if (!outcome.failure.isEmpty()) {
                 if (onFailure)
                     onFailure(outcome.failure);
@@ -288,7 +288,8 @@ void Api::deliverJson(const Outcome& outcome, const JsonHandler& onSuccess, cons
     QString failure = outcome.failure;
     std::optional<QJsonObject> answer;
     if (failure.isEmpty() && !isJsonMediaType(outcome.contentType))
-        failure = QStringLiteral("answer content type is not JSON: ") + QString::fromLatin1(outcome.contentType);
+        failure
+            = QStringLiteral("answer content type is not JSON: ") + QString::fromLatin1(outcome.contentType);
     if (failure.isEmpty()) {
         answer = answer::parseObject(outcome.body);
         if (!answer)
@@ -315,8 +316,8 @@ void Api::deliverBytes(const Outcome& outcome, const BytesHandler& onSuccess, co
     }
 }
 
-void Api::track(QNetworkReply* reply, QObject* context, const QString& label, std::unique_ptr<QTemporaryFile> sink,
-    Completion complete)
+void Api::track(QNetworkReply* reply, QObject* context, const QString& label,
+    std::unique_ptr<QTemporaryFile> sink, Completion complete)
 {
     struct State {
         QPointer<QObject> context;
@@ -398,7 +399,8 @@ void Api::track(QNetworkReply* reply, QObject* context, const QString& label, st
         }
 
         if (outcome.failure.isEmpty())
-            qCDebug(lcProtocol) << "done" << state->label << "status" << outcome.status << "bytes" << state->received;
+            qCDebug(lcProtocol) << "done" << state->label << "status" << outcome.status << "bytes"
+                                << state->received;
         else
             qCInfo(lcProtocol) << "failed" << state->label << "-" << outcome.failure;
 

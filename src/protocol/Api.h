@@ -118,8 +118,10 @@ private:
     bool runOnOwnThread(std::function<void()> call);
     void setInFlight(int count);
 
-    static void deliverJson(const Outcome& outcome, const JsonHandler& onSuccess, const FailureHandler& onFailure);
-    static void deliverBytes(const Outcome& outcome, const BytesHandler& onSuccess, const FailureHandler& onFailure);
+    static void deliverJson(
+        const Outcome& outcome, const JsonHandler& onSuccess, const FailureHandler& onFailure);
+    static void deliverBytes(
+        const Outcome& outcome, const BytesHandler& onSuccess, const FailureHandler& onFailure);
 
     QNetworkAccessManager* m_network;
     QUrl m_contentBase;

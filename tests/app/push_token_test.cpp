@@ -18,7 +18,8 @@ protected:
     PushTokenTest()
         : preferences(dir.filePath("prefs.json"))
         , api(&network, server.url("/animecp/animeapi63/"), server.url("/aanimeApp63/"), server.url("/"))
-        , push(preferences, api, [this] { return now; }, "iPad", "17.4")
+        , push(
+              preferences, api, [this] { return now; }, "iPad", "17.4")
     {
     }
 
@@ -74,11 +75,12 @@ TEST_F(PushTokenTest, OnlyADoneAnswerMarksTheTokenAccepted)
         { "status in a list", ScriptedAnswer::json(R"({"result":[{"status":"Done"}]})") },
         { "server error", ScriptedAnswer::json(R"({"result":{"status":"Done"}})", 500) },
         { "not JSON", ScriptedAnswer::withType("text/html", R"({"result":{"status":"Done"}})") },
-        { "dropped", [] {
-             ScriptedAnswer a;
-             a.drop = true;
-             return a;
-         }() },
+        { "dropped",
+            [] {
+                ScriptedAnswer a;
+                a.drop = true;
+                return a;
+            }() },
     };
     preferences.write(Keys::notificationToken, QStringLiteral("older"));
     for (const auto& test : cases) {
@@ -105,7 +107,8 @@ TEST_F(PushTokenTest, RefreshRunsOnlyWhenStrictlyMoreThanFiveDaysPassed)
     const struct {
         double elapsed;
         bool sends;
-    } cases[] = { { 0, false }, { 431999.9, false }, { 432000, false }, { 432000.001, true }, { 900000, true } };
+    } cases[]
+        = { { 0, false }, { 431999.9, false }, { 432000, false }, { 432000.001, true }, { 900000, true } };
     for (const auto& test : cases) {
         server.clearRequests();
         preferences.write(Keys::userToken, QStringLiteral("abcd"));

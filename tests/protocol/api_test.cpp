@@ -1,14 +1,14 @@
-#include "support/TestHttpServer.h"
 #include "protocol/Api.h"
 #include "protocol/Commands.h"
+#include "support/TestHttpServer.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,7 +93,8 @@ TEST_F(ApiTest, PostsTheFormToTheBaseUrlWithDefaultHeadersOnly)
     EXPECT_TRUE(r.header("Authorization").isEmpty());
     EXPECT_TRUE(r.header("Cookie").isEmpty());
     EXPECT_EQ(r.formNames(),
-        QStringList({ "UserToken", "command", "envType", "favoriteIDs[]", "favoriteIDs[]", "userDeviceModel", "userSystem" }));
+        QStringList({ "UserToken", "command", "envType", "favoriteIDs[]", "favoriteIDs[]", "userDeviceModel",
+            "userSystem" }));
     EXPECT_EQ(r.formValue("UserToken"), reserved);
     EXPECT_EQ(r.formValues("favoriteIDs[]"), QStringList({ "7", "3" }));
     EXPECT_EQ(r.formValue("envType"), QString("1"));
@@ -141,8 +142,7 @@ TEST_P(Acceptance, DecidesSuccessOrFailureExactlyOnce)
 const ScriptedAnswer kJson = typed("application/json");
 
 INSTANTIATE_TEST_SUITE_P(Table, Acceptance,
-    ::testing::Values(
-        AcceptanceCase { "application/json", kJson, true },
+    ::testing::Values(AcceptanceCase { "application/json", kJson, true },
         AcceptanceCase { "charset parameter", typed("application/json; charset=utf-8"), true },
         AcceptanceCase { "text/json", typed("text/json"), true },
         AcceptanceCase { "text/javascript", typed("text/javascript;charset=UTF-8"), true },
@@ -157,19 +157,24 @@ INSTANTIATE_TEST_SUITE_P(Table, Acceptance,
         AcceptanceCase { "not JSON", typed("application/json", "<html>oops</html>"), false },
         AcceptanceCase { "empty body", typed("application/json", ""), false },
         AcceptanceCase { "top level is an array", typed("application/json", "[1,2]"), false },
-        AcceptanceCase { "connection dropped before answering", with(kJson, [](auto& a) { a.drop = true; }), false },
-        AcceptanceCase { "connection dropped mid-body", with(kJson, [](auto& a) { a.dropAfterHeaders = true; }), false },
+        AcceptanceCase {
+            "connection dropped before answering", with(kJson, [](auto& a) { a.drop = true; }), false },
+        AcceptanceCase {
+            "connection dropped mid-body", with(kJson, [](auto& a) { a.dropAfterHeaders = true; }), false },
         AcceptanceCase { "declared length above the cap",
             with(kJson, [](auto& a) { a.hugeBodyBytes = Api::kMaxAnswerBytes + 1; }), false },
-        AcceptanceCase { "undeclared length running past the cap", with(kJson, [](auto& a) {
-                            a.hugeBodyBytes = Api::kMaxAnswerBytes + 1024 * 1024;
-                            a.declareLength = false;
-                        }),
+        AcceptanceCase { "undeclared length running past the cap",
+            with(kJson,
+                [](auto& a) {
+                    a.hugeBodyBytes = Api::kMaxAnswerBytes + 1024 * 1024;
+                    a.declareLength = false;
+                }),
             false }));
 
 TEST_F(ApiTest, NullsStayNullAndKeysKeepTheirKinds)
 {
-    server.setDefaultAnswer(ScriptedAnswer::json(R"({"result":[{"id":12,"name":null}],"SettingsResult":{"version":"6.3"}})"));
+    server.setDefaultAnswer(
+        ScriptedAnswer::json(R"({"result":[{"id":12,"name":null}],"SettingsResult":{"version":"6.3"}})"));
     const Completion c = sendAndWait({ { "command", "getNewEpAndAnime" } });
     ASSERT_EQ(c.successes, 1);
     const QJsonObject first = c.answer.value("result").toArray().at(0).toObject();
@@ -182,7 +187,8 @@ TEST_F(ApiTest, EveryConcurrentRequestCompletesOnceAndTheIndicatorGoesOff)
 {
     server.setHandler([](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
         const int n = r.formValue("n").value_or("0").toInt();
-        ScriptedAnswer a = ScriptedAnswer::json(QByteArray(R"({"n":)") + QByteArray::number(n) + "}", n % 3 == 0 ? 500 : 200);
+        ScriptedAnswer a = ScriptedAnswer::json(
+            QByteArray(R"({"n":)") + QByteArray::number(n) + "}", n % 3 == 0 ? 500 : 200);
         a.delayMs = (n * 37) % 120;
         return a;
     });
@@ -190,8 +196,8 @@ TEST_F(ApiTest, EveryConcurrentRequestCompletesOnceAndTheIndicatorGoesOff)
     constexpr int kCount = 12;
     std::vector<Completion> completions(kCount);
     for (int n = 0; n < kCount; ++n) {
-        api.send(Api::Server::Content, { { "command", "getNews" }, { "n", n } }, &context, jsonInto(completions[n]),
-            failureInto(completions[n]));
+        api.send(Api::Server::Content, { { "command", "getNews" }, { "n", n } }, &context,
+            jsonInto(completions[n]), failureInto(completions[n]));
     }
     EXPECT_EQ(api.inFlight(), kCount);
     ASSERT_TRUE(QTest::qWaitFor([&] { return api.inFlight() == 0; }, 10000));
@@ -224,7 +230,8 @@ TEST_F(ApiTest, NoHandlerRunsOnceTheContextIsGone)
 TEST_F(ApiTest, NullContextStillGetsItsAnswer)
 {
     Completion c;
-    api.send(Api::Server::Content, { { "command", "updateNewsCount" } }, nullptr, jsonInto(c), failureInto(c));
+    api.send(
+        Api::Server::Content, { { "command", "updateNewsCount" } }, nullptr, jsonInto(c), failureInto(c));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.calls() == 1; }, 5000));
 }
 
@@ -232,7 +239,8 @@ TEST_F(ApiTest, RequestsMadeOffTheMainThreadCompleteOnIt)
 {
     Completion c;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        api.send(Api::Server::Content, { { "command", "updateAppVisiterCount" } }, &context, jsonInto(c), failureInto(c));
+        api.send(Api::Server::Content, { { "command", "updateAppVisiterCount" } }, &context, jsonInto(c),
+            failureInto(c));
     }));
     worker->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.calls() == 1; }, 5000));
@@ -246,8 +254,10 @@ TEST_F(ApiTest, AnApiThatGoesAwayAbandonsItsRequestsSilently)
     server.setDefaultAnswer(with(kJson, [](auto& a) { a.delayMs = 200; }));
     Completion c;
     {
-        Api shortLived(&network, server.url("/animecp/animeapi63/"), server.url("/aanimeApp63/"), server.url("/"));
-        shortLived.send(Api::Server::Content, { { "command", "getNews" } }, &context, jsonInto(c), failureInto(c));
+        Api shortLived(
+            &network, server.url("/animecp/animeapi63/"), server.url("/aanimeApp63/"), server.url("/"));
+        shortLived.send(
+            Api::Server::Content, { { "command", "getNews" } }, &context, jsonInto(c), failureInto(c));
         ASSERT_TRUE(server.waitForRequests(1));
     }
     TestHttpServer::settle(400);
@@ -266,14 +276,16 @@ TEST_F(ApiTest, RawAnswersSkipTheJsonChecksButNotTheStatus)
 {
     server.answerCommand("getVideoURL", typed("text/html", "U2FsdGVk"));
     Completion ok;
-    api.sendRaw(Api::Server::Content, { { "command", "getVideoURL" } }, &context, bytesInto(ok), failureInto(ok));
+    api.sendRaw(
+        Api::Server::Content, { { "command", "getVideoURL" } }, &context, bytesInto(ok), failureInto(ok));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok.calls() == 1; }, 5000));
     EXPECT_EQ(ok.successes, 1);
     EXPECT_EQ(ok.bytes, "U2FsdGVk");
 
     server.answerCommand("getVideoURL", typed("application/json", "{}", 503));
     Completion failed;
-    api.sendRaw(Api::Server::Content, { { "command", "getVideoURL" } }, &context, bytesInto(failed), failureInto(failed));
+    api.sendRaw(Api::Server::Content, { { "command", "getVideoURL" } }, &context, bytesInto(failed),
+        failureInto(failed));
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.calls() == 1; }, 5000));
     EXPECT_EQ(failed.failures, 1);
 }
@@ -368,7 +380,8 @@ TEST_F(Download, HandlerMayMoveTheFileAway)
     server.setDefaultAnswer(typed("application/octet-stream", "db"));
     QTemporaryDir dir;
     const QString destination = dir.filePath("animeDB.sqlite");
-    const Result r = downloadAndWait("/f", [&](const QString& file) { EXPECT_TRUE(QFile::rename(file, destination)); });
+    const Result r
+        = downloadAndWait("/f", [&](const QString& file) { EXPECT_TRUE(QFile::rename(file, destination)); });
     EXPECT_EQ(r.successes, 1);
     QFile moved(destination);
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));

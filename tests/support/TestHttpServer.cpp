@@ -18,18 +18,30 @@ constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -312,7 +324,8 @@ void TestHttpServer::process(Connection* connection)
                 if (lineEnd < 0)
                     break;
                 bool ok = false;
-                const qint64 size = buffer.mid(pos, lineEnd - pos).split(';').value(0).trimmed().toLongLong(&ok, 16);
+                const qint64 size
+                    = buffer.mid(pos, lineEnd - pos).split(';').value(0).trimmed().toLongLong(&ok, 16);
                 if (!ok) {
                     connection->socket->abort();
                     return;
@@ -346,7 +359,8 @@ void TestHttpServer::process(Connection* connection)
         buffer.remove(0, consumed);
 
         const qsizetype question = request.target.indexOf('?');
-        request.path = QUrl::fromPercentEncoding(question < 0 ? request.target : request.target.left(question));
+        request.path
+            = QUrl::fromPercentEncoding(question < 0 ? request.target : request.target.left(question));
         const QByteArray contentType = request.header("Content-Type");
         const QByteArray type = mediaType(contentType);
         if (type == "application/x-www-form-urlencoded")
@@ -373,9 +387,8 @@ void TestHttpServer::answer(Connection* connection, const RecordedRequest& reque
         return;
     }
     // The socket is the timer's context: a connection the client gave up on answers nothing.
-    QTimer::singleShot(scripted.delayMs, connection->socket, [this, connection, scripted, closeAfter] {
-        writeAnswer(connection, scripted, closeAfter);
-    });
+    QTimer::singleShot(scripted.delayMs, connection->socket,
+        [this, connection, scripted, closeAfter] { writeAnswer(connection, scripted, closeAfter); });
 }
 
 void TestHttpServer::writeAnswer(Connection* connection, const ScriptedAnswer& answer, bool closeAfter)
@@ -390,7 +403,8 @@ void TestHttpServer::writeAnswer(Connection* connection, const ScriptedAnswer& a
     const qint64 length = huge ? answer.hugeBodyBytes : answer.body.size();
     const bool close = closeAfter || !answer.declareLength || answer.dropAfterHeaders;
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    QByteArray head
+        = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     if (!answer.contentType.isEmpty())
         head += "Content-Type: " + answer.contentType + "\r\n";
     if (answer.declareLength)

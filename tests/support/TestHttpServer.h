@@ -56,7 +56,8 @@ struct ScriptedAnswer {
 
     [[nodiscard]] static ScriptedAnswer json(const QByteArray& body, int status = 200);
     [[nodiscard]] static ScriptedAnswer json(const QJsonObject& body, int status = 200);
-    [[nodiscard]] static ScriptedAnswer withType(const QByteArray& contentType, const QByteArray& body, int status = 200);
+    [[nodiscard]] static ScriptedAnswer withType(
+        const QByteArray& contentType, const QByteArray& body, int status = 200);
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, in the test's own event loop. It records
@@ -82,7 +83,10 @@ public:
 
     void setDefaultAnswer(const ScriptedAnswer& answer) { m_defaultAnswer = answer; }
     void answerPath(const QString& path, const ScriptedAnswer& answer) { m_byPath.insert(path, answer); }
-    void answerCommand(const QString& command, const ScriptedAnswer& answer) { m_byCommand.insert(command, answer); }
+    void answerCommand(const QString& command, const ScriptedAnswer& answer)
+    {
+        m_byCommand.insert(command, answer);
+    }
     // Asked first for every request; returning nullopt falls through to the scripted answers.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     // Forgets the scripted answers and the recorded requests.
