@@ -1,0 +1,44 @@
+#include "app/JsonListModel.h"
+
+#include "protocol/AnswerReader.h"
+
+JsonListModel::JsonListModel(QStringList keys, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_keys(std::move(keys))
+{
+}
+
+QJsonObject JsonListModel::record(int row) const { return answer::objectAt(m_array, row).value_or(QJsonObject()); }
+
+void JsonListModel::replace(const QJsonArray& array)
+{
+    const bool countChanges = array.size() != m_array.size();
+    beginResetModel();
+    m_array = array;
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+int JsonListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_array.size());
+}
+
+QVariant JsonListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int key = role - KeyRole;
+    if (key < 0 || key >= m_keys.size())
+        return {};
+    return answer::text(record(index.row()), m_keys.at(key)).value_or(QString());
+}
+
+QHash<int, QByteArray> JsonListModel::roleNames() const
+{
+    QHash<int, QByteArray> names;
+    for (int i = 0; i < m_keys.size(); ++i)
+        names.insert(KeyRole + i, m_keys.at(i).toUtf8());
+    return names;
+}

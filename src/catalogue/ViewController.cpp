@@ -1,0 +1,295 @@
+#include "catalogue/ViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/Config.h"
+#include "app/JsonListModel.h"
+#include "app/PreferenceKeys.h"
+#include "app/Preferences.h"
+#include "app/ScreenFactory.h"
+#include "details/AnimeOpening.h"
+#include "library/LibraryDatabase.h"
+#include "platform/Shell.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/Commands.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcHomeFeed, "tavlora.catalogue")
+
+namespace {
+
+const QString kTitle = QStringLiteral("الرئيسية");
+// Section headers; the first four keep their leading blank.
+const QString kLatestTitle = QStringLiteral(" آخر الانميات المضافة");
+const QString kRandomTitle = QStringLiteral(" أنميات عشوائية");
+const QString kPopularTitle = QStringLiteral(" الأنميات الشائعة");
+const QString kNewEpisodesTitle = QStringLiteral(" الحلقات الجديدة");
+const QString kNewCommentsTitle = QStringLiteral("التعليقات الجديدة");
+
+const QString kUpdateTitle = QStringLiteral("تحديث جديد متوفر الان في المتجر يرجى عمل تحديث");
+const QString kUpdateButton = QStringLiteral("تحديث");
+const QString kNoticeTitle = QStringLiteral("تنبيه");
+
+constexpr double kMessageSeconds = 10;
+constexpr double kBroadcastSeconds = 1200;
+constexpr int kMinMessageLength = 2; // a message of the day needs at least this many characters
+constexpr int kMaxIgnoredBroadcastLength = 5; // a broadcast needs more than this many
+
+const QStringList kAnimeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("image"),
+    QStringLiteral("status"), QStringLiteral("year") };
+const QStringList kEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("epName"),
+    QStringLiteral("image"), QStringLiteral("status"), QStringLiteral("year") };
+
+// Records are JSON objects; anything else in a list (null, a number) is not a title anyone could
+// open, so it is left out rather than shown as an empty tile.
+QJsonArray records(const QJsonObject& answer, const QString& key)
+{
+    QJsonArray kept;
+    for (const QJsonValue& value : answer::list(answer, key)) {
+        if (value.isObject())
+            kept.append(value);
+    }
+    return kept;
+}
+
+} // namespace
+
+ViewController::ViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+    , m_jsonData(new JsonListModel(kAnimeKeys, this))
+    , m_jsonData2(new JsonListModel(kEpisodeKeys, this))
+    , m_jsonData3(new JsonListModel(kAnimeKeys, this))
+    , m_jsonData4(new JsonListModel(kAnimeKeys, this))
+{
+    setTitle(kTitle);
+    setRoutes(Route::Episode | Route::News);
+    m_alternativeLayout = preferences().alternativeLayout();
+    // The fourth header and the episode names follow the server settings as they are stored now,
+    // whichever screen stored them.
+    connect(&preferences(), &Preferences::changed, this, [this](const QStringList& keys) {
+        if (!keys.contains(QString(PreferenceKeys::settingsDic)))
+            return;
+        const bool alternative = preferences().alternativeLayout();
+        if (alternative != m_alternativeLayout) {
+            m_alternativeLayout = alternative;
+            emit layoutChanged();
+        }
+    });
+}
+
+ViewController::~ViewController() = default;
+
+bool ViewController::stripRowsShown() const { return !m_jsonData->isEmpty(); }
+
+bool ViewController::headersShown() const { return !m_jsonData->isEmpty() || !m_jsonData2->isEmpty(); }
+
+QStringList ViewController::sectionTitles() const
+{
+    return { kLatestTitle, kRandomTitle, kPopularTitle, m_alternativeLayout ? kNewCommentsTitle : kNewEpisodesTitle };
+}
+
+bool ViewController::episodeNameShown() const { return !m_alternativeLayout; }
+
+QSizeF ViewController::stripItemSize() const { return m_tablet ? QSizeF(153, 230) : QSizeF(100, 150); }
+
+void ViewController::onLoad()
+{
+    m_cmode = preferences().cmode();
+    m_hiddenMode = preferences().hiddenMode();
+    emit requestValuesChanged();
+
+    getData();
+    // Unlocking hidden mode only changes what the next home feed asks for.
+    if (!preferences().isSet(PreferenceKeys::hiddenMode) && context().library)
+        context().library->getFavoritesAndSeenEpCount(preferences());
+    updateAppVisiterCount();
+    showMessageOfTheDay();
+}
+
+void ViewController::onRotate(double width)
+{
+    const bool tablet = width >= kTabletWidth;
+    if (tablet != m_tablet) {
+        m_tablet = tablet;
+        emit tabletChanged();
+    }
+}
+
+QVariantMap ViewController::feedRequest() const
+{
+    return {
+        { QStringLiteral("command"), QString::fromLatin1(commands::getNewEpAndAnime) },
+        { QStringLiteral("cmode"), m_cmode },
+        { QStringLiteral("hiddenMode"), m_hiddenMode },
+    };
+}
+
+void ViewController::getData()
+{
+    sendWaited(
+        Api::Server::Content, feedRequest(),
+        [this](const QJsonObject& answer) {
+            applyFeed(answer);
+            if (!m_stripsVisible) {
+                m_stripsVisible = true;
+                emit stripsVisibleChanged();
+            }
+            postEPNotificationFromLanchOption();
+        },
+        [this] { checkOfflineMessage(); });
+}
+
+void ViewController::refreshView()
+{
+    if (!connected()) {
+        setRefreshing(false);
+        showAlert(kNoConnection, QString());
+        return;
+    }
+    setRefreshing(true);
+    shell().setNetworkActivity(true);
+    api().send(
+        Api::Server::Content, feedRequest(), this,
+        [this](const QJsonObject& answer) {
+            shell().setNetworkActivity(false);
+            applyFeed(answer);
+            setRefreshing(false);
+        },
+        [this](const QString& reason) {
+            qCInfo(lcHomeFeed) << "refresh failed:" << reason;
+            setRefreshing(false);
+            shell().setNetworkActivity(false);
+            showAlert(kConnectionError, kTryAgain);
+            checkOfflineMessage();
+        });
+}
+
+void ViewController::applyFeed(const QJsonObject& answer)
+{
+    // Each list is replaced whole; a list the answer lacks becomes empty.
+    m_jsonData->replace(records(answer, QStringLiteral("result")));
+    m_jsonData2->replace(records(answer, QStringLiteral("result2")));
+    m_jsonData3->replace(records(answer, QStringLiteral("result3")));
+    m_jsonData4->replace(records(answer, QStringLiteral("result4")));
+    const std::optional<QJsonObject> settings = answer::object(answer, QStringLiteral("SettingsResult"));
+    m_jsonSettingsData = settings.value_or(QJsonObject());
+    emit feedChanged();
+    if (settings) {
+        // Only an answer that carries settings replaces the stored ones.
+        preferences().write(PreferenceKeys::settingsDic, *settings);
+        checkAppVersionWithVersion(settings->value(ServerSettingKeys::version));
+    }
+}
+
+float ViewController::versionNumber(const QJsonValue& version)
+{
+    double value = 0;
+    if (version.isDouble()) {
+        value = version.toDouble();
+    } else if (version.isString()) {
+        // The leading decimal number of the text, as far as it goes ("6.4 beta" is 6.4).
+        static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+        const QRegularExpressionMatch match = leadingNumber.match(version.toString());
+        if (match.hasMatch())
+            value = match.captured(0).trimmed().toDouble();
+    }
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value > largest)
+        return std::numeric_limits<float>::infinity();
+    if (value < -largest)
+        return -std::numeric_limits<float>::infinity();
+    return float(value);
+}
+
+void ViewController::checkAppVersionWithVersion(const QJsonValue& version)
+{
+    if (!(versionNumber(version) > kAppVersion))
+        return;
+    Shell::Alert alert;
+    alert.title = kUpdateTitle;
+    const QUrl store(context().config ? context().config->storeUrl() : QString());
+    alert.actions.append(Shell::Action { kUpdateButton, Shell::Action::Style::Default, true,
+        [this, store](const QStringList&) { shell().openUrl(store); } });
+    shell().alert(alert);
+}
+
+void ViewController::showMessageOfTheDay()
+{
+    // The settings stored by an earlier answer: this screen's own request has not answered yet.
+    const QJsonObject message = answer::object(preferences().readObject(PreferenceKeys::settingsDic),
+        ServerSettingKeys::message)
+                                    .value_or(QJsonObject());
+    const QString text = answer::string(message, QStringLiteral("message")).value_or(QString());
+    if (text.size() < kMinMessageLength)
+        return;
+    const QJsonValue id = message.value(QStringLiteral("id"));
+    const std::optional<QString> idText = answer::text(id);
+    const std::optional<QString> seenText = answer::text(preferences().read(PreferenceKeys::messageid));
+    // A message without an id cannot be remembered, so it is shown each time.
+    if (!idText || idText != seenText) {
+        shell().banner(Shell::Banner { answer::string(message, QStringLiteral("title")).value_or(QString()), text,
+            Shell::Banner::Style::Warning, kMessageSeconds });
+    }
+    if (idText)
+        preferences().write(PreferenceKeys::messageid, id);
+}
+
+void ViewController::checkOfflineMessage()
+{
+    api().getJson(
+        api().communityFile(QString::fromLatin1(communityPaths::messageJson)), this,
+        [this](const QJsonObject& answer) {
+            const QJsonObject first
+                = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0).value_or(QJsonObject());
+            const QString text = answer::string(first, QStringLiteral("message")).value_or(QString());
+            if (text.size() > kMaxIgnoredBroadcastLength)
+                shell().banner(Shell::Banner { kNoticeTitle, text, Shell::Banner::Style::Warning, kBroadcastSeconds });
+        },
+        {});
+}
+
+void ViewController::updateAppVisiterCount()
+{
+    // Counted whether or not anyone hears back; the answer and any failure are ignored.
+    api().send(Api::Server::Content,
+        { { QStringLiteral("command"), QString::fromLatin1(commands::updateAppVisiterCount) } }, nullptr, {}, {});
+}
+
+void ViewController::postEPNotificationFromLanchOption()
+{
+    if (!preferences().isSet(PreferenceKeys::userINFO))
+        return;
+    const QJsonValue payload = preferences().read(PreferenceKeys::userINFO);
+    // Removed first: a payload that opens nothing must not be retried at every start.
+    preferences().remove(PreferenceKeys::userINFO);
+    if (payload.isObject() && context().router)
+        AppDelegate::routeNotification(payload.toObject(), *context().router, this);
+}
+
+void ViewController::receiveEPNotification(const QVariantMap& info) { openRoutedEpisode(info, false); }
+
+void ViewController::openTitle(const JsonListModel* list, int index)
+{
+    if (index < 0 || index >= list->count())
+        return;
+    AnimeOpening::open(*this, context(), list->record(index));
+}
+
+void ViewController::goToAnime(int tag) { openTitle(m_jsonData, tag); }
+void ViewController::goToAnime2(int tag) { openTitle(m_jsonData3, tag); }
+void ViewController::goToAnime3(int tag) { openTitle(m_jsonData4, tag); }
+void ViewController::selectEpisodeRow(int row) { openTitle(m_jsonData2, row); }
+
+void ViewController::showAnimeList() { shell().installRoot(factory().create(QStringLiteral("animeListView"))); }
+
+void ViewController::setRefreshing(bool refreshing)
+{
+    if (refreshing == m_refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged();
+}
