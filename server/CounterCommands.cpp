@@ -41,8 +41,10 @@ Answer saveToken(const CommandRequest& request, ServerContext& context)
         throw BadInput("wrong_kind", "UserToken must hold 1 to 512 characters");
     const std::string model = request.optionalText("userDeviceModel").value_or("");
     const std::string system = request.optionalText("userSystem").value_or("");
-    if (utf8::utf16Length(model) > kMaxDeviceText || utf8::utf16Length(system) > kMaxDeviceText)
-        throw BadInput("too_long", "userDeviceModel and userSystem hold at most 128 characters");
+    const std::string environment = request.optionalText("envType").value_or("");
+    if (utf8::utf16Length(model) > kMaxDeviceText || utf8::utf16Length(system) > kMaxDeviceText
+        || environment.size() > kMaxDeviceText)
+        throw BadInput("too_long", "userDeviceModel, userSystem and envType hold at most 128 characters");
     context.db
         .prepare("INSERT INTO device_tokens (token, device_model, system_version, env_type, updated_at)"
                  " VALUES (?, ?, ?, ?, ?) ON CONFLICT(token) DO UPDATE SET device_model = excluded.device_model,"
@@ -51,7 +53,7 @@ Answer saveToken(const CommandRequest& request, ServerContext& context)
         .bind(1, token)
         .bind(2, model)
         .bind(3, system)
-        .bind(4, request.optionalText("envType").value_or(""))
+        .bind(4, environment)
         .bind(5, static_cast<std::int64_t>(std::time(nullptr)))
         .run();
     return done();

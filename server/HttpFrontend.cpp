@@ -22,8 +22,9 @@ namespace {
 
 // Large enough for a library backup; each command checks its own, smaller limit.
 constexpr std::size_t kMaxPayload = 20 * 1024 * 1024;
-// Plain form requests carry a few short texts; a comment is the longest of them.
-constexpr std::size_t kMaxFormBody = 64 * 1024;
+// Plain form requests carry a few short texts; a comment is the longest of them. The HTTP
+// library refuses urlencoded bodies above the same size before they reach us.
+constexpr std::size_t kMaxFormBody = 8 * 1024;
 
 constexpr const char* kContentPath = R"(/animecp/animeapi63/?)";
 constexpr const char* kCommunityPath = R"(/aanimeApp63/?)";
@@ -96,7 +97,7 @@ std::variant<CommandRequest, Answer> commandRequestFrom(const httplib::Request& 
         return errorAnswer(415, "unsupported_media_type",
             "send the parameters as application/x-www-form-urlencoded or multipart/form-data");
     if (form && req.body.size() > kMaxFormBody)
-        return errorAnswer(413, "too_large", "a form request holds at most 64 KB");
+        return errorAnswer(413, "too_large", "a form request holds at most 8 KB");
 
     std::multimap<std::string, std::string> params;
     std::map<std::string, UploadedFile> files;
@@ -205,8 +206,9 @@ void HttpFrontend::installRoutes()
         std::string line = std::string(stamp) + " " + printable(req.method, 16) + " " + printable(req.path, 200);
         if (const std::string command = commandOf(req); !command.empty())
             line += " " + printable(command, 64);
-        line += " -> " + std::to_string(res.status) + " (" + std::to_string(res.body.size()) + " bytes)";
-        std::cout << line << std::endl;
+        line += " -> " + std::to_string(res.status) + " (" + std::to_string(res.body.size()) + " bytes)\n";
+        // One write per line, so lines of concurrent requests never interleave.
+        std::cout << line << std::flush;
     });
 }
 
