@@ -51,7 +51,13 @@ void Preferences::setFlag(const QString& key, bool present)
         remove(key);
         return;
     }
-    write(key, key == PreferenceKeys::enableComments);
+    // The values are the ones earlier versions wrote; readers only look at presence.
+    if (key == PreferenceKeys::enableComments)
+        write(key, true);
+    else if (key == PreferenceKeys::showRuls)
+        write(key, QStringLiteral("1"));
+    else
+        write(key, false);
 }
 
 void Preferences::apply(const std::vector<Change>& changes)

@@ -34,8 +34,8 @@ public:
     // Writing an undefined value removes the key.
     void write(const QString& key, const QJsonValue& value);
     void remove(const QString& key);
-    // A presence flag: present writes the flag's value (true for `enableComments`, false for the
-    // others; no reader looks at it), absent removes the key.
+    // A presence flag: present writes the flag's value (true for `enableComments`, "1" for
+    // `showRuls`, false for the others; no reader looks at it), absent removes the key.
     void setFlag(const QString& key, bool present);
 
     // Several writes and removals flushed once (sign-in, sign-out, the list hand-off).

@@ -15,7 +15,9 @@ int bindArgument(sqlite3_stmt* statement, int index, QVariant value)
 {
     if (value.metaType().id() == QMetaType::QJsonValue)
         value = value.value<QJsonValue>().toVariant();
-    if (!value.isValid() || value.isNull())
+    // A null string is what a NULL column reads as; it goes back as NULL, not as "".
+    if (!value.isValid() || value.isNull()
+        || (value.metaType().id() == QMetaType::QString && value.toString().isNull()))
         return sqlite3_bind_null(statement, index);
 
     switch (value.metaType().id()) {

@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 // A thin owner of one SQLite connection. Every failure is logged with SQLite's message and
 // reported as "nothing": false, no rows, 0. Arguments bind by their kind: integers (and doubles
 // without a fraction) as integers, other numbers as reals, everything else as text; a null or
-// invalid QVariant binds NULL. A QVariant holding a QJsonValue is unwrapped first.
+// invalid QVariant, or a null QString, binds NULL. A QVariant holding a QJsonValue is unwrapped first.
 class SqliteDatabase final {
 public:
     explicit SqliteDatabase(QString path);
