@@ -15,12 +15,18 @@
 namespace {
 Q_LOGGING_CATEGORY(lcApp, "tavlora.app")
 
-bool isEmptyString(const QJsonValue& value) { return value.isString() && value.toString().isEmpty(); }
-bool isString(const QJsonValue& value, QLatin1String text) { return value.isString() && value.toString() == text; }
+bool isEmptyString(const QJsonValue& value)
+{
+    return value.isString() && value.toString().isEmpty();
+}
+bool isString(const QJsonValue& value, QLatin1String text)
+{
+    return value.isString() && value.toString() == text;
+}
 } // namespace
 
-AppDelegate::AppDelegate(Preferences& preferences, const LibraryDatabase& library, Router& router, PushService& push,
-    CastSender& cast, QObject* parent)
+AppDelegate::AppDelegate(Preferences& preferences, const LibraryDatabase& library, Router& router,
+    PushService& push, CastSender& cast, QObject* parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_library(library)
@@ -113,4 +119,7 @@ void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
         willResignActive();
 }
 
-void AppDelegate::willResignActive() { m_push.setBadgeNumber(0); }
+void AppDelegate::willResignActive()
+{
+    m_push.setBadgeNumber(0);
+}

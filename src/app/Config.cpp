@@ -15,8 +15,9 @@
 namespace {
 Q_LOGGING_CATEGORY(lcConfig, "tavlora.config")
 
-constexpr std::array kAllKeys { Config::Key::ContentServer, Config::Key::CommunityServer, Config::Key::StoreUrl,
-    Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase, Config::Key::DataDir };
+constexpr std::array kAllKeys { Config::Key::ContentServer, Config::Key::CommunityServer,
+    Config::Key::StoreUrl, Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase,
+    Config::Key::DataDir };
 
 const QString kConfigOption = QStringLiteral("config");
 // The protocol's fixed paths below each server's root.
@@ -93,9 +94,10 @@ QString Config::environmentName(Key key)
 
 void Config::addOptions(QCommandLineParser& parser)
 {
-    parser.addOption({ kConfigOption, QStringLiteral("Read settings from the JSON file <file>."), QStringLiteral("file") });
-    parser.addOption({ optionName(Key::ContentServer), QStringLiteral("Content server root, e.g. https://host/."),
-        QStringLiteral("url") });
+    parser.addOption({ kConfigOption, QStringLiteral("Read settings from the JSON file <file>."),
+        QStringLiteral("file") });
+    parser.addOption({ optionName(Key::ContentServer),
+        QStringLiteral("Content server root, e.g. https://host/."), QStringLiteral("url") });
     parser.addOption({ optionName(Key::CommunityServer), QStringLiteral("Community server root."),
         QStringLiteral("url") });
     parser.addOption({ optionName(Key::StoreUrl), QStringLiteral("Store page of the application."),
@@ -129,7 +131,8 @@ std::optional<Config> Config::load(
         }
     }
     for (Key key : kAllKeys) {
-        if (parser.isSet(optionName(key)) && !config.set(key, parser.value(optionName(key)), &problem, QDir::currentPath())) {
+        if (parser.isSet(optionName(key))
+            && !config.set(key, parser.value(optionName(key)), &problem, QDir::currentPath())) {
             *error = QStringLiteral("--") + optionName(key) + QStringLiteral(": ") + problem;
             return std::nullopt;
         }
@@ -137,8 +140,8 @@ std::optional<Config> Config::load(
 
     if (!config.serversConfigured())
         qCWarning(lcConfig).noquote() << "No server configured; requests will fail. Content server:"
-                                      << config.contentServer().toString() << "community server:"
-                                      << config.communityServer().toString();
+                                      << config.contentServer().toString()
+                                      << "community server:" << config.communityServer().toString();
     if (config.passphrase().isEmpty())
         qCWarning(lcConfig) << "No video-source pass phrase configured; episodes will not play";
     return config;
@@ -154,7 +157,8 @@ bool Config::readFile(const QString& path, QString* error)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        *error = QStringLiteral("settings file %1: not a JSON object (%2)").arg(path, parseError.errorString());
+        *error
+            = QStringLiteral("settings file %1: not a JSON object (%2)").arg(path, parseError.errorString());
         return false;
     }
     const QJsonObject settings = document.object();
@@ -217,7 +221,8 @@ bool Config::set(Key key, const QString& value, QString* error, const QString& b
         return true;
     case Key::DataDir:
         if (!value.isEmpty()) {
-            m_dataDir = QDir::cleanPath(QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).absoluteFilePath(value));
+            m_dataDir = QDir::cleanPath(
+                QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).absoluteFilePath(value));
             return true;
         }
         problem = QStringLiteral("empty folder name");
@@ -228,9 +233,15 @@ bool Config::set(Key key, const QString& value, QString* error, const QString& b
     return false;
 }
 
-QUrl Config::contentBase() const { return m_contentServer.resolved(QUrl(kContentPath)); }
+QUrl Config::contentBase() const
+{
+    return m_contentServer.resolved(QUrl(kContentPath));
+}
 
-QUrl Config::communityBase() const { return m_communityServer.resolved(QUrl(kCommunityPath)); }
+QUrl Config::communityBase() const
+{
+    return m_communityServer.resolved(QUrl(kCommunityPath));
+}
 
 bool Config::serversConfigured() const
 {
@@ -243,8 +254,17 @@ QString Config::fileEndpointHost() const
     return m_fileEndpointHost.isEmpty() ? m_contentServer.authority() : m_fileEndpointHost;
 }
 
-QString Config::fileEndpoint() const { return fileEndpointHost() + kFileEndpointPath; }
+QString Config::fileEndpoint() const
+{
+    return fileEndpointHost() + kFileEndpointPath;
+}
 
-QString Config::preferencesPath() const { return QDir(m_dataDir).filePath(QStringLiteral("preferences.json")); }
+QString Config::preferencesPath() const
+{
+    return QDir(m_dataDir).filePath(QStringLiteral("preferences.json"));
+}
 
-QString Config::libraryPath() const { return QDir(m_dataDir).filePath(QStringLiteral("animeDB.sqlite")); }
+QString Config::libraryPath() const
+{
+    return QDir(m_dataDir).filePath(QStringLiteral("animeDB.sqlite"));
+}

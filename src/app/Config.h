@@ -31,8 +31,8 @@ public:
     static void addOptions(QCommandLineParser& parser);
     // Settings file (if --config was given), then `environment`, then the parsed command line.
     // Gives nothing and sets `error` when a source is unreadable or a value is invalid.
-    [[nodiscard]] static std::optional<Config> load(const QCommandLineParser& parser,
-        const QProcessEnvironment& environment, QString* error);
+    [[nodiscard]] static std::optional<Config> load(
+        const QCommandLineParser& parser, const QProcessEnvironment& environment, QString* error);
 
     // Sets one value; gives false and sets `error` when it is invalid. Relative data folders
     // resolve against `baseDir` (the settings file's folder, or the working directory).

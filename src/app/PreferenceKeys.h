@@ -19,9 +19,8 @@ inline constexpr QLatin1String profilePicture { "profilePicture" };
 inline constexpr QLatin1String lastBackupTime { "lastBackupTime" };
 
 // What sign-out removes, in this order.
-inline constexpr std::array<QLatin1String, 8> accountKeys {
-    Login, userid, uniqid, username, password, email, profilePicture, lastBackupTime
-};
+inline constexpr std::array<QLatin1String, 8> accountKeys { Login, userid, uniqid, username, password, email,
+    profilePicture, lastBackupTime };
 
 // Presence flags of the settings screen. Several say the opposite of what their presence means;
 // Preferences offers a named test for each so no reader has to remember which.

@@ -39,11 +39,20 @@ QJsonObject Preferences::readObject(const QString& key) const
     return value.isObject() ? value.toObject() : QJsonObject();
 }
 
-bool Preferences::isSet(const QString& key) const { return m_values.contains(key); }
+bool Preferences::isSet(const QString& key) const
+{
+    return m_values.contains(key);
+}
 
-void Preferences::write(const QString& key, const QJsonValue& value) { apply({ { key, value } }); }
+void Preferences::write(const QString& key, const QJsonValue& value)
+{
+    apply({ { key, value } });
+}
 
-void Preferences::remove(const QString& key) { apply({ { key, QJsonValue(QJsonValue::Undefined) } }); }
+void Preferences::remove(const QString& key)
+{
+    apply({ { key, QJsonValue(QJsonValue::Undefined) } });
+}
 
 void Preferences::setFlag(const QString& key, bool present)
 {
@@ -78,9 +87,15 @@ void Preferences::apply(const std::vector<Change>& changes)
     emit changed(keys);
 }
 
-bool Preferences::signedIn() const { return readString(PreferenceKeys::Login) == kYes; }
+bool Preferences::signedIn() const
+{
+    return readString(PreferenceKeys::Login) == kYes;
+}
 
-bool Preferences::signedInWithAccountId() const { return signedIn() && isSet(PreferenceKeys::userid); }
+bool Preferences::signedInWithAccountId() const
+{
+    return signedIn() && isSet(PreferenceKeys::userid);
+}
 
 bool Preferences::serverSettingEquals(const QString& key, const QString& s) const
 {
@@ -103,13 +118,34 @@ QString Preferences::hiddenMode() const
     return isSet(PreferenceKeys::hiddenMode) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-bool Preferences::lightPalette() const { return isSet(PreferenceKeys::enableDarkMode); }
-bool Preferences::slideGestureEnabled() const { return !isSet(PreferenceKeys::enableSlide); }
-bool Preferences::hidesImages() const { return isSet(PreferenceKeys::hideImage); }
-bool Preferences::childrenMode() const { return isSet(PreferenceKeys::enableChildrenMode); }
-bool Preferences::recordsSeen() const { return !isSet(PreferenceKeys::enableSeen); }
-bool Preferences::loadsComments() const { return isSet(PreferenceKeys::enableComments); }
-bool Preferences::commentRulesShown() const { return isSet(PreferenceKeys::showRuls); }
+bool Preferences::lightPalette() const
+{
+    return isSet(PreferenceKeys::enableDarkMode);
+}
+bool Preferences::slideGestureEnabled() const
+{
+    return !isSet(PreferenceKeys::enableSlide);
+}
+bool Preferences::hidesImages() const
+{
+    return isSet(PreferenceKeys::hideImage);
+}
+bool Preferences::childrenMode() const
+{
+    return isSet(PreferenceKeys::enableChildrenMode);
+}
+bool Preferences::recordsSeen() const
+{
+    return !isSet(PreferenceKeys::enableSeen);
+}
+bool Preferences::loadsComments() const
+{
+    return isSet(PreferenceKeys::enableComments);
+}
+bool Preferences::commentRulesShown() const
+{
+    return isSet(PreferenceKeys::showRuls);
+}
 
 void Preferences::load()
 {
@@ -124,7 +160,8 @@ void Preferences::load()
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError)
-        moveAside(QStringLiteral("is not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
+        moveAside(
+            QStringLiteral("is not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
     else if (!document.isObject())
         moveAside(QStringLiteral("does not hold a JSON object"));
     else
@@ -142,8 +179,9 @@ void Preferences::moveAside(const QString& reason)
         aside = stem + QLatin1Char('-') + QString::number(n);
 
     if (QFile::rename(m_filePath, aside)) {
-        qCWarning(lcPreferences).noquote() << "The preferences file" << m_filePath << reason
-                                           << "- moved aside to" << aside << "and starting with an empty store";
+        qCWarning(lcPreferences).noquote()
+            << "The preferences file" << m_filePath << reason << "- moved aside to" << aside
+            << "and starting with an empty store";
         return;
     }
     m_writable = false;

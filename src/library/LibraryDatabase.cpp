@@ -11,14 +11,16 @@
 namespace {
 // The tables' creating statements, kept word for word: files made by earlier versions hold the
 // same schema text.
-const QString kCreateFavor = QStringLiteral("CREATE TABLE Favor (id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT NULL , "
-                                            "animeID VARCHAR NOT NULL, favType VARCHAR NOT NULL default '0')");
-const QString kCreateSeen = QStringLiteral("CREATE TABLE Seen (id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT NULL , "
-                                           "epID VARCHAR NOT NULL , animeID VARCHAR NOT NULL )");
-const QString kCreateLastSeen = QStringLiteral(
-    "CREATE TABLE lastSeenArray (id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT NULL ,animeID VARCHAR NOT NULL )");
-const QString kCreateReported = QStringLiteral(
-    "CREATE TABLE reportedComments (id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT NULL ,commentID VARCHAR NOT NULL )");
+const QString kCreateFavor
+    = QStringLiteral("CREATE TABLE Favor (id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT NULL , "
+                     "animeID VARCHAR NOT NULL, favType VARCHAR NOT NULL default '0')");
+const QString kCreateSeen
+    = QStringLiteral("CREATE TABLE Seen (id INTEGER PRIMARY KEY  AUTOINCREMENT  NOT NULL , "
+                     "epID VARCHAR NOT NULL , animeID VARCHAR NOT NULL )");
+const QString kCreateLastSeen = QStringLiteral("CREATE TABLE lastSeenArray (id INTEGER PRIMARY KEY  "
+                                               "AUTOINCREMENT  NOT NULL ,animeID VARCHAR NOT NULL )");
+const QString kCreateReported = QStringLiteral("CREATE TABLE reportedComments (id INTEGER PRIMARY KEY  "
+                                               "AUTOINCREMENT  NOT NULL ,commentID VARCHAR NOT NULL )");
 
 // One connection for the duration of an operation; closed when it goes out of scope.
 class Session {
@@ -69,11 +71,14 @@ void LibraryDatabase::migrateLegacyFavorites(SqliteDatabase& db)
     if (!db.update(QStringLiteral("BEGIN")))
         return;
     bool copied = true;
-    const bool read = db.query(QStringLiteral("select * from Favorite"), {}, [&](const SqliteDatabase::Row& row) {
-        if (copied)
-            copied = db.update(QStringLiteral("insert into Favor(animeID) values(?)"), { row.text(QStringLiteral("animeID")) });
-    });
-    if (read && copied && db.update(QStringLiteral("DROP TABLE Favorite")) && db.update(QStringLiteral("COMMIT")))
+    const bool read
+        = db.query(QStringLiteral("select * from Favorite"), {}, [&](const SqliteDatabase::Row& row) {
+              if (copied)
+                  copied = db.update(QStringLiteral("insert into Favor(animeID) values(?)"),
+                      { row.text(QStringLiteral("animeID")) });
+          });
+    if (read && copied && db.update(QStringLiteral("DROP TABLE Favorite"))
+        && db.update(QStringLiteral("COMMIT")))
         return;
     qCWarning(lcLibrary) << "The legacy favourites were not migrated; they stay for the next launch";
     db.update(QStringLiteral("ROLLBACK"));
@@ -94,13 +99,15 @@ void LibraryDatabase::removeFromLists(const QVariant& animeId) const
 void LibraryDatabase::addToList(const QVariant& animeId, ListKind kind) const
 {
     Session db(m_path);
-    db->update(QStringLiteral("INSERT INTO Favor(animeID,favType) values(?,?)"), { animeId, listKindText(kind) });
+    db->update(
+        QStringLiteral("INSERT INTO Favor(animeID,favType) values(?,?)"), { animeId, listKindText(kind) });
 }
 
 QStringList LibraryDatabase::listByKind(ListKind kind) const
 {
     Session db(m_path);
-    return db->queryTexts(QStringLiteral("select animeID from Favor WHERE favType = ?"), { listKindText(kind) });
+    return db->queryTexts(
+        QStringLiteral("select animeID from Favor WHERE favType = ?"), { listKindText(kind) });
 }
 
 QStringList LibraryDatabase::allListedTitles() const
@@ -117,8 +124,9 @@ QStringList LibraryDatabase::loadSeenSet(const QVariant& animeId) const
 
 void LibraryDatabase::markSeen(SqliteDatabase& db, const QVariant& episodeId, const QVariant& animeId)
 {
-    const qint64 count = db.queryInt(
-        QStringLiteral("SELECT COUNT(epID) FROM Seen WHERE epID = ? AND animeID = ? "), { episodeId, animeId });
+    const qint64 count
+        = db.queryInt(QStringLiteral("SELECT COUNT(epID) FROM Seen WHERE epID = ? AND animeID = ? "),
+            { episodeId, animeId });
     if (count == 0)
         db.update(QStringLiteral("INSERT INTO Seen(epID,animeID) values(?,?)"), { episodeId, animeId });
 }

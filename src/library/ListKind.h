@@ -7,7 +7,10 @@
 enum class ListKind { Favourites = 0, Watched = 1, WatchLater = 2, WatchingNow = 3 };
 
 // The `favType` text of a kind.
-[[nodiscard]] inline QString listKindText(ListKind kind) { return QString::number(int(kind)); }
+[[nodiscard]] inline QString listKindText(ListKind kind)
+{
+    return QString::number(int(kind));
+}
 
 // The label in the "add to" sheet and in the favourites screen's list menu.
 [[nodiscard]] inline QString listKindLabel(ListKind kind)

@@ -53,16 +53,21 @@ SqliteDatabase::SqliteDatabase(QString path)
 {
 }
 
-SqliteDatabase::~SqliteDatabase() { close(); }
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
 
 bool SqliteDatabase::open()
 {
     if (m_db)
         return true;
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(
+        m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
         return true;
-    qCWarning(lcLibrary).noquote() << "Cannot open" << m_path << '-' << (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    qCWarning(lcLibrary).noquote() << "Cannot open" << m_path << '-'
+                                   << (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
     // SQLite may hand out a handle even when opening failed; it must still be released.
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -91,7 +96,9 @@ QString SqliteDatabase::Row::text(const QString& columnName) const
 {
     const int count = sqlite3_column_count(m_statement);
     for (int column = 0; column < count; ++column) {
-        if (columnName.compare(QString::fromUtf8(sqlite3_column_name(m_statement, column)), Qt::CaseInsensitive) == 0)
+        if (columnName.compare(
+                QString::fromUtf8(sqlite3_column_name(m_statement, column)), Qt::CaseInsensitive)
+            == 0)
             return text(column);
     }
     return {};
@@ -137,7 +144,8 @@ bool SqliteDatabase::update(const QString& sql, const QVariantList& args)
     return rc == SQLITE_DONE;
 }
 
-bool SqliteDatabase::query(const QString& sql, const QVariantList& args, const std::function<void(const Row&)>& onRow)
+bool SqliteDatabase::query(
+    const QString& sql, const QVariantList& args, const std::function<void(const Row&)>& onRow)
 {
     sqlite3_stmt* statement = prepare(sql, args);
     if (!statement)
@@ -176,7 +184,8 @@ qint64 SqliteDatabase::queryInt(const QString& sql, const QVariantList& args)
 
 bool SqliteDatabase::tableExists(const QString& name)
 {
-    return queryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+    return queryInt(QStringLiteral(
+                        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
                { name })
         > 0;
 }

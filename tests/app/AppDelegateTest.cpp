@@ -17,18 +17,22 @@ namespace {
 QJsonObject episodePayload()
 {
     return QJsonObject { { QStringLiteral("aps"),
-        QJsonObject { { QStringLiteral("alert"), QStringLiteral("حلقة جديدة") }, { QStringLiteral("type"), QStringLiteral("ep") },
-            { QStringLiteral("id"), 5501 }, { QStringLiteral("animeID"), QStringLiteral("77") },
-            { QStringLiteral("animeName"), QStringLiteral("ون بيس") }, { QStringLiteral("hdURl"), QStringLiteral("hd") },
+        QJsonObject { { QStringLiteral("alert"), QStringLiteral("حلقة جديدة") },
+            { QStringLiteral("type"), QStringLiteral("ep") }, { QStringLiteral("id"), 5501 },
+            { QStringLiteral("animeID"), QStringLiteral("77") },
+            { QStringLiteral("animeName"), QStringLiteral("ون بيس") },
+            { QStringLiteral("hdURl"), QStringLiteral("hd") },
             { QStringLiteral("image170"), QStringLiteral("https://img.example/170.jpg") },
-            { QStringLiteral("epName"), QStringLiteral("الحلقة 1") }, { QStringLiteral("otherURL"), QStringLiteral("other") },
+            { QStringLiteral("epName"), QStringLiteral("الحلقة 1") },
+            { QStringLiteral("otherURL"), QStringLiteral("other") },
             { QStringLiteral("sdURl"), QStringLiteral("sd") } } } };
 }
 
 QJsonObject newsPayload()
 {
     return QJsonObject { { QStringLiteral("aps"),
-        QJsonObject { { QStringLiteral("type"), QStringLiteral("news") }, { QStringLiteral("newsID"), QStringLiteral("31") },
+        QJsonObject { { QStringLiteral("type"), QStringLiteral("news") },
+            { QStringLiteral("newsID"), QStringLiteral("31") },
             { QStringLiteral("newsTitle"), QStringLiteral("خبر") } } } };
 }
 
@@ -50,7 +54,8 @@ protected:
         m_delegate.setActiveTest([this] { return m_active; });
         m_delegate.setRebuildHierarchy([this] { ++m_rebuilds; });
         for (const QString& name : { QString(Router::openEPview), QString(Router::openNewsview) }) {
-            m_router.subscribe(name, &m_screen, [this](const Router::Message& message) { m_posted.append(message); });
+            m_router.subscribe(
+                name, &m_screen, [this](const Router::Message& message) { m_posted.append(message); });
         }
     }
 
@@ -108,14 +113,17 @@ TEST_F(AppDelegateTest, NotificationRouting)
         { "episode in the foreground", true, episodePayload(), {} },
         { "news in the foreground", true, newsPayload(), {} },
         { "episode opened", false, episodePayload(), Router::openEPview },
-        { "episode with empty otherURL", false, withAps(episodePayload(), QStringLiteral("otherURL"), QString()),
-            Router::openEPview },
-        { "episode without otherURL", false, withAps(episodePayload(), QStringLiteral("otherURL"), QJsonValue::Undefined),
+        { "episode with empty otherURL", false,
+            withAps(episodePayload(), QStringLiteral("otherURL"), QString()), Router::openEPview },
+        { "episode without otherURL", false,
+            withAps(episodePayload(), QStringLiteral("otherURL"), QJsonValue::Undefined),
             Router::openEPview },
         { "news opened", false, newsPayload(), Router::openNewsview },
         { "news with empty id", false, withAps(newsPayload(), QStringLiteral("newsID"), QString()), {} },
-        { "news with empty title", false, withAps(newsPayload(), QStringLiteral("newsTitle"), QString()), {} },
-        { "unknown type", false, withAps(episodePayload(), QStringLiteral("type"), QStringLiteral("promo")), {} },
+        { "news with empty title", false, withAps(newsPayload(), QStringLiteral("newsTitle"), QString()),
+            {} },
+        { "unknown type", false, withAps(episodePayload(), QStringLiteral("type"), QStringLiteral("promo")),
+            {} },
         { "type of another kind", false, withAps(newsPayload(), QStringLiteral("type"), 1), {} },
         { "no aps", false, QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") } }, {} },
     };
@@ -145,14 +153,18 @@ TEST_F(AppDelegateTest, RoutingDictionaries)
     m_delegate.remoteNotificationReceived(newsPayload());
     ASSERT_EQ(m_posted.size(), 2);
     const QVariantMap episode {
-        { QStringLiteral("epid"), 5501 }, { QStringLiteral("animeID"), QStringLiteral("77") },
-        { QStringLiteral("animeName"), QStringLiteral("ون بيس") }, { QStringLiteral("hdURl"), QStringLiteral("hd") },
+        { QStringLiteral("epid"), 5501 },
+        { QStringLiteral("animeID"), QStringLiteral("77") },
+        { QStringLiteral("animeName"), QStringLiteral("ون بيس") },
+        { QStringLiteral("hdURl"), QStringLiteral("hd") },
         { QStringLiteral("image170"), QStringLiteral("https://img.example/170.jpg") },
-        { QStringLiteral("epName"), QStringLiteral("الحلقة 1") }, { QStringLiteral("otherURL"), QStringLiteral("other") },
+        { QStringLiteral("epName"), QStringLiteral("الحلقة 1") },
+        { QStringLiteral("otherURL"), QStringLiteral("other") },
         { QStringLiteral("sdURl"), QStringLiteral("sd") },
     };
     EXPECT_EQ(m_posted.at(0).userInfo, episode);
-    const QVariantMap news { { QStringLiteral("newsID"), QStringLiteral("31") }, { QStringLiteral("newsTitle"), QStringLiteral("خبر") } };
+    const QVariantMap news { { QStringLiteral("newsID"), QStringLiteral("31") },
+        { QStringLiteral("newsTitle"), QStringLiteral("خبر") } };
     EXPECT_EQ(m_posted.at(1).userInfo, news);
 }
 
@@ -178,7 +190,8 @@ TEST(Router, OnlyCurrentListenersAreReachedOnce)
     int secondCalls = 0;
     {
         QObject gone;
-        router.subscribe(QStringLiteral("openEPview"), &gone, [](const Router::Message&) { FAIL() << "destroyed receiver reached"; });
+        router.subscribe(QStringLiteral("openEPview"), &gone,
+            [](const Router::Message&) { FAIL() << "destroyed receiver reached"; });
     }
     // Subscribing again on every appearance must not deliver twice.
     router.subscribe(QStringLiteral("openEPview"), &first, [&](const Router::Message&) { ++firstCalls; });
@@ -188,8 +201,10 @@ TEST(Router, OnlyCurrentListenersAreReachedOnce)
         router.unsubscribe(QStringLiteral("openEPview"), &first); // the screen goes away while handling
     });
     auto second = std::make_unique<QObject>();
-    router.subscribe(QStringLiteral("openEPview"), second.get(), [&](const Router::Message&) { ++secondCalls; });
-    router.subscribe(QStringLiteral("openNewsview"), second.get(), [&](const Router::Message&) { ++secondCalls; });
+    router.subscribe(
+        QStringLiteral("openEPview"), second.get(), [&](const Router::Message&) { ++secondCalls; });
+    router.subscribe(
+        QStringLiteral("openNewsview"), second.get(), [&](const Router::Message&) { ++secondCalls; });
 
     router.post(QStringLiteral("openEPview"), nullptr, { { QStringLiteral("epid"), QStringLiteral("1") } });
     EXPECT_EQ(firstCalls, 1);

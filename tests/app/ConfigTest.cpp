@@ -23,8 +23,10 @@ protected:
     {
         QCommandLineParser parser;
         Config::addOptions(parser);
-        parser.addOption({ QStringLiteral("tour"), QStringLiteral("another mode's option"), QStringLiteral("dir") });
-        EXPECT_TRUE(parser.parse(QStringList { QStringLiteral("tavlora") } + arguments)) << parser.errorText().toStdString();
+        parser.addOption(
+            { QStringLiteral("tour"), QStringLiteral("another mode's option"), QStringLiteral("dir") });
+        EXPECT_TRUE(parser.parse(QStringList { QStringLiteral("tavlora") } + arguments))
+            << parser.errorText().toStdString();
         m_error.clear();
         return Config::load(parser, environment, &m_error);
     }
@@ -56,9 +58,10 @@ TEST_F(ConfigTest, LaterSourcesWin)
     environment.insert(QStringLiteral("TAVLORA_SUPPORT_EMAIL"), QString()); // empty: not set
     environment.insert(QStringLiteral("TAVLORA_STORE_URL"), QStringLiteral("https://env.example/store"));
 
-    const auto config = load({ QStringLiteral("--config"), file, QStringLiteral("--passphrase"),
-                                 QStringLiteral("from-command-line"), QStringLiteral("--tour"), QStringLiteral("x") },
-        environment);
+    const auto config
+        = load({ QStringLiteral("--config"), file, QStringLiteral("--passphrase"),
+                   QStringLiteral("from-command-line"), QStringLiteral("--tour"), QStringLiteral("x") },
+            environment);
     ASSERT_TRUE(config) << m_error.toStdString();
     EXPECT_EQ(config->contentServer(), QUrl(QStringLiteral("https://file.example/")));
     EXPECT_EQ(config->communityServer(), QUrl(QStringLiteral("https://env.example/")));
@@ -93,7 +96,8 @@ TEST_F(ConfigTest, FixedPathsAreAppendedToTheRoots)
         ASSERT_TRUE(config) << m_error.toStdString();
         EXPECT_EQ(config->contentBase().toString(), QLatin1String(c.contentBase));
         EXPECT_EQ(config->communityBase().toString(), QLatin1String(c.communityBase));
-        EXPECT_EQ(config->communityRoot().toString() + QLatin1String("aanimeApp63/"), QLatin1String(c.communityBase));
+        EXPECT_EQ(config->communityRoot().toString() + QLatin1String("aanimeApp63/"),
+            QLatin1String(c.communityBase));
         EXPECT_EQ(config->fileEndpoint(), QLatin1String(c.fileEndpoint));
     }
 }
@@ -111,7 +115,8 @@ TEST_F(ConfigTest, BadSourcesAreRefusedWithTheirName)
         const char* mentions;
     } cases[] = {
         { { QStringLiteral("--content-server"), QStringLiteral("content.example") }, {}, "--content-server" },
-        { { QStringLiteral("--community-server"), QStringLiteral("https://u:p@host/") }, {}, "--community-server" },
+        { { QStringLiteral("--community-server"), QStringLiteral("https://u:p@host/") }, {},
+            "--community-server" },
         { { QStringLiteral("--support-email"), QStringLiteral("nobody") }, {}, "--support-email" },
         { {}, badEnvironment, "TAVLORA_CONTENT_SERVER" },
         { { QStringLiteral("--config"), missing }, {}, "nothing.json" },

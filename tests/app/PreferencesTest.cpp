@@ -1,5 +1,5 @@
-#include "app/PreferenceKeys.h"
 #include "app/Preferences.h"
+#include "app/PreferenceKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,8 @@ TEST_F(PreferencesTest, ValuesKeepTheirKindAcrossRestarts)
 {
     const QJsonObject settings { { QStringLiteral("version"), 6.4 },
         { QStringLiteral("message"),
-            QJsonObject { { QStringLiteral("id"), 7 }, { QStringLiteral("title"), QStringLiteral("عنوان") } } } };
+            QJsonObject {
+                { QStringLiteral("id"), 7 }, { QStringLiteral("title"), QStringLiteral("عنوان") } } } };
     const std::vector<std::pair<QString, QJsonValue>> cases {
         { QStringLiteral("string"), QStringLiteral("5") },
         { QStringLiteral("number"), 5 },
@@ -78,10 +79,10 @@ TEST_F(PreferencesTest, PresenceFlagsMeanWhatTheirPresenceSays)
         { PreferenceKeys::enableDarkMode, &Preferences::lightPalette, false, false },
         { PreferenceKeys::enableSlide, &Preferences::slideGestureEnabled, true, false },
         { PreferenceKeys::hideImage, &Preferences::hidesImages, false, false },
-        { PreferenceKeys::enableChildrenMode, [](const Preferences& p) { return p.cmode() == QLatin1String("1"); },
-            false, false },
-        { PreferenceKeys::hiddenMode, [](const Preferences& p) { return p.hiddenMode() == QLatin1String("1"); },
-            false, false },
+        { PreferenceKeys::enableChildrenMode,
+            [](const Preferences& p) { return p.cmode() == QLatin1String("1"); }, false, false },
+        { PreferenceKeys::hiddenMode,
+            [](const Preferences& p) { return p.hiddenMode() == QLatin1String("1"); }, false, false },
         { PreferenceKeys::enableSeen, &Preferences::recordsSeen, true, false },
         { PreferenceKeys::enableComments, &Preferences::loadsComments, false, true },
         { PreferenceKeys::showRuls, &Preferences::commentRulesShown, false, QStringLiteral("1") },
@@ -141,7 +142,8 @@ TEST_F(PreferencesTest, AGroupIsFlushedOnce)
     QSignalSpy flushes(&preferences, &Preferences::changed);
     std::vector<Preferences::Change> signIn;
     for (QLatin1String key : PreferenceKeys::accountKeys)
-        signIn.push_back({ key, key == PreferenceKeys::Login ? QJsonValue(QStringLiteral("YES")) : QJsonValue(1) });
+        signIn.push_back(
+            { key, key == PreferenceKeys::Login ? QJsonValue(QStringLiteral("YES")) : QJsonValue(1) });
     preferences.apply(signIn);
     ASSERT_EQ(flushes.count(), 1);
     EXPECT_EQ(flushes.at(0).at(0).toStringList().size(), qsizetype(PreferenceKeys::accountKeys.size()));
@@ -188,9 +190,8 @@ TEST_F(PreferencesTest, AnUnreadableStoreIsMovedAsideNotOverwritten)
 // the middle of a flush. Every time, the file on disk must be a whole store: the old one or the new.
 TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
 {
-    const auto blobFor = [](qint64 generation) {
-        return QString(512 * 1024, QChar(char16_t(u'a' + generation % 26)));
-    };
+    const auto blobFor
+        = [](qint64 generation) { return QString(512 * 1024, QChar(char16_t(u'a' + generation % 26))); };
     {
         Preferences seed(path());
         seed.apply({ { QStringLiteral("generation"), 0 }, { QStringLiteral("blob"), blobFor(0) } });
@@ -204,7 +205,8 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
         if (child == 0) {
             Preferences writer(path());
             for (qint64 generation = writer.read(QStringLiteral("generation")).toInteger() + 1;; ++generation)
-                writer.apply({ { QStringLiteral("generation"), generation }, { QStringLiteral("blob"), blobFor(generation) } });
+                writer.apply({ { QStringLiteral("generation"), generation },
+                    { QStringLiteral("blob"), blobFor(generation) } });
         }
         usleep(useconds_t(delayMicros(random)));
         kill(child, SIGKILL);

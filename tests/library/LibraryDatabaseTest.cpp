@@ -1,6 +1,6 @@
+#include "library/LibraryDatabase.h"
 #include "app/PreferenceKeys.h"
 #include "app/Preferences.h"
-#include "library/LibraryDatabase.h"
 #include "library/SqliteDatabase.h"
 
 #include <QJsonValue>
@@ -29,8 +29,8 @@ protected:
     {
         SqliteDatabase db(path());
         db.open();
-        return db.queryTexts(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'sqlite_sequence' ORDER BY name"));
+        return db.queryTexts(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name != "
+                                            "'sqlite_sequence' ORDER BY name"));
     }
     // A file as an older version left it, made with the SQLite API itself.
     void makeFile(const char* sql) const
@@ -114,16 +114,17 @@ TEST_F(LibraryTest, ListsHoldATitleOnceWhateverTheFormOfItsId)
     m_library.addToList(QStringLiteral("34"), ListKind::Favourites);
     m_library.addToList(56.0, ListKind::WatchingNow);
 
-    const std::vector<std::pair<QVariant, qint64>> states {
-        { QStringLiteral("12"), 1 }, { 12, 1 }, { QJsonValue(QStringLiteral("12")), 1 }, { 34, 1 },
-        { QStringLiteral("56"), 1 }, { QStringLiteral("99"), 0 }, { QStringLiteral("12.0"), 0 } };
+    const std::vector<std::pair<QVariant, qint64>> states { { QStringLiteral("12"), 1 }, { 12, 1 },
+        { QJsonValue(QStringLiteral("12")), 1 }, { 34, 1 }, { QStringLiteral("56"), 1 },
+        { QStringLiteral("99"), 0 }, { QStringLiteral("12.0"), 0 } };
     for (const auto& [id, state] : states)
         EXPECT_EQ(m_library.favouriteState(id), state) << id.toString().toStdString();
 
     EXPECT_EQ(m_library.listByKind(ListKind::WatchLater), QStringList { QStringLiteral("12") });
     EXPECT_EQ(m_library.listByKind(ListKind::WatchingNow), QStringList { QStringLiteral("56") });
     EXPECT_TRUE(m_library.listByKind(ListKind::Watched).isEmpty());
-    EXPECT_EQ(m_library.allListedTitles(), (QStringList { QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56") }));
+    EXPECT_EQ(m_library.allListedTitles(),
+        (QStringList { QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56") }));
 
     // The favourite button: on a list -> removed without asking, from whichever list it is on.
     m_library.removeFromLists(QJsonValue(QStringLiteral("12")));
@@ -143,7 +144,8 @@ TEST_F(LibraryTest, SeenAndLastSeenKeepOneRowEach)
     m_library.recordWatching(QStringLiteral("e2"), QStringLiteral("B"));
     m_library.recordWatching(QStringLiteral("e3"), QStringLiteral("A"));
     EXPECT_EQ(m_library.loadLastSeen(), (QStringList { QStringLiteral("B"), QStringLiteral("A") }));
-    EXPECT_EQ(m_library.loadSeenSet(QStringLiteral("A")), (QStringList { QStringLiteral("e1"), QStringLiteral("e3") }));
+    EXPECT_EQ(m_library.loadSeenSet(QStringLiteral("A")),
+        (QStringList { QStringLiteral("e1"), QStringLiteral("e3") }));
 
     // Unmarking goes by episode id alone, whatever title the rows carry.
     m_library.markEpisodeSeen(QStringLiteral("e1"), QStringLiteral("B"));
@@ -176,10 +178,11 @@ TEST_F(LibraryTest, UsageCountsUnlockHiddenModeAbove5FavouritesAnd20Seen)
         int seen;
         bool written;
     };
-    const std::vector<Case> cases {
-        { 5, 0, 21, false }, { 6, 0, 20, false }, { 6, 0, 21, true }, { 5, 3, 21, false }, { 9, 3, 40, true } };
+    const std::vector<Case> cases { { 5, 0, 21, false }, { 6, 0, 20, false }, { 6, 0, 21, true },
+        { 5, 3, 21, false }, { 9, 3, 40, true } };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.favourites << " favourites, " << c.otherKinds << " others, " << c.seen << " seen");
+        SCOPED_TRACE(testing::Message()
+            << c.favourites << " favourites, " << c.otherKinds << " others, " << c.seen << " seen");
         QFile::remove(path());
         QFile::remove(m_dir.filePath(QStringLiteral("preferences.json")));
         m_library.CreateDBAndTables();
@@ -189,11 +192,14 @@ TEST_F(LibraryTest, UsageCountsUnlockHiddenModeAbove5FavouritesAnd20Seen)
             db.open();
             db.update(QStringLiteral("BEGIN"));
             for (int i = 0; i < c.favourites; ++i)
-                db.update(QStringLiteral("INSERT INTO Favor(animeID,favType) values(?,?)"), { i, QStringLiteral("0") });
+                db.update(QStringLiteral("INSERT INTO Favor(animeID,favType) values(?,?)"),
+                    { i, QStringLiteral("0") });
             for (int i = 0; i < c.otherKinds; ++i)
-                db.update(QStringLiteral("INSERT INTO Favor(animeID,favType) values(?,?)"), { 100 + i, QString::number(1 + i % 3) });
+                db.update(QStringLiteral("INSERT INTO Favor(animeID,favType) values(?,?)"),
+                    { 100 + i, QString::number(1 + i % 3) });
             for (int i = 0; i < c.seen; ++i)
-                db.update(QStringLiteral("INSERT INTO Seen(epID,animeID) values(?,?)"), { i, QStringLiteral("A") });
+                db.update(
+                    QStringLiteral("INSERT INTO Seen(epID,animeID) values(?,?)"), { i, QStringLiteral("A") });
             db.update(QStringLiteral("COMMIT"));
         }
 
