@@ -1,11 +1,88 @@
 import QtQuick
 import QtQuick.Controls
+import Tavlora
 
+// The window: the drawer's front stack, modal stacks over it, the side menu on the right and
+// the shell's alerts, sheets, banner and overlay on top. Everything is right to left.
 ApplicationWindow {
+    id: window
+
+    required property QmlShell shell
+    required property MenuTableViewController menu
+
     width: 420
     height: 800
     visible: true
-    title: "Tavlora"
+    title: "تافلورا"
+    color: menu.palette.background
+    font.family: "Noto Sans Arabic"
+    font.pixelSize: 15
     LayoutMirroring.enabled: true
-    Label { anchors.centerIn: parent; text: "الرئيسية" }
+    LayoutMirroring.childrenInherit: true
+
+    NavigationStackView {
+        id: front
+        objectName: "frontStack"
+        anchors.fill: parent
+        stack: window.shell.front
+        shell: window.shell
+    }
+
+    // Full-screen modal presentations, each with its own stack.
+    Repeater {
+        model: window.shell.modals
+        Rectangle {
+            required property NavigationStack modelData
+            width: window.contentItem.width
+            height: window.contentItem.height
+            color: window.menu.palette.background
+            NavigationStackView {
+                objectName: "modalStack"
+                anchors.fill: parent
+                stack: parent.modelData
+                shell: window.shell
+            }
+        }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "sideDrawer"
+        edge: Qt.RightEdge
+        width: Math.min(window.width * 0.78, 320)
+        height: window.height
+        // The pan gesture opens the menu unless the screen on display says otherwise (the
+        // `enableSlide` switch); an open menu can always be swiped or tapped away.
+        readonly property bool panEnabled: window.shell.modals.length === 0 && window.shell.front.top !== null
+                                           && window.shell.front.top.panGestureEnabled
+        dragMargin: panEnabled ? Qt.styleHints.startDragDistance * 2 : 0
+
+        onAboutToShow: window.menu.willAppear()
+        onOpened: { window.menu.didAppear(); window.shell.menuOpen = true }
+        onAboutToHide: window.menu.willDisappear()
+        onClosed: { window.menu.didDisappear(); window.shell.menuOpen = false }
+
+        SideMenu {
+            anchors.fill: parent
+            controller: window.menu
+        }
+    }
+    Connections {
+        target: window.shell
+        function onMenuOpenChanged() {
+            if (window.shell.menuOpen)
+                drawer.open()
+            else
+                drawer.close()
+        }
+    }
+
+    CardBanner {
+        parent: Overlay.overlay
+        width: parent.width
+        shell: window.shell
+    }
+    ProgressOverlay { shell: window.shell }
+    ActionSheet { shell: window.shell }
+    AlertDialog { shell: window.shell }
 }

@@ -74,12 +74,12 @@ public:
 
     // Life cycle, called by the navigation stack (and directly by tests). `load` runs once;
     // `willAppear` loads first if needed.
-    void load();
-    void willAppear();
-    void didAppear();
-    void willDisappear();
-    void didDisappear();
-    void rotate(double width);
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void willAppear();
+    Q_INVOKABLE void didAppear();
+    Q_INVOKABLE void willDisappear();
+    Q_INVOKABLE void didDisappear();
+    Q_INVOKABLE void rotate(double width);
 
     // `connected`: the reachability snapshot at this moment.
     [[nodiscard]] bool connected() const;

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Draws the client's bundled pictures into src/images/ (run once; the PNGs are committed).
+
+Plain Python, no imaging library: each picture is a function of the pixel position, sampled
+4x4 per pixel for smooth edges, written as an RGBA PNG.
+"""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "images")
+SS = 4  # samples per pixel edge
+
+
+def write_png(path, w, h, pixel):
+    rows = []
+    for y in range(h):
+        row = bytearray([0])
+        for x in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    r, g, b, a = pixel((x + (sx + 0.5) / SS) / w, (y + (sy + 0.5) / SS) / h)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            n = SS * SS
+            a = acc[3] / n
+            if a > 0:
+                rgb = [min(255, round(c / acc[3])) for c in acc[:3]]
+            else:
+                rgb = [0, 0, 0]
+            row += bytes(rgb + [min(255, round(a * 255))])
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def placeholder(bg, fg):
+    # A framed picture symbol: a sun and two hills, centred on a flat background.
+    def pixel(u, v):
+        x, y = (u - 0.5) * 1.5, (v - 0.5) * 1.0  # 2:3 poster, normalised to a square-ish frame
+        inside = abs(x) < 0.42 and abs(y) < 0.28
+        frame = inside and not (abs(x) < 0.38 and abs(y) < 0.24)
+        sun = math.hypot(x - 0.17, y + 0.1) < 0.06
+        hill1 = y > 0.24 - max(0.0, 0.26 - abs(x + 0.12) * 0.9)
+        hill2 = y > 0.24 - max(0.0, 0.16 - abs(x - 0.2) * 0.8)
+        if frame or (inside and (sun or hill1 or hill2)):
+            return fg
+        return bg
+    return pixel
+
+
+def user_picture(u, v):
+    # A grey silhouette in a light disc.
+    x, y = u - 0.5, v - 0.5
+    if math.hypot(x, y) > 0.5:
+        return (0, 0, 0, 0)
+    head = math.hypot(x, y + 0.12) < 0.17
+    body = math.hypot(x, (y - 0.42) * 0.9) < 0.32
+    if head or body:
+        return (250, 250, 252, 1.0)
+    return (170, 174, 182, 1.0)
+
+
+def menu_icon(u, v):
+    for y in (0.28, 0.5, 0.72):
+        if seg_dist(u, v, 0.18, y, 0.82, y) < 0.055:
+            return (255, 255, 255, 1.0)
+    return (0, 0, 0, 0)
+
+
+def search_icon(u, v):
+    d = math.hypot(u - 0.42, v - 0.42)
+    if abs(d - 0.22) < 0.05 or seg_dist(u, v, 0.58, 0.58, 0.84, 0.84) < 0.065:
+        return (255, 255, 255, 1.0)
+    return (0, 0, 0, 0)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "placeholder.png"), 100, 150,
+              placeholder((235, 235, 238, 1.0), (196, 196, 202, 1.0)))
+    write_png(os.path.join(OUT, "placeholderDark.png"), 100, 150,
+              placeholder((41, 41, 46, 1.0), (82, 82, 90, 1.0)))
+    write_png(os.path.join(OUT, "user.png"), 120, 120, user_picture)
+    write_png(os.path.join(OUT, "menu.png"), 48, 48, menu_icon)
+    write_png(os.path.join(OUT, "search-1.png"), 48, 48, search_icon)
+
+
+if __name__ == "__main__":
+    main()

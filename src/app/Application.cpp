@@ -1,0 +1,161 @@
+#include "app/Application.h"
+
+#include "app/AppDelegate.h"
+#include "app/Config.h"
+#include "app/MenuTableViewController.h"
+#include "app/Preferences.h"
+#include "app/PushToken.h"
+#include "app/Router.h"
+#include "app/ScreenContext.h"
+#include "app/ScreenFactory.h"
+#include "app/Tour.h"
+#include "library/LibraryDatabase.h"
+#include "platform/DesktopCastSender.h"
+#include "platform/DesktopPushService.h"
+#include "platform/ImageLoader.h"
+#include "platform/NetworkConnectivity.h"
+#include "platform/QmlShell.h"
+#include "protocol/Api.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <optional>
+
+namespace {
+const QString kTourOption = QStringLiteral("tour");
+
+bool wantsTour(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--tour" || arg.startsWith("--tour="))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// Declared in the order they must be created; destroyed in reverse.
+struct Application::Services {
+    explicit Services(const Config& c)
+        : config(c)
+        , preferences(config.preferencesPath())
+        , library(config.libraryPath())
+        , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
+        , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
+        , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
+              PushToken::currentSystemVersion())
+        , delegate(preferences, library, router, push, cast)
+        , factory(&context)
+    {
+    }
+
+    Config config;
+    Preferences preferences;
+    const LibraryDatabase library;
+    Router router;
+    QNetworkAccessManager network;
+    Api api;
+    NetworkConnectivity connectivity;
+    ImageLoader images;
+    DesktopPushService push;
+    DesktopCastSender cast;
+    PushToken pushToken;
+    AppDelegate delegate;
+    ScreenContext context;
+    ScreenFactory factory;
+    // Screens reach the shell and the router while they are destroyed, and the window's bindings
+    // read the shell and the menu: the window goes first, then the menu, then the shell.
+    std::unique_ptr<QmlShell> shell;
+    std::unique_ptr<MenuTableViewController> menu;
+    QQmlApplicationEngine engine;
+    std::unique_ptr<Tour> tour;
+};
+
+void Application::prepareEnvironment(int argc, char** argv)
+{
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wantsTour(argc, argv) && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QmlShell::setUpQuick();
+}
+
+Application::Application(QObject* parent)
+    : QObject(parent)
+{
+}
+
+Application::~Application() = default;
+
+int Application::run(QGuiApplication& app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));
+    parser.addHelpOption();
+    Config::addOptions(parser);
+    parser.addOption(QCommandLineOption(kTourOption,
+        QStringLiteral("Visit every screen, save one PNG per screen and a contact sheet into DIR, then quit."),
+        QStringLiteral("DIR")));
+    parser.process(app);
+
+    QString error;
+    const std::optional<Config> config = Config::load(parser, QProcessEnvironment::systemEnvironment(), &error);
+    if (!config) {
+        qCritical().noquote() << error;
+        return 2;
+    }
+    if (!QDir().mkpath(config->dataDir())) {
+        qCritical().noquote() << "Cannot create the data folder" << config->dataDir();
+        return 2;
+    }
+
+    m_services = std::make_unique<Services>(*config);
+    Services& s = *m_services;
+    s.shell = std::make_unique<QmlShell>(&s.engine);
+
+    s.context.preferences = &s.preferences;
+    s.context.library = &s.library;
+    s.context.api = &s.api;
+    s.context.connectivity = &s.connectivity;
+    s.context.shell = s.shell.get();
+    s.context.router = &s.router;
+    s.context.config = &s.config;
+    s.context.factory = &s.factory;
+    s.context.images = &s.images;
+    registerScreens(s.factory);
+    s.menu = std::make_unique<MenuTableViewController>(s.context);
+
+    // Start-up, in the delegate's order; the token refresh is its last step.
+    QObject::connect(&s.delegate, &AppDelegate::startupFinished, &s.pushToken, &PushToken::refreshAtLaunch);
+    QObject::connect(&s.push, &PushService::tokenReceived, &s.pushToken, &PushToken::didRegisterWithDeviceToken);
+    QObject::connect(&s.push, &PushService::notificationReceived, &s.delegate, &AppDelegate::remoteNotificationReceived);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &s.delegate, &AppDelegate::applicationStateChanged);
+    s.delegate.setRebuildHierarchy([&s] { s.shell->installRoot(s.factory.create(ScreenFactory::homeIdentifier())); });
+    s.delegate.launchFinished();
+
+    s.engine.setInitialProperties({
+        { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
+        { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
+    });
+    s.engine.load(QUrl(QStringLiteral("qrc:/Tavlora/Main.qml")));
+    auto* window = s.engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(s.engine.rootObjects().first());
+    if (!window)
+        return 1;
+    s.shell->attachWindow(window);
+    s.shell->replaceFront(s.factory.create(ScreenFactory::homeIdentifier()));
+
+    if (parser.isSet(kTourOption)) {
+        s.tour = std::make_unique<Tour>(s.context, *s.shell, s.images, window, parser.value(kTourOption));
+        addTourSteps(*s.tour);
+        QObject::connect(s.tour.get(), &Tour::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
+        s.tour->start();
+    }
+    return app.exec();
+}

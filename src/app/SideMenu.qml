@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import Tavlora
+
+// The side menu's view: the round profile picture and the eight rows. Row 5 folds to height 0
+// when the controller says it is hidden.
+Rectangle {
+    id: root
+
+    required property MenuTableViewController controller
+
+    objectName: "sideMenu"
+    color: controller.background
+
+    Rectangle {
+        id: mainView
+        objectName: "mainView"
+        anchors.fill: parent
+        color: root.controller.background
+
+        RoundImage {
+            id: picture
+            objectName: "profilePicture"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 36
+            width: 96
+            height: 96
+            borderColor: "white"
+            borderWidth: 0.2
+            // The placeholder until the account's picture is on disk.
+            source: request.localSource.toString().length > 0 ? request.localSource : root.controller.palette.userPicture
+        }
+        ImageRequest {
+            id: request
+            loader: root.controller.images
+            source: root.controller.profilePicture
+        }
+
+        Column {
+            id: rows
+            anchors.top: picture.bottom
+            anchors.topMargin: 24
+            anchors.left: parent.left
+            anchors.right: parent.right
+
+            Repeater {
+                model: root.controller.rows
+                ItemDelegate {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    objectName: "menuRow" + modelData.identifier
+                    width: rows.width
+                    height: modelData.hidden ? 0 : 50
+                    visible: !modelData.hidden
+                    contentItem: Label {
+                        text: row.modelData.title
+                        textFormat: Text.PlainText
+                        font.pixelSize: 17
+                        color: "white"
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle { color: row.down ? "#22ffffff" : "transparent" }
+                    onClicked: root.controller.selectRow(index)
+                }
+            }
+        }
+    }
+}

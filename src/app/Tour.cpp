@@ -1,0 +1,144 @@
+#include "app/Tour.h"
+
+#include "app/ScreenContext.h"
+#include "platform/ImageLoader.h"
+#include "platform/QmlShell.h"
+#include "protocol/Api.h"
+
+#include <QDir>
+#include <QFont>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcTour, "tavlora.tour")
+
+namespace {
+// How long the client must stay idle before a shot: covers a fade-in that starts at the end of
+// a download (half a second) and the frame after it.
+constexpr int kQuietMs = 800;
+constexpr int kPollMs = 50;
+} // namespace
+
+Tour::Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window, QString dir,
+    QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_shell(shell)
+    , m_images(images)
+    , m_window(window)
+    , m_dir(std::move(dir))
+{
+    m_poll.setInterval(kPollMs);
+    connect(&m_poll, &QTimer::timeout, this, &Tour::poll);
+}
+
+void Tour::addStep(const QString& name, std::function<void(const ScreenContext& context)> enter)
+{
+    m_steps.append(Step { name, std::move(enter) });
+}
+
+void Tour::start()
+{
+    if (!QDir().mkpath(m_dir)) {
+        qCWarning(lcTour) << "cannot create" << m_dir;
+        emit finished(false);
+        return;
+    }
+    m_current = -1;
+    // Let the first frame and the start-up requests begin before the first step.
+    QTimer::singleShot(0, this, &Tour::runStep);
+}
+
+void Tour::runStep()
+{
+    ++m_current;
+    if (m_current >= m_steps.size()) {
+        m_poll.stop();
+        writeContactSheet();
+        emit finished(m_ok);
+        return;
+    }
+    qCInfo(lcTour) << "step" << m_steps.at(m_current).name;
+    // An alert left by the previous step would cover this one.
+    m_shell.dropDialogs();
+    if (m_steps.at(m_current).enter)
+        m_steps.at(m_current).enter(m_context);
+    m_stepClock.start();
+    m_idleSince.invalidate();
+    m_poll.start();
+}
+
+bool Tour::idle() const
+{
+    const bool requests = m_context.api && m_context.api->inFlight() > 0;
+    return !requests && m_images.pending() == 0 && m_shell.settled();
+}
+
+void Tour::poll()
+{
+    if (!idle()) {
+        m_idleSince.invalidate();
+        if (m_stepClock.elapsed() < kSettleCapMs)
+            return;
+        qCInfo(lcTour) << "step" << m_steps.at(m_current).name << "did not settle; shot anyway";
+    } else {
+        if (!m_idleSince.isValid())
+            m_idleSince.start();
+        if (m_idleSince.elapsed() < kQuietMs)
+            return;
+    }
+    m_poll.stop();
+    shoot();
+    QTimer::singleShot(0, this, &Tour::runStep);
+}
+
+void Tour::shoot()
+{
+    if (!m_window)
+        return;
+    const QImage image = m_window->grabWindow();
+    const QString file = QDir(m_dir).filePath(
+        QStringLiteral("%1-%2.png").arg(m_current + 1, 2, 10, QLatin1Char('0')).arg(m_steps.at(m_current).name));
+    if (image.isNull() || !image.save(file)) {
+        qCWarning(lcTour) << "cannot write" << file;
+        m_ok = false;
+        return;
+    }
+    m_shots.append({ m_steps.at(m_current).name, image });
+}
+
+void Tour::writeContactSheet()
+{
+    if (m_shots.isEmpty())
+        return;
+    constexpr int columns = 4;
+    constexpr int thumbWidth = 210;
+    constexpr int captionHeight = 26;
+    constexpr int gap = 12;
+    const QSize first = m_shots.first().second.size();
+    const int thumbHeight = first.width() > 0 ? first.height() * thumbWidth / first.width() : thumbWidth;
+    const int rows = int((m_shots.size() + columns - 1) / columns);
+    QImage sheet(gap + columns * (thumbWidth + gap), gap + rows * (thumbHeight + captionHeight + gap),
+        QImage::Format_RGB32);
+    sheet.fill(QColor(0x30, 0x30, 0x34));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (int i = 0; i < m_shots.size(); ++i) {
+        const int x = gap + (i % columns) * (thumbWidth + gap);
+        const int y = gap + (i / columns) * (thumbHeight + captionHeight + gap);
+        painter.drawImage(QRect(x, y, thumbWidth, thumbHeight), m_shots.at(i).second);
+        painter.drawText(QRect(x, y + thumbHeight, thumbWidth, captionHeight), Qt::AlignCenter,
+            QStringLiteral("%1 %2").arg(i + 1).arg(m_shots.at(i).first));
+    }
+    painter.end();
+    const QString file = QDir(m_dir).filePath(QStringLiteral("contact.png"));
+    if (!sheet.save(file)) {
+        qCWarning(lcTour) << "cannot write" << file;
+        m_ok = false;
+    }
+}

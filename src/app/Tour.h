@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class ImageLoader;
+class QmlShell;
+class QQuickWindow;
+struct ScreenContext;
+
+// The screenshot tour (`tavlora --tour DIR`): runs a list of steps, each of which puts something
+// on display; after each it waits until the client is idle (no request in flight, no picture
+// downloading, no transition running, with a time cap), saves DIR/NN-name.png, and at the end a
+// contact sheet DIR/contact.png with every shot.
+class Tour final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tour)
+
+public:
+    struct Step {
+        QString name; // file name part: letters, digits and '-'
+        std::function<void(const ScreenContext& context)> enter;
+    };
+
+    Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window, QString dir,
+        QObject* parent = nullptr);
+
+    void addStep(const QString& name, std::function<void(const ScreenContext& context)> enter);
+    void start();
+
+    // The longest wait for a step to settle before it is shot anyway.
+    static constexpr int kSettleCapMs = 10000;
+
+signals:
+    // After the contact sheet; false when a file could not be written.
+    void finished(bool ok);
+
+private:
+    void runStep();
+    void poll();
+    void shoot();
+    [[nodiscard]] bool idle() const;
+    void writeContactSheet();
+
+    const ScreenContext& m_context;
+    QmlShell& m_shell;
+    ImageLoader& m_images;
+    QPointer<QQuickWindow> m_window;
+    QString m_dir;
+    QList<Step> m_steps;
+    int m_current = -1;
+    QTimer m_poll;
+    QElapsedTimer m_stepClock;
+    QElapsedTimer m_idleSince;
+    QList<QPair<QString, QImage>> m_shots;
+    bool m_ok = true;
+};
+
+// The steps every tour takes (TourSteps.cpp): each front screen and the open side menu. A
+// screen's issue adds its own steps there.
+void addTourSteps(Tour& tour);

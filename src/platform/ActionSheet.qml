@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls
+import Tavlora
+
+// The action sheet on display (QmlShell.sheet). On a phone-sized window it rises from the
+// bottom with the cancel action apart; on a wide window it is a popover at the anchor the
+// screen gave, pointing up or down at it, and the cancel action is left out (tapping outside
+// cancels).
+Popup {
+    id: sheet
+
+    required property QmlShell shell
+    readonly property var model: shell.sheet
+    readonly property var actions: model.actions !== undefined ? model.actions : []
+    readonly property bool wide: parent ? parent.width >= 600 : false
+    readonly property bool popover: wide && model.hasAnchor === true
+    readonly property int cancelIndex: {
+        for (let i = 0; i < actions.length; ++i)
+            if (actions[i].style === "cancel")
+                return i
+        return -1
+    }
+    readonly property real windowWidth: parent ? parent.width : 0
+    readonly property real windowHeight: parent ? parent.height : 0
+
+    objectName: "actionSheet"
+    modal: true
+    dim: !popover
+    z: 50
+    // Outside taps cancel (the cancel action's handler runs, if there is one).
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    onClosed: if (actions.length > 0) shell.answerSheet(cancelIndex)
+    padding: 0
+
+    width: popover ? 320 : Math.min(windowWidth - 16, 500)
+    x: popover ? Math.max(8, Math.min(windowWidth - width - 8, (model.anchorX || 0) - width / 2))
+               : (windowWidth - width) / 2
+    y: popover ? (model.arrowUp ? (model.anchorY || 0) + 10 : (model.anchorY || 0) - height - 10)
+               : windowHeight - height - 8
+
+    background: Item {}
+
+    contentItem: Column {
+        spacing: 8
+
+        Rectangle {
+            width: sheet.width
+            height: group.height
+            radius: 13
+            color: "#f7f7f9"
+            clip: true
+
+            Column {
+                id: group
+                width: parent.width
+
+                Column {
+                    width: parent.width
+                    visible: titleLabel.text.length > 0 || messageLabel.text.length > 0
+                    padding: 12
+                    spacing: 4
+                    Label {
+                        id: titleLabel
+                        width: parent.width - 24
+                        visible: text.length > 0
+                        text: sheet.model.title !== undefined ? sheet.model.title : ""
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font.bold: true
+                        font.pixelSize: 13
+                        color: "#8a8a8e"
+                    }
+                    Label {
+                        id: messageLabel
+                        width: parent.width - 24
+                        visible: text.length > 0
+                        text: sheet.model.message !== undefined ? sheet.model.message : ""
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 13
+                        color: "#8a8a8e"
+                    }
+                }
+
+                Repeater {
+                    model: sheet.actions
+                    SheetButton {
+                        required property var modelData
+                        required property int index
+                        objectName: "sheetAction" + index
+                        width: group.width
+                        visible: modelData.style !== "cancel"
+                        title: modelData.title
+                        destructive: modelData.style === "destructive"
+                        onClicked: sheet.shell.answerSheet(index)
+                    }
+                }
+            }
+        }
+
+        SheetButton {
+            objectName: "sheetCancel"
+            width: sheet.width
+            visible: sheet.cancelIndex >= 0 && !sheet.popover
+            title: sheet.cancelIndex >= 0 ? sheet.actions[sheet.cancelIndex].title : ""
+            bold: true
+            background: Rectangle { radius: 13; color: parent.down ? "#e0e0e4" : "white" }
+            onClicked: sheet.shell.answerSheet(sheet.cancelIndex)
+        }
+    }
+
+    // Opened and closed from here rather than by a binding: a popup that closes itself (an
+    // outside tap) would break a binding on `visible`.
+    function sync() {
+        if (actions.length > 0)
+            open()
+        else
+            close()
+    }
+    Connections {
+        target: sheet.shell
+        function onSheetChanged() { sheet.sync() }
+    }
+    Component.onCompleted: sync()
+
+    component SheetButton: AbstractButton {
+        id: button
+        property string title
+        property bool destructive: false
+        property bool bold: false
+        height: 54
+        contentItem: Label {
+            text: button.title
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            font.pixelSize: 18
+            font.bold: button.bold
+            color: button.destructive ? "#ff3b30" : "#1a73e8"
+        }
+        background: Rectangle {
+            color: button.down ? "#e0e0e4" : "transparent"
+            Rectangle { width: parent.width; height: 1; color: "#d8d8dc" }
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+
+// The network-activity indicator: a small white spinner shown while requests run.
+Item {
+    id: indicator
+
+    property bool running: false
+    property color color: "white"
+
+    implicitWidth: 18
+    implicitHeight: 18
+    visible: running
+
+    Repeater {
+        model: 8
+        Rectangle {
+            required property int index
+            x: indicator.width / 2 - width / 2
+            y: 0
+            width: 2
+            height: indicator.height * 0.3
+            radius: 1
+            color: indicator.color
+            opacity: 0.25 + 0.75 * index / 8
+            transform: Rotation {
+                origin.x: 1
+                origin.y: indicator.height / 2
+                angle: index * 45
+            }
+        }
+    }
+    RotationAnimator on rotation {
+        running: indicator.running && indicator.visible
+        from: 0
+        to: 360
+        duration: 900
+        loops: Animation.Infinite
+    }
+}

@@ -1,0 +1,424 @@
+#include "platform/QmlShell.h"
+
+#include "app/Screen.h"
+#include "platform/NavigationStack.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcShell, "tavlora.shell")
+
+const QString QmlShell::kFontFamily = QStringLiteral("Noto Sans Arabic");
+
+namespace {
+QString styleName(Shell::Action::Style style)
+{
+    switch (style) {
+    case Shell::Action::Style::Cancel:
+        return QStringLiteral("cancel");
+    case Shell::Action::Style::Destructive:
+        return QStringLiteral("destructive");
+    case Shell::Action::Style::Default:
+        break;
+    }
+    return QStringLiteral("default");
+}
+
+QString styleName(Shell::Banner::Style style)
+{
+    switch (style) {
+    case Shell::Banner::Style::Success:
+        return QStringLiteral("success");
+    case Shell::Banner::Style::Error:
+        return QStringLiteral("error");
+    case Shell::Banner::Style::Warning:
+        break;
+    }
+    return QStringLiteral("warning");
+}
+} // namespace
+
+QmlShell::QmlShell(QQmlEngine* engine, QObject* parent)
+    : Shell(parent)
+    , m_engine(engine)
+    , m_front(std::make_unique<NavigationStack>(true, true, [this](Screen* s) { return makeView(s); }))
+{
+    QQmlEngine::setObjectOwnership(m_front.get(), QQmlEngine::CppOwnership);
+    m_bannerTimer.setSingleShot(true);
+    connect(&m_bannerTimer, &QTimer::timeout, this, &QmlShell::dismissBanner);
+}
+
+QmlShell::~QmlShell()
+{
+    // Modal stacks first: their screens were presented over the front.
+    m_modals.clear();
+    m_front.reset();
+}
+
+void QmlShell::setUpQuick()
+{
+    // The style can only be chosen before the first QML file that uses the controls loads.
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QFont font(kFontFamily);
+    font.setPixelSize(15);
+    QGuiApplication::setFont(font);
+}
+
+void QmlShell::attachWindow(QQuickWindow* window)
+{
+    m_window = window;
+    if (!window)
+        return;
+    // On the desktop a change of window width stands for a rotation.
+    connect(window, &QQuickWindow::widthChanged, this, [this](int width) {
+        m_front->rotateTop(width);
+        for (const auto& modal : m_modals)
+            modal->rotateTop(width);
+    });
+}
+
+QQuickItem* QmlShell::makeView(Screen* screen)
+{
+    QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);
+    if (!m_engine)
+        return nullptr;
+    QQmlComponent component(m_engine, screen->viewUrl());
+    QObject* object = component.createWithInitialProperties({ { QStringLiteral("controller"), QVariant::fromValue(screen) } });
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        qCWarning(lcShell) << "cannot show" << screen->identifier() << component.errorString();
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
+}
+
+QList<QObject*> QmlShell::modals() const
+{
+    QList<QObject*> list;
+    for (const auto& modal : m_modals)
+        list.append(modal.get());
+    return list;
+}
+
+NavigationStack* QmlShell::stackOf(const Screen* screen) const
+{
+    for (auto it = m_modals.rbegin(); it != m_modals.rend(); ++it) {
+        if ((*it)->contains(screen))
+            return it->get();
+    }
+    if (m_front->contains(screen))
+        return m_front.get();
+    return nullptr;
+}
+
+NavigationStack* QmlShell::topStack() const { return m_modals.empty() ? m_front.get() : m_modals.back().get(); }
+
+Screen* QmlShell::screenOnDisplay() const { return topStack()->top(); }
+
+bool QmlShell::settled() const
+{
+    if (m_front->busy() || progressVisible())
+        return false;
+    return std::none_of(m_modals.begin(), m_modals.end(), [](const auto& m) { return m->busy(); });
+}
+
+QString QmlShell::backTitle() const { return Screen::kBack; }
+
+// ---- Navigation ------------------------------------------------------------------------------
+
+void QmlShell::push(Screen* from, std::unique_ptr<Screen> screen, bool animated)
+{
+    NavigationStack* stack = from ? stackOf(from) : m_front.get();
+    if (!stack) {
+        qCInfo(lcShell) << "push from a screen that is no longer shown:" << (from ? from->identifier() : QString());
+        return; // the screen is dropped with the unique_ptr
+    }
+    stack->push(std::move(screen), animated);
+}
+
+void QmlShell::pop(Screen* from, bool animated)
+{
+    if (NavigationStack* stack = from ? stackOf(from) : topStack())
+        stack->pop(animated);
+}
+
+void QmlShell::replaceFront(std::unique_ptr<Screen> root)
+{
+    if (!root)
+        return;
+    m_front->reset(std::move(root));
+}
+
+void QmlShell::installRoot(std::unique_ptr<Screen> frontRoot)
+{
+    if (!frontRoot)
+        return;
+    dismissModalsFrom(0);
+    setMenuOpen(false);
+    m_front->reset(std::move(frontRoot));
+}
+
+void QmlShell::presentModal(Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated)
+{
+    Q_UNUSED(from)
+    Q_UNUSED(animated)
+    if (!screen)
+        return;
+    // Presented over whatever is on top; the covered screen leaves the display.
+    topStack()->coverTop();
+    setMenuOpen(false);
+    auto stack = std::make_unique<NavigationStack>(false, withNavigationStack, [this](Screen* s) { return makeView(s); });
+    QQmlEngine::setObjectOwnership(stack.get(), QQmlEngine::CppOwnership);
+    stack->reset(std::move(screen));
+    m_modals.push_back(std::move(stack));
+    emit modalsChanged();
+}
+
+void QmlShell::dismissModal(Screen* screen, bool animated)
+{
+    Q_UNUSED(animated)
+    for (size_t i = 0; i < m_modals.size(); ++i) {
+        if (m_modals[i]->contains(screen)) {
+            dismissModalsFrom(i);
+            return;
+        }
+    }
+}
+
+void QmlShell::dismissModalsFrom(size_t index)
+{
+    if (index >= m_modals.size())
+        return;
+    m_modals.back()->coverTop();
+    std::vector<std::unique_ptr<NavigationStack>> gone;
+    while (m_modals.size() > index) {
+        gone.push_back(std::move(m_modals.back()));
+        m_modals.pop_back();
+    }
+    emit modalsChanged();
+    // The stacks' QML has gone with the model change; their screens go after the current event.
+    for (auto& stack : gone)
+        stack.release()->deleteLater();
+    topStack()->uncoverTop();
+}
+
+// ---- Side menu -------------------------------------------------------------------------------
+
+void QmlShell::setMenuOpen(bool open)
+{
+    if (open == m_menuOpen)
+        return;
+    m_menuOpen = open;
+    emit menuOpenChanged();
+}
+
+void QmlShell::openMenu(bool) { setMenuOpen(true); }
+void QmlShell::closeMenu(bool) { setMenuOpen(false); }
+void QmlShell::toggleMenu(bool) { setMenuOpen(!m_menuOpen); }
+
+// ---- Alerts and sheets -----------------------------------------------------------------------
+
+void QmlShell::dropDialogs()
+{
+    if (m_dialogs.empty())
+        return;
+    m_dialogs.clear();
+    emit alertChanged();
+    emit sheetChanged();
+}
+
+void QmlShell::alert(const Alert& alert)
+{
+    m_dialogs.push_back(Dialog { false, alert, std::nullopt, nullptr });
+    if (m_dialogs.size() == 1)
+        emit alertChanged();
+}
+
+void QmlShell::actionSheet(Screen* from, const Sheet& sheet)
+{
+    m_dialogs.push_back(Dialog { true, Alert { sheet.title, sheet.message, sheet.actions, {} }, sheet.anchor, from });
+    if (m_dialogs.size() == 1)
+        emit sheetChanged();
+}
+
+QVariantMap QmlShell::describe(const Dialog& dialog) const
+{
+    QVariantList actions;
+    for (const Action& action : dialog.alert.actions) {
+        actions.append(QVariantMap {
+            { QStringLiteral("title"), action.title },
+            { QStringLiteral("style"), styleName(action.style) },
+            { QStringLiteral("preferred"), action.preferred },
+        });
+    }
+    QVariantList fields;
+    for (const Field& field : dialog.alert.fields) {
+        fields.append(QVariantMap {
+            { QStringLiteral("placeholder"), field.placeholder },
+            { QStringLiteral("text"), field.text },
+            { QStringLiteral("secure"), field.secure },
+            { QStringLiteral("numeric"), field.numeric },
+        });
+    }
+    QVariantMap map {
+        { QStringLiteral("title"), dialog.alert.title },
+        { QStringLiteral("message"), dialog.alert.message },
+        { QStringLiteral("actions"), actions },
+        { QStringLiteral("fields"), fields },
+    };
+    if (dialog.isSheet) {
+        QPointF point;
+        bool anchored = false;
+        if (dialog.anchor && dialog.from) {
+            if (NavigationStack* stack = stackOf(dialog.from)) {
+                if (QQuickItem* view = stack->viewOf(dialog.from)) {
+                    point = view->mapToScene(dialog.anchor->point);
+                    anchored = true;
+                }
+            }
+        }
+        map.insert(QStringLiteral("hasAnchor"), anchored);
+        map.insert(QStringLiteral("anchorX"), point.x());
+        map.insert(QStringLiteral("anchorY"), point.y());
+        map.insert(QStringLiteral("arrowUp"), !dialog.anchor || dialog.anchor->arrow == Anchor::Arrow::Up);
+    }
+    return map;
+}
+
+QVariantMap QmlShell::currentAlert() const
+{
+    if (m_dialogs.empty() || m_dialogs.front().isSheet)
+        return {};
+    return describe(m_dialogs.front());
+}
+
+QVariantMap QmlShell::currentSheet() const
+{
+    if (m_dialogs.empty() || !m_dialogs.front().isSheet)
+        return {};
+    return describe(m_dialogs.front());
+}
+
+void QmlShell::answerAlert(int action, const QStringList& fieldTexts) { answer(false, action, fieldTexts); }
+void QmlShell::answerSheet(int action) { answer(true, action, {}); }
+
+void QmlShell::answer(bool sheet, int action, const QStringList& fieldTexts)
+{
+    if (m_dialogs.empty() || m_dialogs.front().isSheet != sheet)
+        return;
+    const Dialog shown = m_dialogs.front();
+    m_dialogs.pop_front();
+    // The dialog closes before its action runs; the next one in the queue shows.
+    emit sheet ? sheetChanged() : alertChanged();
+    if (!m_dialogs.empty())
+        emit m_dialogs.front().isSheet ? sheetChanged() : alertChanged();
+    if (action >= 0 && action < shown.alert.actions.size() && shown.alert.actions.at(action).handler)
+        shown.alert.actions.at(action).handler(fieldTexts);
+}
+
+// ---- Banner, overlay, indicator --------------------------------------------------------------
+
+void QmlShell::banner(const Banner& banner)
+{
+    m_banner = QVariantMap {
+        { QStringLiteral("title"), banner.title },
+        { QStringLiteral("text"), banner.text },
+        { QStringLiteral("style"), styleName(banner.style) },
+    };
+    m_bannerTimer.start(int(std::clamp(banner.seconds, 0.1, 86400.0) * 1000));
+    emit bannerChanged();
+}
+
+void QmlShell::dismissBanner()
+{
+    m_bannerTimer.stop();
+    if (m_banner.isEmpty())
+        return;
+    m_banner.clear();
+    emit bannerChanged();
+}
+
+void QmlShell::showProgress(QObject* owner, const Progress& progress)
+{
+    m_progress = progress;
+    if (!m_progressOwners.contains(owner))
+        m_progressOwners.append(owner);
+    emit progressChanged();
+}
+
+void QmlShell::hideProgress(QObject* owner)
+{
+    if (m_progressOwners.removeAll(owner) > 0)
+        emit progressChanged();
+}
+
+void QmlShell::setNetworkActivity(bool on)
+{
+    if (on == m_networkActivity)
+        return;
+    m_networkActivity = on;
+    emit networkActivityChanged();
+}
+
+// ---- Leaving the app -------------------------------------------------------------------------
+
+bool QmlShell::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool QmlShell::canSendMail() const
+{
+#if defined(Q_OS_LINUX)
+    // A desktop can send mail when some application handles mailto: links.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return false;
+    QProcess query;
+    query.start(xdgMime, { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
+    if (!query.waitForFinished(2000)) {
+        query.kill();
+        query.waitForFinished(500);
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
+}
+
+void QmlShell::composeMail(const QStringList& recipients, const QString& subject, const QString& body)
+{
+    QUrl url(QStringLiteral("mailto:") + recipients.join(QLatin1Char(',')));
+    QUrlQuery query;
+    if (!subject.isEmpty())
+        query.addQueryItem(QStringLiteral("subject"), subject);
+    if (!body.isEmpty())
+        query.addQueryItem(QStringLiteral("body"), body);
+    url.setQuery(query);
+    if (!QDesktopServices::openUrl(url))
+        qCInfo(lcShell) << "no mail composer answered";
+}
+
+void QmlShell::share(Screen* from, const QString& text, const std::optional<Anchor>& anchor)
+{
+    Q_UNUSED(from)
+    Q_UNUSED(anchor)
+    // The desktop has no share sheet: the text goes to the clipboard and a card says so.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    banner(Banner { QStringLiteral("تم النسخ"), QStringLiteral("نُسخ النص، يمكنك لصقه حيث تشاء"), Banner::Style::Success, 3 });
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class NavigationStack;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// The shell of the running app: C++ keeps the state (stacks, the alert on display, the banner,
+// the overlay), Main.qml and the platform QML files draw it and report the user's answers.
+class QmlShell final : public Shell {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QmlShell)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the application")
+    Q_MOC_INCLUDE("platform/NavigationStack.h")
+
+    Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged)
+    Q_PROPERTY(QList<QObject*> modals READ modals NOTIFY modalsChanged)
+    Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
+    // The alert and the sheet on display, or an empty map: title, message, actions (title,
+    // style "default" | "cancel" | "destructive", preferred), fields (placeholder, text, secure,
+    // numeric); sheets add hasAnchor, anchorX, anchorY (window coordinates) and arrowUp.
+    Q_PROPERTY(QVariantMap alert READ currentAlert NOTIFY alertChanged)
+    Q_PROPERTY(QVariantMap sheet READ currentSheet NOTIFY sheetChanged)
+    // title, text, style ("warning" | "success" | "error"), or an empty map.
+    Q_PROPERTY(QVariantMap banner READ currentBanner NOTIFY bannerChanged)
+    Q_PROPERTY(bool progressVisible READ progressVisible NOTIFY progressChanged)
+    Q_PROPERTY(bool progressRing READ progressRing NOTIFY progressChanged)
+    Q_PROPERTY(double progressValue READ progressValue NOTIFY progressChanged)
+    Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
+    Q_PROPERTY(bool networkActivity READ networkActivity NOTIFY networkActivityChanged)
+    Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
+
+public:
+    explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);
+    ~QmlShell() override;
+
+    // Quick Controls style and the Arabic font, set before any QML is loaded so that every run
+    // (and every screenshot) looks the same.
+    static void setUpQuick();
+    static const QString kFontFamily;
+
+    // The window Main.qml made: its width changes count as rotations.
+    void attachWindow(QQuickWindow* window);
+
+    [[nodiscard]] NavigationStack* front() const { return m_front.get(); }
+    [[nodiscard]] QList<QObject*> modals() const;
+    [[nodiscard]] bool menuOpen() const { return m_menuOpen; }
+    void setMenuOpen(bool open);
+    [[nodiscard]] QVariantMap currentAlert() const;
+    [[nodiscard]] QVariantMap currentSheet() const;
+    [[nodiscard]] QVariantMap currentBanner() const { return m_banner; }
+    [[nodiscard]] bool progressVisible() const { return !m_progressOwners.isEmpty(); }
+    [[nodiscard]] bool progressRing() const { return m_progress.kind == Progress::Kind::Ring; }
+    [[nodiscard]] double progressValue() const { return m_progress.value; }
+    [[nodiscard]] QString progressLabel() const { return m_progress.label; }
+    [[nodiscard]] bool networkActivity() const { return m_networkActivity; }
+    [[nodiscard]] QString backTitle() const;
+    // The screen on display (top of the topmost stack).
+    [[nodiscard]] Screen* screenOnDisplay() const;
+    // No transition running, no overlay up (the tour waits for this).
+    [[nodiscard]] bool settled() const;
+    // Closes every alert and sheet without running an action (the tour between its steps).
+    void dropDialogs();
+
+    // From QML.
+    Q_INVOKABLE void answerAlert(int action, const QStringList& fieldTexts);
+    Q_INVOKABLE void answerSheet(int action);
+    Q_INVOKABLE void dismissBanner();
+
+    // Shell.
+    void alert(const Alert& alert) override;
+    void actionSheet(Screen* from, const Sheet& sheet) override;
+    void banner(const Banner& banner) override;
+    void showProgress(QObject* owner, const Progress& progress) override;
+    void hideProgress(QObject* owner) override;
+    void setNetworkActivity(bool on) override;
+    void push(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
+    void pop(Screen* from, bool animated) override;
+    void replaceFront(std::unique_ptr<Screen> root) override;
+    void installRoot(std::unique_ptr<Screen> frontRoot) override;
+    void presentModal(Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
+    void dismissModal(Screen* screen, bool animated) override;
+    void openMenu(bool animated) override;
+    void closeMenu(bool animated) override;
+    void toggleMenu(bool animated) override;
+    bool openUrl(const QUrl& url) override;
+    [[nodiscard]] bool canSendMail() const override;
+    void composeMail(const QStringList& recipients, const QString& subject, const QString& body) override;
+    void share(Screen* from, const QString& text, const std::optional<Anchor>& anchor) override;
+
+signals:
+    void frontChanged();
+    void modalsChanged();
+    void menuOpenChanged();
+    void alertChanged();
+    void sheetChanged();
+    void bannerChanged();
+    void progressChanged();
+    void networkActivityChanged();
+
+private:
+    [[nodiscard]] QQuickItem* makeView(Screen* screen);
+    [[nodiscard]] NavigationStack* stackOf(const Screen* screen) const;
+    [[nodiscard]] NavigationStack* topStack() const;
+    void dismissModalsFrom(size_t index);
+
+    // A dialog waiting its turn: alerts and sheets share one queue.
+    struct Dialog {
+        bool isSheet = false;
+        Alert alert; // for sheets: title, message and actions
+        std::optional<Anchor> anchor;
+        QPointer<Screen> from;
+    };
+    [[nodiscard]] QVariantMap describe(const Dialog& dialog) const;
+    void answer(bool sheet, int action, const QStringList& fieldTexts);
+
+    QQmlEngine* m_engine;
+    QPointer<QQuickWindow> m_window;
+    std::unique_ptr<NavigationStack> m_front;
+    std::vector<std::unique_ptr<NavigationStack>> m_modals;
+    std::deque<Dialog> m_dialogs;
+    QVariantMap m_banner;
+    QTimer m_bannerTimer;
+    QList<QObject*> m_progressOwners;
+    Progress m_progress;
+    bool m_networkActivity = false;
+    bool m_menuOpen = false;
+};

@@ -1,0 +1,181 @@
+#include "QmlWarnings.h"
+#include "ScreenFixture.h"
+#include "app/MenuTableViewController.h"
+#include "platform/ImageLoader.h"
+#include "platform/NavigationStack.h"
+#include "platform/QmlShell.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real window with the QML shell; the screens get this shell instead of the recording one.
+class QmlShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QmlShell::setUpQuick(); }
+
+    void SetUp() override
+    {
+        f.context.images = &images;
+        f.context.shell = &shell;
+        menu = std::make_unique<MenuTableViewController>(f.context);
+        QQmlComponent component(&engine, QUrl("qrc:/Tavlora/Main.qml"));
+        root.reset(component.createWithInitialProperties(
+            { { "shell", QVariant::fromValue(&shell) }, { "menu", QVariant::fromValue(menu.get()) } }));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window);
+        shell.attachWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override
+    {
+        root.reset();
+        EXPECT_EQ(warnings.take(), QStringList());
+    }
+
+    QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(findInWindow(window, name)); }
+    // A real click in the middle of a visible item.
+    void click(const QString& name)
+    {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        ASSERT_TRUE(target->isVisible()) << name.toStdString();
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        // Press and release apart, like a finger: the drawer waits to see whether a press drags.
+        QTest::mousePress(window, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre, 80);
+    }
+    bool settle() { return QTest::qWaitFor([&] { return shell.settled(); }); }
+
+    QmlWarnings warnings;
+    ScreenFixture f;
+    ImageLoader images { &f.network, f.dir.filePath("images") };
+    QQmlEngine engine;
+    QmlShell shell { &engine };
+    std::unique_ptr<MenuTableViewController> menu; // made once the context holds the QML shell
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(QmlShellTest, AlertShowsItsFieldsAndItsButtonsAnswer)
+{
+    shell.replaceFront(f.factory.create("calendarView"));
+    QStringList received;
+    QString pressed;
+    Shell::Alert alert { "رمز الأطفال", "أدخل الرمز", {}, {} };
+    alert.fields.append(Shell::Field { "الرمز", "", true, true });
+    alert.actions.append(Shell::Action { "إلغاء", Shell::Action::Style::Cancel, false, [&](const QStringList&) { pressed = "cancel"; } });
+    alert.actions.append(Shell::Action { "موافق", Shell::Action::Style::Default, true, [&](const QStringList& texts) {
+        pressed = "ok";
+        received = texts;
+    } });
+    shell.alert(alert);
+    shell.alert(Shell::Alert { "الثاني", "", { Shell::Action { "موافق", {}, false, {} } }, {} }); // waits its turn
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("alertAction1") && item("alertAction1")->isVisible(); }));
+    QQuickItem* field = item("alertField0");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("echoMode").toInt(), 2) << "secure entry"; // TextInput.Password
+    field->setProperty("text", "1234");
+    QTest::qWait(50); // layout
+    // Two actions sit side by side, right to left: the first action is on the right.
+    EXPECT_GT(item("alertAction0")->mapToScene({}).x(), item("alertAction1")->mapToScene({}).x());
+    click("alertAction1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pressed.isEmpty(); }));
+    EXPECT_EQ(pressed, "ok");
+    EXPECT_EQ(received, QStringList { "1234" });
+    // The queued alert follows.
+    EXPECT_EQ(shell.currentAlert().value("title"), "الثاني");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("alertAction0") && item("alertAction0")->isVisible(); }));
+    click("alertAction0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.currentAlert().isEmpty(); }));
+}
+
+TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
+{
+    shell.replaceFront(f.factory.create("newsView"));
+    ASSERT_TRUE(settle());
+    QPointer<Screen> list = shell.front()->top();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->onDisplay());
+    EXPECT_TRUE(item("menuButton")->isVisible()) << "the root of the front stack has the menu button";
+
+    shell.push(list, f.factory.create("newsDetails", { { "newsID", "7" } }), true);
+    QPointer<Screen> details = shell.front()->top();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->onDisplay(); }));
+    EXPECT_FALSE(list->onDisplay());
+    EXPECT_TRUE(item("backButton")->isVisible());
+    EXPECT_FALSE(item("menuButton")->isVisible());
+    EXPECT_EQ(item("navigationTitle")->property("text"), "الخبر");
+
+    click("backButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details.isNull(); })) << "a popped screen is destroyed";
+    EXPECT_TRUE(list->onDisplay());
+    EXPECT_EQ(shell.front()->depth(), 1);
+}
+
+TEST_F(QmlShellTest, MenuButtonOpensTheDrawerAndTheOverlayBlocksIt)
+{
+    shell.replaceFront(f.factory.create("newsView"));
+    ASSERT_TRUE(settle());
+
+    QObject overlayOwner;
+    shell.showProgress(&overlayOwner, Shell::Progress {});
+    QTest::qWait(50);
+    click("menuButton");
+    QTest::qWait(300);
+    EXPECT_FALSE(shell.menuOpen()) << "the overlay takes every touch";
+    shell.hideProgress(&overlayOwner);
+    QTest::qWait(50);
+
+    click("menuButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->onDisplay(); }));
+    EXPECT_TRUE(shell.menuOpen());
+    // The drawer comes from the right.
+    QQuickItem* sideMenu = item("sideMenu");
+    ASSERT_TRUE(sideMenu);
+    EXPECT_NEAR(sideMenu->mapToScene({}).x() + sideMenu->width(), window->width(), 1.0);
+
+    click("menuRow8"); // settings
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->onDisplay(); }));
+    EXPECT_EQ(shell.front()->top()->identifier(), "settingsView");
+}
+
+TEST_F(QmlShellTest, BannerGoesOnTapOrWhenItsTimeIsUp)
+{
+    shell.banner(Shell::Banner { "تنبيه", "نص", Shell::Banner::Style::Warning, 30 });
+    ASSERT_FALSE(shell.currentBanner().isEmpty());
+    QTest::qWait(400);
+    click("cardBanner");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.currentBanner().isEmpty(); }));
+
+    shell.banner(Shell::Banner { "", "قصير", Shell::Banner::Style::Error, 0.2 });
+    EXPECT_EQ(shell.currentBanner().value("style"), "error");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.currentBanner().isEmpty(); }, 2000));
+}
+
+TEST_F(QmlShellTest, ModalPresentationCoversAndUncoversTheFront)
+{
+    shell.replaceFront(f.factory.create("settingsView"));
+    ASSERT_TRUE(settle());
+    QPointer<Screen> settings = shell.front()->top();
+    shell.presentModal(settings, f.factory.create("LoginView"), true, true);
+    ASSERT_EQ(shell.modals().size(), 1);
+    auto* modal = qobject_cast<NavigationStack*>(shell.modals().first());
+    QPointer<Screen> login = modal->top();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->onDisplay(); }));
+    EXPECT_FALSE(settings->onDisplay());
+
+    shell.dismissModal(login, true);
+    EXPECT_TRUE(settings->onDisplay()) << "the settings screen is shown again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }));
+}
+
+} // namespace
