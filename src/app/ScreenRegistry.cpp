@@ -1,5 +1,7 @@
 #include "app/ScreenFactory.h"
 
+#include "catalogue/ViewController.h"
+
 // The one list of screens. A screen's issue replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
 // real screen answers while on display (its controller then declares them with setRoutes).
@@ -23,7 +25,7 @@ void registerScreens(ScreenFactory& factory)
     const Screen::Routes both = Screen::Route::Episode | Screen::Route::News;
 
     // Front screens (the side menu's destinations).
-    factory.addPlaceholder(QStringLiteral("mainV"), QStringLiteral("الرئيسية"), both);
+    factory.add<ViewController>(QStringLiteral("mainV"));
     factory.addPlaceholder(QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي"), both);
     factory.addPlaceholder(QStringLiteral("calendarView"), QStringLiteral("مواعيد الحلقات"));
     factory.addPlaceholder(QStringLiteral("newsView"), QStringLiteral("أخبار الأنمي"), both);

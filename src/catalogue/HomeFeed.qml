@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import Tavlora
+
+// The home feed: three strips of titles, then the newest episodes, in one table that is pulled
+// down to refresh. Everything it shows and does is decided by its controller.
+Rectangle {
+    id: feed
+    objectName: "homeFeed"
+    required property ViewController controller
+    readonly property Palette colors: controller.palette
+    // How far the table must be pulled past its top to refresh.
+    readonly property real pullDistance: 70
+
+    color: feed.colors.background
+
+    // The magnifier on the left of the navigation bar.
+    property Component barLeft: ToolButton {
+        objectName: "searchButton"
+        icon.source: "qrc:/Tavlora/images/search-1.png"
+        icon.color: "white"
+        icon.width: 24
+        icon.height: 24
+        onClicked: feed.controller.showAnimeList()
+    }
+
+    ListView {
+        id: table
+        objectName: "homeFeedTable"
+        anchors.fill: parent
+        model: feed.controller.jsonData2
+        // Room for the spinner while a refresh runs.
+        topMargin: feed.controller.refreshing ? 50 : 0
+        Behavior on topMargin { NumberAnimation { duration: 200 } }
+        boundsBehavior: Flickable.DragOverBounds
+        reuseItems: true
+
+        // The table keeps its top in view while its sections grow with an answer, unless the
+        // user has scrolled away from it.
+        property bool keepsTop: true
+        onMovementEnded: keepsTop = atYBeginning
+        onDragEnded: {
+            if (verticalOvershoot < -feed.pullDistance && !feed.controller.refreshing)
+                feed.controller.refreshView()
+        }
+
+        header: Column {
+            width: table.width
+            onHeightChanged: if (table.keepsTop && !table.moving) table.positionViewAtBeginning()
+
+            Repeater {
+                model: 3
+                Column {
+                    id: section
+                    required property int index
+                    readonly property JsonListModel titles: index === 0 ? feed.controller.jsonData
+                        : index === 1 ? feed.controller.jsonData3 : feed.controller.jsonData4
+                    width: table.width
+
+                    HomeFeedSectionHeader {
+                        colors: feed.colors
+                        text: feed.controller.sectionTitles[section.index]
+                        shown: feed.controller.headersShown
+                    }
+                    HomeFeedStrip {
+                        objectName: "strip" + (section.index + 1)
+                        visible: feed.controller.stripRowsShown && feed.controller.stripsVisible
+                        height: visible ? itemSize.height : 0
+                        colors: feed.colors
+                        images: feed.controller.images
+                        titles: section.titles
+                        itemSize: feed.controller.stripItemSize
+                        tablet: feed.controller.tablet
+                        onTapped: (tag) => {
+                            if (section.index === 0)
+                                feed.controller.goToAnime(tag)
+                            else if (section.index === 1)
+                                feed.controller.goToAnime2(tag)
+                            else
+                                feed.controller.goToAnime3(tag)
+                        }
+                    }
+                }
+            }
+            HomeFeedSectionHeader {
+                colors: feed.colors
+                text: feed.controller.sectionTitles[3]
+                shown: feed.controller.headersShown
+            }
+        }
+
+        delegate: HomeFeedEpisodeRow {
+            colors: feed.colors
+            images: feed.controller.images
+            episodeNameShown: feed.controller.episodeNameShown
+            onSelected: (row) => feed.controller.selectEpisodeRow(row)
+        }
+        // No separator lines below the last row.
+        footer: Item { width: table.width; height: 0 }
+    }
+
+    // Pull to refresh: a spinner that follows the pull and keeps turning while the refresh runs.
+    BusyIndicator {
+        id: spinner
+        objectName: "refreshControl"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: feed.controller.refreshing ? 8 : Math.min(8, -table.verticalOvershoot - height - 4)
+        width: 34
+        height: 34
+        running: visible
+        visible: feed.controller.refreshing || table.verticalOvershoot < -10
+        opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
+        palette.dark: feed.colors.refreshTint
+    }
+}

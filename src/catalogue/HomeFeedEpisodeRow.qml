@@ -1,0 +1,86 @@
+import QtQuick
+import Tavlora
+
+// A newest-episode row: the title's poster on the leading (right) side, the title's name and
+// the episode's name beside it.
+Rectangle {
+    id: row
+    required property int index
+    required property string name
+    required property string epName
+    required property string image
+    required property Palette colors
+    required property ImageLoader images
+    required property bool episodeNameShown
+    signal selected(int row)
+
+    objectName: "episodeRow" + index
+    width: ListView.view ? ListView.view.width : 0
+    height: 132
+    color: tap.pressed ? Qt.darker(colors.cellBackground, colors.light ? 1.08 : 0.8) : colors.cellBackground
+
+    RemoteImage {
+        id: poster
+        objectName: "animeImg"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        height: 116
+        width: 78
+        loader: row.images
+        source: row.image
+        placeholder: row.colors.placeholder
+        borderWidth: 1
+        borderColor: row.colors.imageBorder
+    }
+
+    Column {
+        anchors.right: poster.left
+        anchors.rightMargin: 12
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+        Text {
+            objectName: "lblName"
+            width: parent.width
+            text: row.name
+            textFormat: Text.PlainText
+            color: row.colors.text
+            font.pixelSize: 17
+            font.bold: true
+            horizontalAlignment: Text.AlignRight
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            objectName: "epName"
+            width: parent.width
+            visible: row.episodeNameShown
+            text: row.epName
+            textFormat: Text.PlainText
+            color: row.colors.text
+            font.pixelSize: 15
+            horizontalAlignment: Text.AlignRight
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+
+    // Separator, inset on the leading side like the table's own lines.
+    Rectangle {
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        height: 1
+        color: row.colors.separator
+    }
+
+    TapHandler {
+        id: tap
+        onTapped: row.selected(row.index)
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import Tavlora
+
+// One horizontal strip of titles: posters side by side from the left, each with its name on a
+// dark band at the bottom. A tap hands the item's position back through `tapped`.
+Rectangle {
+    id: strip
+    required property Palette colors
+    required property ImageLoader images
+    required property JsonListModel titles
+    required property size itemSize
+    required property bool tablet
+    signal tapped(int tag)
+
+    width: parent ? parent.width : 0
+    height: itemSize.height
+    color: colors.cellBackground
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        // Laid out from the left edge like a scroll view of frames, in any language direction.
+        layoutDirection: Qt.LeftToRight
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        model: strip.titles
+
+        delegate: Item {
+            id: tile
+            required property int index
+            required property string name
+            required property string image
+            objectName: "stripItem" + index
+            width: strip.itemSize.width
+            height: strip.itemSize.height
+
+            RemoteImage {
+                anchors.fill: parent
+                loader: strip.images
+                source: tile.image
+                placeholder: strip.colors.placeholder
+            }
+            // The name band.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 25
+                color: Qt.rgba(0, 0, 0, 0.6)
+                Text {
+                    x: 2
+                    width: strip.tablet ? 149 : 96
+                    height: parent.height
+                    text: tile.name
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.bold: true
+                    font.pixelSize: 10
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: "transparent"
+                border.width: 0.5
+                border.color: strip.colors.light ? "white" : strip.colors.cellSeparatorColor
+            }
+            TapHandler {
+                onTapped: strip.tapped(tile.index)
+            }
+        }
+    }
+}

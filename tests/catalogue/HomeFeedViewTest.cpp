@@ -1,0 +1,164 @@
+#include "ScreenFixture.h"
+
+#include "app/PreferenceKeys.h"
+#include "catalogue/ViewController.h"
+#include "platform/ImageLoader.h"
+
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QJsonObject anime(int id)
+{
+    return { { "id", id }, { "name", QStringLiteral("أنمي %1").arg(id) }, { "status", "مستمر" }, { "year", "2020" },
+        { "image", "" } };
+}
+
+// The home feed's view on an offscreen window, over a controller that has loaded a scripted feed.
+class HomeFeedViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.context.images = &images;
+        QJsonArray episodes;
+        for (int i = 0; i < 3; ++i) {
+            QJsonObject e = anime(50 + i);
+            e.insert("epName", QStringLiteral("الحلقة %1").arg(i + 1));
+            episodes.append(e);
+        }
+        feedAnswer = { { "result", QJsonArray { anime(1), anime(2), anime(3) } }, { "result2", episodes },
+            { "result3", QJsonArray { anime(4) } }, { "result4", QJsonArray { anime(5), anime(6) } },
+            { "SettingsResult", QJsonObject {} } };
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& w : list)
+                warnings.append(w.toString());
+        });
+    }
+
+    void show()
+    {
+        f.server.answerCommand(QStringLiteral("getNewEpAndAnime"), ScriptedAnswer::json(feedAnswer));
+        controller = f.create<ViewController>(QStringLiteral("mainV"));
+        ASSERT_TRUE(controller);
+        controller->rotate(420);
+        ScreenFixture::show(*controller);
+        ASSERT_TRUE(ScreenFixture::waitFor([this] { return controller->stripsVisible(); }));
+
+        QQmlComponent component(&engine, controller->viewUrl());
+        view.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({ { "controller", QVariant::fromValue(controller.get()) } })));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        window.resize(420, 800);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(420, 800));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+    }
+
+    // Finds a visual descendant by object name (delegates are not QObject children of the view).
+    static QQuickItem* find(QQuickItem* root, const QString& name)
+    {
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const QString& name) const { return find(window.contentItem(), name); }
+
+    void click(QQuickItem* target)
+    {
+        ASSERT_TRUE(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    ScreenFixture f;
+    ImageLoader images { &f.network, f.dir.filePath(QStringLiteral("images")) };
+    QJsonObject feedAnswer;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<ViewController> controller;
+    std::unique_ptr<QQuickItem> view;
+    QStringList warnings;
+};
+
+TEST_F(HomeFeedViewTest, LaysOutTheStripsAndRowsAndForwardsTaps)
+{
+    show();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    QQuickItem* tile = find(QStringLiteral("stripItem1"));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(QSizeF(tile->width(), tile->height()), QSizeF(100, 150));
+    // Items run from the left edge.
+    EXPECT_EQ(tile->mapToScene(QPointF()).x(), 100);
+    ASSERT_TRUE(find(QStringLiteral("episodeRow0")));
+    EXPECT_EQ(find(QStringLiteral("episodeRow0"))->height(), 132);
+
+    // The table opens at its top: strip 1 right under the first header.
+    EXPECT_EQ(tile->mapToScene(QPointF()).y(), 28);
+    click(tile);
+    ASSERT_EQ(f.shell.presentations.size(), 1);
+    click(find(QStringLiteral("episodeRow0")));
+    ASSERT_EQ(f.shell.presentations.size(), 2);
+    EXPECT_EQ(f.shell.presentations.at(0).inputs.value("animeID").toString(), QStringLiteral("2"));
+    EXPECT_EQ(f.shell.presentations.at(1).inputs.value("animeID").toString(), QStringLiteral("50"));
+
+    // The magnifier the bar shows for this view.
+    auto* barLeft = view->property("barLeft").value<QQmlComponent*>();
+    ASSERT_TRUE(barLeft);
+    std::unique_ptr<QObject> button(barLeft->create(qmlContext(view.get())));
+    auto* buttonItem = qobject_cast<QQuickItem*>(button.get());
+    ASSERT_TRUE(buttonItem);
+    buttonItem->setParentItem(window.contentItem());
+    QTest::qWait(20);
+    click(buttonItem);
+    EXPECT_EQ(f.shell.lastPresentation()->identifier, QStringLiteral("animeListView"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(HomeFeedViewTest, AlternativeLightLayoutOnAWideWindow)
+{
+    f.preferences.setFlag(PreferenceKeys::enableDarkMode, true); // present: the light palette
+    feedAnswer.insert("SettingsResult", QJsonObject { { "showPurchaseButtonForRigserUserOnly", "1" } });
+    show();
+    controller->rotate(800);
+    QTest::qWait(20);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    QQuickItem* tile = find(QStringLiteral("stripItem0"));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(QSizeF(tile->width(), tile->height()), QSizeF(153, 230));
+    QQuickItem* row = find(QStringLiteral("episodeRow0"));
+    ASSERT_TRUE(row);
+    QQuickItem* epName = find(row, QStringLiteral("epName"));
+    ASSERT_TRUE(epName);
+    EXPECT_FALSE(epName->isVisible());
+    EXPECT_TRUE(find(row, QStringLiteral("lblName"))->isVisible());
+}
+
+TEST_F(HomeFeedViewTest, NoHeadersWithoutTitlesOrEpisodes)
+{
+    feedAnswer = {};
+    show();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_FALSE(find(QStringLiteral("stripItem0")));
+    EXPECT_FALSE(find(QStringLiteral("episodeRow0")));
+    auto* table = find(QStringLiteral("homeFeedTable"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->property("contentHeight").toReal(), 0);
+}
+
+} // namespace
