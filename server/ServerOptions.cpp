@@ -201,7 +201,7 @@ Serves the content server (/animecp/animeapi63/), the community server (/aanimeA
   --host ADDR             address to bind (default 127.0.0.1)
   --port N                port to listen on (default 8080; 0 picks a free port)
   --public-url URL        base of the URLs in answers (default: from each request's Host)
-  --set KEY=VALUE         write a server setting at start (repeatable)
+  --set KEY=VALUE         override a server setting for this run (repeatable)
   --config FILE           read options from FILE (key = value lines; the command line wins)
   --help                  show this text
 )";

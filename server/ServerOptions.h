@@ -14,7 +14,7 @@ struct ServerOptions {
     std::string seedDir; // demo catalogue loaded into an empty database
     std::string mediaDir; // demo media served under /media/
     std::string publicUrl; // base of URLs in answers; empty: taken from each request's Host
-    std::vector<std::pair<std::string, std::string>> settings; // server settings written at start
+    std::vector<std::pair<std::string, std::string>> settings; // server settings overridden for this run
     bool help = false;
 };
 

@@ -32,6 +32,7 @@ constexpr std::array<Default, 11> kDefaults = { {
 
 void ensureDefaults(Database& db)
 {
+    db.executeScript("CREATE TEMP TABLE IF NOT EXISTS setting_overrides (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     auto insert = db.prepare("INSERT OR IGNORE INTO settings (key, value, note) VALUES (?, ?, ?)");
     for (const auto& entry : kDefaults) {
         insert.bind(1, entry.key).bind(2, entry.value).bind(3, entry.note).run();
@@ -39,9 +40,15 @@ void ensureDefaults(Database& db)
     }
 }
 
+void overrideForThisRun(Database& db, const std::string& key, const std::string& value)
+{
+    db.prepare("INSERT OR REPLACE INTO temp.setting_overrides (key, value) VALUES (?, ?)").bind(1, key).bind(2, value).run();
+}
+
 std::string read(Database& db, const std::string& key)
 {
-    auto query = db.prepare("SELECT value FROM settings WHERE key = ?");
+    auto query = db.prepare("SELECT COALESCE((SELECT value FROM temp.setting_overrides WHERE key = ?1),"
+                            " (SELECT value FROM settings WHERE key = ?1))");
     query.bind(1, key);
     return query.step() ? query.text(0) : std::string();
 }

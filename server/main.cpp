@@ -59,7 +59,7 @@ int run(const ServerOptions& options)
     if (!options.seedDir.empty() && seedDemoCatalogue(db, outbox, options.seedDir))
         std::cout << "tavlora-server: loaded the demo catalogue from " << options.seedDir << std::endl;
     for (const auto& [key, value] : options.settings)
-        settings::write(db, key, value);
+        settings::overrideForThisRun(db, key, value);
 
     ServerContext context { db, outbox, options.passphrase, dataDir / "usersBackup", dataDir / "uploads", {} };
     fs::create_directories(context.backupsDir);

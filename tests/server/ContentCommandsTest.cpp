@@ -111,6 +111,22 @@ TEST(ContentCommands, AnswerWithTheKeysTheClientReads)
         "Done");
 }
 
+TEST(ContentCommands, SettingsComeFromTheCatalogueAndTheRunsOverrides)
+{
+    // The demo catalogue's settings, with HidePlayButton overridden on the test server's command line.
+    for (const char* command : { "getNewEpAndAnime", "getAnimeDetails" }) {
+        const auto reply = postContent({ { "command", command }, { "animeID", "1" } });
+        EXPECT_EQ(jsonAt(reply.json, "SettingsResult.version").toString(), "6.3") << command;
+        EXPECT_EQ(jsonAt(reply.json, "SettingsResult.EnableDownload").toString(), "1") << command;
+        EXPECT_EQ(jsonAt(reply.json, "SettingsResult.HidePlayButton").toString(), "1") << command;
+        EXPECT_GE(jsonAt(reply.json, "SettingsResult.message.message").toString().size(), 2) << command;
+    }
+    const auto broadcast = get("/message.json");
+    EXPECT_EQ(broadcast.status, 200);
+    EXPECT_EQ(broadcast.contentType.rfind("application/json", 0), 0u);
+    EXPECT_GT(broadcast.first().value("message").toString().size(), 5);
+}
+
 TEST(ContentCommands, PictureAddressesPointAtTheServer)
 {
     const auto feed = postContent(list("getNewEpAndAnime"));

@@ -44,7 +44,7 @@ ServerProcess::ServerProcess()
     const QString seed = qEnvironmentVariable("TAVLORA_SOURCE_DIR") + "/data/demo";
     m_process.setProgram(binary);
     m_process.setArguments({ "--data", m_data.path(), "--seed", seed, "--media", m_media.path(), "--port", "0",
-        "--passphrase", kPassphrase });
+        "--passphrase", kPassphrase, "--set", "HidePlayButton=1" });
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))
