@@ -172,6 +172,7 @@ CommandHandler vote(int direction)
         if (before == direction)
             return counts(*comment, true);
 
+        Transaction transaction(context.db);
         context.db
             .prepare("INSERT INTO comment_votes (comment_id, user_id, vote) VALUES (?, ?, ?)"
                      " ON CONFLICT(comment_id, user_id) DO UPDATE SET vote = excluded.vote")
@@ -187,6 +188,7 @@ CommandHandler vote(int direction)
             .bind(2, comment->dislikes)
             .bind(3, comment->id)
             .run();
+        transaction.commit();
         return counts(*comment, true);
     };
 }
