@@ -79,7 +79,8 @@ struct Application::Services {
 
 void Application::prepareEnvironment(int argc, char** argv)
 {
-    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool headless
+        = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (wantsTour(argc, argv) && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QmlShell::setUpQuick();
@@ -101,12 +102,14 @@ int Application::run(QGuiApplication& app)
     parser.addHelpOption();
     Config::addOptions(parser);
     parser.addOption(QCommandLineOption(kTourOption,
-        QStringLiteral("Visit every screen, save one PNG per screen and a contact sheet into DIR, then quit."),
+        QStringLiteral(
+            "Visit every screen, save one PNG per screen and a contact sheet into DIR, then quit."),
         QStringLiteral("DIR")));
     parser.process(app);
 
     QString error;
-    const std::optional<Config> config = Config::load(parser, QProcessEnvironment::systemEnvironment(), &error);
+    const std::optional<Config> config
+        = Config::load(parser, QProcessEnvironment::systemEnvironment(), &error);
     if (!config) {
         qCritical().noquote() << error;
         return 2;
@@ -134,10 +137,14 @@ int Application::run(QGuiApplication& app)
 
     // Start-up, in the delegate's order; the token refresh is its last step.
     QObject::connect(&s.delegate, &AppDelegate::startupFinished, &s.pushToken, &PushToken::refreshAtLaunch);
-    QObject::connect(&s.push, &PushService::tokenReceived, &s.pushToken, &PushToken::didRegisterWithDeviceToken);
-    QObject::connect(&s.push, &PushService::notificationReceived, &s.delegate, &AppDelegate::remoteNotificationReceived);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &s.delegate, &AppDelegate::applicationStateChanged);
-    s.delegate.setRebuildHierarchy([&s] { s.shell->installRoot(s.factory.create(ScreenFactory::homeIdentifier())); });
+    QObject::connect(
+        &s.push, &PushService::tokenReceived, &s.pushToken, &PushToken::didRegisterWithDeviceToken);
+    QObject::connect(
+        &s.push, &PushService::notificationReceived, &s.delegate, &AppDelegate::remoteNotificationReceived);
+    QObject::connect(
+        &app, &QGuiApplication::applicationStateChanged, &s.delegate, &AppDelegate::applicationStateChanged);
+    s.delegate.setRebuildHierarchy(
+        [&s] { s.shell->installRoot(s.factory.create(ScreenFactory::homeIdentifier())); });
     s.delegate.launchFinished();
 
     s.engine.setInitialProperties({
@@ -145,7 +152,9 @@ int Application::run(QGuiApplication& app)
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
     });
     s.engine.load(QUrl(QStringLiteral("qrc:/Tavlora/Main.qml")));
-    auto* window = s.engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(s.engine.rootObjects().first());
+    auto* window = s.engine.rootObjects().isEmpty()
+        ? nullptr
+        : qobject_cast<QQuickWindow*>(s.engine.rootObjects().first());
     if (!window)
         return 1;
     s.shell->attachWindow(window);
@@ -154,7 +163,8 @@ int Application::run(QGuiApplication& app)
     if (parser.isSet(kTourOption)) {
         s.tour = std::make_unique<Tour>(s.context, *s.shell, s.images, window, parser.value(kTourOption));
         addTourSteps(*s.tour);
-        QObject::connect(s.tour.get(), &Tour::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
+        QObject::connect(
+            s.tour.get(), &Tour::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
         s.tour->start();
     }
     return app.exec();

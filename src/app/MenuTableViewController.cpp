@@ -9,7 +9,8 @@
 
 #include <array>
 
-const QString MenuTableViewController::kContactMessage = QStringLiteral("يمكنك الاتصال بنا عن طريق هذا البريد");
+const QString MenuTableViewController::kContactMessage
+    = QStringLiteral("يمكنك الاتصال بنا عن طريق هذا البريد");
 
 namespace {
 // Row order of the menu: home, list, favourites, last seen, news, calendar (the row the
@@ -46,8 +47,8 @@ QVariantList MenuTableViewController::rows() const
     QVariantList rows;
     for (int row = 0; row < items.size(); ++row) {
         const int target = frontScreenOfRow(row);
-        const QString title = target >= 0 ? ScreenFactory::frontScreens().at(target).title
-                                          : QStringLiteral("راسلنا");
+        const QString title
+            = target >= 0 ? ScreenFactory::frontScreens().at(target).title : QStringLiteral("راسلنا");
         rows.append(QVariantMap {
             { QStringLiteral("identifier"), items.at(row) },
             { QStringLiteral("title"), title },

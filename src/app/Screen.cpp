@@ -42,7 +42,10 @@ void Screen::setTitle(const QString& title)
     emit titleChanged();
 }
 
-QUrl Screen::moduleUrl(const QString& fileName) { return QUrl(QStringLiteral("qrc:/Tavlora/") + fileName); }
+QUrl Screen::moduleUrl(const QString& fileName)
+{
+    return QUrl(QStringLiteral("qrc:/Tavlora/") + fileName);
+}
 
 void Screen::setInputs(const QVariantMap& inputs)
 {
@@ -83,7 +86,10 @@ void Screen::didAppear()
     onDidAppear();
 }
 
-void Screen::willDisappear() { onWillDisappear(); }
+void Screen::willDisappear()
+{
+    onWillDisappear();
+}
 
 void Screen::didDisappear()
 {
@@ -104,7 +110,10 @@ void Screen::rotate(double width)
     onRotate(width);
 }
 
-bool Screen::connected() const { return m_context.connectivity && m_context.connectivity->isConnected(); }
+bool Screen::connected() const
+{
+    return m_context.connectivity && m_context.connectivity->isConnected();
+}
 
 void Screen::showAlert(const QString& title, const QString& message)
 {
@@ -115,7 +124,10 @@ void Screen::showAlert(const QString& title, const QString& message)
     shell().alert(alert);
 }
 
-void Screen::receiveEPNotification(const QVariantMap& info) { openRoutedEpisode(info, true); }
+void Screen::receiveEPNotification(const QVariantMap& info)
+{
+    openRoutedEpisode(info, true);
+}
 
 void Screen::openRoutedEpisode(const QVariantMap& info, bool withImage)
 {
@@ -141,7 +153,10 @@ void Screen::receiveNewsNotification(const QVariantMap& info)
     shell().push(this, factory().create(QStringLiteral("newsDetails"), inputs), true);
 }
 
-void Screen::toggleMenu() { shell().toggleMenu(true); }
+void Screen::toggleMenu()
+{
+    shell().toggleMenu(true);
+}
 
 bool Screen::beginWaited()
 {

@@ -13,7 +13,10 @@ ScreenFactory::ScreenFactory(const ScreenContext* context)
 {
 }
 
-void ScreenFactory::add(const QString& identifier, Maker make) { m_makers.insert(identifier, std::move(make)); }
+void ScreenFactory::add(const QString& identifier, Maker make)
+{
+    m_makers.insert(identifier, std::move(make));
+}
 
 void ScreenFactory::addPlaceholder(const QString& identifier, const QString& title, Screen::Routes routes)
 {

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-
 // Creates screen controllers by their screen identifier ("AnimeDetails", "EPDetails"...), hands
 // each the shared context and sets its inputs. Which class answers which identifier is written
 // down in one place, ScreenRegistry.cpp (`registerScreens`).
@@ -38,7 +37,8 @@ public:
     [[nodiscard]] bool has(const QString& identifier) const { return m_makers.contains(identifier); }
     [[nodiscard]] QStringList identifiers() const { return m_makers.keys(); }
     // Null (and a log line) for an identifier nobody registered.
-    [[nodiscard]] std::unique_ptr<Screen> create(const QString& identifier, const QVariantMap& inputs = {}) const;
+    [[nodiscard]] std::unique_ptr<Screen> create(
+        const QString& identifier, const QVariantMap& inputs = {}) const;
 
     // The seven screens the side menu switches between, in the order the tour visits them; the
     // first is the home feed the client starts with.

@@ -20,8 +20,8 @@ constexpr int kQuietMs = 800;
 constexpr int kPollMs = 50;
 } // namespace
 
-Tour::Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window, QString dir,
-    QObject* parent)
+Tour::Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window,
+    QString dir, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_shell(shell)
@@ -60,8 +60,9 @@ void Tour::runStep()
         return;
     }
     qCInfo(lcTour) << "step" << m_steps.at(m_current).name;
-    // An alert left by the previous step would cover this one.
+    // An alert or a card left by the previous step would cover this one.
     m_shell.dropDialogs();
+    m_shell.dismissBanner();
     if (m_steps.at(m_current).enter)
         m_steps.at(m_current).enter(m_context);
     m_stepClock.start();
@@ -98,8 +99,9 @@ void Tour::shoot()
     if (!m_window)
         return;
     const QImage image = m_window->grabWindow();
-    const QString file = QDir(m_dir).filePath(
-        QStringLiteral("%1-%2.png").arg(m_current + 1, 2, 10, QLatin1Char('0')).arg(m_steps.at(m_current).name));
+    const QString file = QDir(m_dir).filePath(QStringLiteral("%1-%2.png")
+                                                  .arg(m_current + 1, 2, 10, QLatin1Char('0'))
+                                                  .arg(m_steps.at(m_current).name));
     if (image.isNull() || !image.save(file)) {
         qCWarning(lcTour) << "cannot write" << file;
         m_ok = false;

@@ -29,8 +29,8 @@ public:
         std::function<void(const ScreenContext& context)> enter;
     };
 
-    Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window, QString dir,
-        QObject* parent = nullptr);
+    Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window,
+        QString dir, QObject* parent = nullptr);
 
     void addStep(const QString& name, std::function<void(const ScreenContext& context)> enter);
     void start();

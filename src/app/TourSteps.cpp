@@ -13,8 +13,27 @@ void addTourSteps(Tour& tour)
             context.shell->replaceFront(context.factory->create(id));
         });
     }
-    tour.addStep(QStringLiteral("side-menu"), [](const ScreenContext& context) {
-        context.shell->replaceFront(context.factory->create(ScreenFactory::homeIdentifier()));
-        context.shell->openMenu(true);
+    tour.addStep(
+        QStringLiteral("side-menu"), [](const ScreenContext& context) { context.shell->openMenu(true); });
+
+    // The shell's own pieces, over the last front screen, for a reviewer to look at.
+    tour.addStep(QStringLiteral("alert"), [](const ScreenContext& context) {
+        context.shell->closeMenu(false);
+        Shell::Alert alert { QStringLiteral("رمز وضع الأطفال"), QStringLiteral("أدخل الرمز مرتين"), {}, {} };
+        alert.fields = { Shell::Field { QStringLiteral("الرمز"), {}, true, true },
+            Shell::Field { QStringLiteral("تأكيد الرمز"), {}, true, true } };
+        alert.actions = { Shell::Action { QStringLiteral("إلغاء"), Shell::Action::Style::Cancel, false, {} },
+            Shell::Action { QStringLiteral("موافق"), Shell::Action::Style::Default, true, {} } };
+        context.shell->alert(alert);
+    });
+    tour.addStep(QStringLiteral("action-sheet"), [](const ScreenContext& context) {
+        Shell::Sheet sheet;
+        sheet.actions = { Shell::Action { QStringLiteral("إلغاء"), Shell::Action::Style::Cancel, false, {} },
+            Shell::Action { QStringLiteral("المفضلة 😍"), {}, false, {} },
+            Shell::Action { QStringLiteral("تم مشاهدته 😊"), {}, false, {} },
+            Shell::Action { QStringLiteral("حذف"), Shell::Action::Style::Destructive, false, {} } };
+        context.shell->actionSheet(nullptr, sheet);
+        context.shell->banner(Shell::Banner { QStringLiteral("تم"), QStringLiteral("تمت الإضافة إلى القائمة"),
+            Shell::Banner::Style::Success, 30 });
     });
 }

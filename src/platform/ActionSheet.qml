@@ -20,6 +20,12 @@ Popup {
                 return i
         return -1
     }
+    readonly property int firstShown: {
+        for (let i = 0; i < actions.length; ++i)
+            if (actions[i].style !== "cancel")
+                return i
+        return -1
+    }
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
 
@@ -35,8 +41,9 @@ Popup {
     width: popover ? 320 : Math.min(windowWidth - 16, 500)
     x: popover ? Math.max(8, Math.min(windowWidth - width - 8, (model.anchorX || 0) - width / 2))
                : (windowWidth - width) / 2
-    y: popover ? (model.arrowUp ? (model.anchorY || 0) + 10 : (model.anchorY || 0) - height - 10)
-               : windowHeight - height - 8
+    // implicitHeight: the popup adjusts `height` itself to fit the window.
+    y: popover ? (model.arrowUp ? (model.anchorY || 0) + 10 : (model.anchorY || 0) - implicitHeight - 10)
+               : windowHeight - implicitHeight - 8
 
     background: Item {}
 
@@ -55,6 +62,7 @@ Popup {
                 width: parent.width
 
                 Column {
+                    id: header
                     width: parent.width
                     visible: titleLabel.text.length > 0 || messageLabel.text.length > 0
                     padding: 12
@@ -94,6 +102,7 @@ Popup {
                         visible: modelData.style !== "cancel"
                         title: modelData.title
                         destructive: modelData.style === "destructive"
+                        separator: header.visible || index !== sheet.firstShown
                         onClicked: sheet.shell.answerSheet(index)
                     }
                 }
@@ -130,6 +139,7 @@ Popup {
         property string title
         property bool destructive: false
         property bool bold: false
+        property bool separator: false
         height: 54
         contentItem: Label {
             text: button.title
@@ -143,7 +153,7 @@ Popup {
         }
         background: Rectangle {
             color: button.down ? "#e0e0e4" : "transparent"
-            Rectangle { width: parent.width; height: 1; color: "#d8d8dc" }
+            Rectangle { width: parent.width; height: 1; color: "#d8d8dc"; visible: button.separator }
         }
     }
 }

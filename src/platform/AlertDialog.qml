@@ -84,9 +84,6 @@ Popup {
                     inputMethodHints: modelData.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
                     validator: modelData.numeric ? digitsOnly : null
                     color: "#111"
-                    // Numbers read left to right inside the right-to-left layout.
-                    horizontalAlignment: modelData.numeric ? Text.AlignLeft : Text.AlignRight
-                    LayoutMirroring.enabled: modelData.numeric ? false : true
                     background: Rectangle { color: "white"; border.color: "#c8c7cc"; radius: 4 }
                     onAccepted: { const i = dialog.preferredIndex(); if (i >= 0) dialog.press(i) }
                 }

@@ -80,7 +80,8 @@ void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         const QByteArray data = reply->readAll();
         QSaveFile out(cachePath(url));
-        if (!data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
+        if (!data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size()
+            && out.commit())
             file = QUrl::fromLocalFile(out.fileName());
         else
             qCInfo(lcImages) << "could not cache" << url.toDisplayString();

@@ -35,11 +35,15 @@ void NavigationStack::discard(Entry& entry)
         entry.screen.release()->deleteLater();
 }
 
-Screen* NavigationStack::top() const { return m_entries.empty() ? nullptr : m_entries.back().screen.get(); }
+Screen* NavigationStack::top() const
+{
+    return m_entries.empty() ? nullptr : m_entries.back().screen.get();
+}
 
 bool NavigationStack::contains(const Screen* screen) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [screen](const Entry& e) { return e.screen.get() == screen; });
+    return std::any_of(
+        m_entries.begin(), m_entries.end(), [screen](const Entry& e) { return e.screen.get() == screen; });
 }
 
 QQuickItem* NavigationStack::viewOf(const Screen* screen) const
@@ -167,4 +171,7 @@ void NavigationStack::transitionFinished()
     }
 }
 
-void NavigationStack::goBack() { pop(true); }
+void NavigationStack::goBack()
+{
+    pop(true);
+}

@@ -97,7 +97,8 @@ QQuickItem* QmlShell::makeView(Screen* screen)
     if (!m_engine)
         return nullptr;
     QQmlComponent component(m_engine, screen->viewUrl());
-    QObject* object = component.createWithInitialProperties({ { QStringLiteral("controller"), QVariant::fromValue(screen) } });
+    QObject* object = component.createWithInitialProperties(
+        { { QStringLiteral("controller"), QVariant::fromValue(screen) } });
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         qCWarning(lcShell) << "cannot show" << screen->identifier() << component.errorString();
@@ -127,9 +128,15 @@ NavigationStack* QmlShell::stackOf(const Screen* screen) const
     return nullptr;
 }
 
-NavigationStack* QmlShell::topStack() const { return m_modals.empty() ? m_front.get() : m_modals.back().get(); }
+NavigationStack* QmlShell::topStack() const
+{
+    return m_modals.empty() ? m_front.get() : m_modals.back().get();
+}
 
-Screen* QmlShell::screenOnDisplay() const { return topStack()->top(); }
+Screen* QmlShell::screenOnDisplay() const
+{
+    return topStack()->top();
+}
 
 bool QmlShell::settled() const
 {
@@ -138,7 +145,10 @@ bool QmlShell::settled() const
     return std::none_of(m_modals.begin(), m_modals.end(), [](const auto& m) { return m->busy(); });
 }
 
-QString QmlShell::backTitle() const { return Screen::kBack; }
+QString QmlShell::backTitle() const
+{
+    return Screen::kBack;
+}
 
 // ---- Navigation ------------------------------------------------------------------------------
 
@@ -146,7 +156,8 @@ void QmlShell::push(Screen* from, std::unique_ptr<Screen> screen, bool animated)
 {
     NavigationStack* stack = from ? stackOf(from) : m_front.get();
     if (!stack) {
-        qCInfo(lcShell) << "push from a screen that is no longer shown:" << (from ? from->identifier() : QString());
+        qCInfo(lcShell) << "push from a screen that is no longer shown:"
+                        << (from ? from->identifier() : QString());
         return; // the screen is dropped with the unique_ptr
     }
     stack->push(std::move(screen), animated);
@@ -174,7 +185,8 @@ void QmlShell::installRoot(std::unique_ptr<Screen> frontRoot)
     m_front->reset(std::move(frontRoot));
 }
 
-void QmlShell::presentModal(Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated)
+void QmlShell::presentModal(
+    Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated)
 {
     Q_UNUSED(from)
     Q_UNUSED(animated)
@@ -183,7 +195,8 @@ void QmlShell::presentModal(Screen* from, std::unique_ptr<Screen> screen, bool w
     // Presented over whatever is on top; the covered screen leaves the display.
     topStack()->coverTop();
     setMenuOpen(false);
-    auto stack = std::make_unique<NavigationStack>(false, withNavigationStack, [this](Screen* s) { return makeView(s); });
+    auto stack = std::make_unique<NavigationStack>(
+        false, withNavigationStack, [this](Screen* s) { return makeView(s); });
     QQmlEngine::setObjectOwnership(stack.get(), QQmlEngine::CppOwnership);
     stack->reset(std::move(screen));
     m_modals.push_back(std::move(stack));
@@ -228,9 +241,18 @@ void QmlShell::setMenuOpen(bool open)
     emit menuOpenChanged();
 }
 
-void QmlShell::openMenu(bool) { setMenuOpen(true); }
-void QmlShell::closeMenu(bool) { setMenuOpen(false); }
-void QmlShell::toggleMenu(bool) { setMenuOpen(!m_menuOpen); }
+void QmlShell::openMenu(bool)
+{
+    setMenuOpen(true);
+}
+void QmlShell::closeMenu(bool)
+{
+    setMenuOpen(false);
+}
+void QmlShell::toggleMenu(bool)
+{
+    setMenuOpen(!m_menuOpen);
+}
 
 // ---- Alerts and sheets -----------------------------------------------------------------------
 
@@ -252,7 +274,8 @@ void QmlShell::alert(const Alert& alert)
 
 void QmlShell::actionSheet(Screen* from, const Sheet& sheet)
 {
-    m_dialogs.push_back(Dialog { true, Alert { sheet.title, sheet.message, sheet.actions, {} }, sheet.anchor, from });
+    m_dialogs.push_back(
+        Dialog { true, Alert { sheet.title, sheet.message, sheet.actions, {} }, sheet.anchor, from });
     if (m_dialogs.size() == 1)
         emit sheetChanged();
 }
@@ -315,8 +338,14 @@ QVariantMap QmlShell::currentSheet() const
     return describe(m_dialogs.front());
 }
 
-void QmlShell::answerAlert(int action, const QStringList& fieldTexts) { answer(false, action, fieldTexts); }
-void QmlShell::answerSheet(int action) { answer(true, action, {}); }
+void QmlShell::answerAlert(int action, const QStringList& fieldTexts)
+{
+    answer(false, action, fieldTexts);
+}
+void QmlShell::answerSheet(int action)
+{
+    answer(true, action, {});
+}
 
 void QmlShell::answer(bool sheet, int action, const QStringList& fieldTexts)
 {
@@ -378,7 +407,10 @@ void QmlShell::setNetworkActivity(bool on)
 
 // ---- Leaving the app -------------------------------------------------------------------------
 
-bool QmlShell::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QmlShell::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 bool QmlShell::canSendMail() const
 {
@@ -388,7 +420,8 @@ bool QmlShell::canSendMail() const
     if (xdgMime.isEmpty())
         return false;
     QProcess query;
-    query.start(xdgMime, { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
+    query.start(xdgMime,
+        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
     if (!query.waitForFinished(2000)) {
         query.kill();
         query.waitForFinished(500);
@@ -420,5 +453,6 @@ void QmlShell::share(Screen* from, const QString& text, const std::optional<Anch
     // The desktop has no share sheet: the text goes to the clipboard and a card says so.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    banner(Banner { QStringLiteral("تم النسخ"), QStringLiteral("نُسخ النص، يمكنك لصقه حيث تشاء"), Banner::Style::Success, 3 });
+    banner(Banner { QStringLiteral("تم النسخ"), QStringLiteral("نُسخ النص، يمكنك لصقه حيث تشاء"),
+        Banner::Style::Success, 3 });
 }

@@ -92,7 +92,8 @@ public:
     void pop(Screen* from, bool animated) override;
     void replaceFront(std::unique_ptr<Screen> root) override;
     void installRoot(std::unique_ptr<Screen> frontRoot) override;
-    void presentModal(Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
+    void presentModal(
+        Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;

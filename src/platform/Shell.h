@@ -99,8 +99,8 @@ public:
     // every modal presentation and the old front stack go away.
     virtual void installRoot(std::unique_ptr<Screen> frontRoot) = 0;
     // Full-screen modal presentation over `from`, optionally inside its own navigation stack.
-    virtual void presentModal(Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack,
-        bool animated = true)
+    virtual void presentModal(
+        Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated = true)
         = 0;
     // Dismiss the modal presentation that holds `screen` (and anything presented above it).
     virtual void dismissModal(Screen* screen, bool animated = true) = 0;

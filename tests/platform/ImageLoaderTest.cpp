@@ -1,5 +1,5 @@
-#include "TestHttpServer.h"
 #include "platform/ImageLoader.h"
+#include "TestHttpServer.h"
 #include "platform/ImageRequest.h"
 
 #include <QBuffer>
@@ -82,7 +82,8 @@ TEST_F(ImageLoaderTest, FailuresLeaveThePlaceholder)
     dropped.drop = true;
     server.answerPath("/dropped.png", dropped);
 
-    for (const QUrl& url : { server.url("/missing.png"), server.url("/dropped.png"), QUrl("ftp://127.0.0.1/x.png"), QUrl() }) {
+    for (const QUrl& url :
+        { server.url("/missing.png"), server.url("/dropped.png"), QUrl("ftp://127.0.0.1/x.png"), QUrl() }) {
         SCOPED_TRACE(url.toString().toStdString());
         const Result result = fetch(url);
         EXPECT_TRUE(result.file.isEmpty());

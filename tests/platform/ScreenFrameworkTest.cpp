@@ -1,6 +1,6 @@
-#include "support/ScreenFixture.h"
 #include "app/Palette.h"
 #include "app/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -8,8 +8,14 @@
 namespace {
 
 const QVariantMap kEpisodeRoute {
-    { "epid", "301" }, { "animeID", "12" }, { "animeName", "ون بيس" }, { "hdURl", "hd" },
-    { "image170", "http://img/170.jpg" }, { "epName", "الحلقة 1" }, { "otherURL", "" }, { "sdURl", "sd" },
+    { "epid", "301" },
+    { "animeID", "12" },
+    { "animeName", "ون بيس" },
+    { "hdURl", "hd" },
+    { "image170", "http://img/170.jpg" },
+    { "epName", "الحلقة 1" },
+    { "otherURL", "" },
+    { "sdURl", "sd" },
 };
 const QVariantMap kNewsRoute { { "newsID", "7" }, { "newsTitle", "خبر" } };
 
@@ -39,11 +45,22 @@ TEST_F(ScreenFrameworkTest, ListeningScreensOpenTheirRoutesOnly)
 {
     const QStringList both { "EPDetails", "newsDetails" };
     const QList<std::pair<QString, QStringList>> table {
-        { "mainV", both }, { "animeListView", both }, { "AnimeDetails", both }, { "RelatedAnimeList", both },
-        { "EPDetails", both }, { "favoritesView", both }, { "lastSeenView", both }, { "newsView", both },
-        { "newsDetails", { "EPDetails" } }, { "settingsView", both },
-        { "calendarView", {} }, { "NewAnimeDetails", {} }, { "options", {} }, { "optionsDetails", {} },
-        { "genresTable", {} }, { "LoginView", {} },
+        { "mainV", both },
+        { "animeListView", both },
+        { "AnimeDetails", both },
+        { "RelatedAnimeList", both },
+        { "EPDetails", both },
+        { "favoritesView", both },
+        { "lastSeenView", both },
+        { "newsView", both },
+        { "newsDetails", { "EPDetails" } },
+        { "settingsView", both },
+        { "calendarView", {} },
+        { "NewAnimeDetails", {} },
+        { "options", {} },
+        { "optionsDetails", {} },
+        { "genresTable", {} },
+        { "LoginView", {} },
     };
     for (const auto& [identifier, expected] : table) {
         SCOPED_TRACE(identifier.toStdString());
@@ -157,7 +174,8 @@ public:
     QUrl viewUrl() const override { return {}; }
     bool fetch(Api::JsonHandler apply, std::function<void()> afterFailure = {})
     {
-        return sendWaited(Api::Server::Content, { { "command", "getNews" } }, std::move(apply), std::move(afterFailure));
+        return sendWaited(
+            Api::Server::Content, { { "command", "getNews" } }, std::move(apply), std::move(afterFailure));
     }
 };
 
@@ -194,10 +212,11 @@ TEST_F(ScreenFrameworkTest, WaitedRequestSuccessAndFailure)
     f.server.answerCommand("getNews", ScriptedAnswer::json(QByteArray("{}"), 500));
     bool applied = false;
     bool afterFailure = false;
-    ASSERT_TRUE(screen.fetch([&](const QJsonObject&) { applied = true; }, [&] {
-        EXPECT_EQ(f.shell.alerts.size(), 1) << "the alert comes before the failure follow-up";
-        afterFailure = true;
-    }));
+    ASSERT_TRUE(screen.fetch([&](const QJsonObject&) { applied = true; },
+        [&] {
+            EXPECT_EQ(f.shell.alerts.size(), 1) << "the alert comes before the failure follow-up";
+            afterFailure = true;
+        }));
     ASSERT_TRUE(ScreenFixture::waitFor([&] { return afterFailure; }));
     EXPECT_FALSE(applied);
     EXPECT_EQ(f.shell.log,

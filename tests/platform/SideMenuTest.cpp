@@ -1,7 +1,7 @@
-#include "support/ScreenFixture.h"
 #include "app/MenuTableViewController.h"
 #include "app/Palette.h"
 #include "app/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

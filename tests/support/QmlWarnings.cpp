@@ -16,7 +16,10 @@ QmlWarnings::QmlWarnings()
     previous = m_previous;
 }
 
-QmlWarnings::~QmlWarnings() { qInstallMessageHandler(m_previous); }
+QmlWarnings::~QmlWarnings()
+{
+    qInstallMessageHandler(m_previous);
+}
 
 QStringList QmlWarnings::take()
 {
@@ -62,6 +65,8 @@ QObject* findInWindow(QQuickWindow* window, const QString& name)
 {
     if (QObject* found = findIn(window, name))
         return found;
-    return window ? findIn(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem(), name)
+    return window ? findIn(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                               : window->contentItem(),
+               name)
                   : nullptr;
 }

@@ -16,7 +16,10 @@ QString styleName(Shell::Banner::Style style)
     return {};
 }
 
-QString nameOf(const Screen* screen) { return screen ? screen->identifier() : QString(); }
+QString nameOf(const Screen* screen)
+{
+    return screen ? screen->identifier() : QString();
+}
 } // namespace
 
 RecordingShell::RecordingShell() = default;
@@ -57,8 +60,10 @@ bool RecordingShell::press(const QString& title, const QStringList& fieldTexts)
     if (m_pending.empty())
         return false;
     const Pending shown = m_pending.front();
-    const QList<Action>& actions = shown.isSheet ? sheets.at(shown.index).actions : alerts.at(shown.index).actions;
-    const auto action = std::find_if(actions.begin(), actions.end(), [&](const Action& a) { return a.title == title; });
+    const QList<Action>& actions
+        = shown.isSheet ? sheets.at(shown.index).actions : alerts.at(shown.index).actions;
+    const auto action
+        = std::find_if(actions.begin(), actions.end(), [&](const Action& a) { return a.title == title; });
     if (action == actions.end())
         return false;
 
@@ -119,15 +124,15 @@ void RecordingShell::setNetworkActivity(bool on)
     log.append(on ? QStringLiteral("activity:on") : QStringLiteral("activity:off"));
 }
 
-void RecordingShell::record(
-    Presentation::Kind kind, Screen* from, std::unique_ptr<Screen> screen, bool animated, bool withNavigationStack)
+void RecordingShell::record(Presentation::Kind kind, Screen* from, std::unique_ptr<Screen> screen,
+    bool animated, bool withNavigationStack)
 {
     if (!screen)
         return;
     static const char* const names[] = { "push:", "replaceFront:", "installRoot:", "modal:" };
     log.append(QLatin1String(names[int(kind)]) + screen->identifier());
-    presentations.append(Presentation {
-        kind, screen->identifier(), screen->inputs(), screen.get(), nameOf(from), animated, withNavigationStack });
+    presentations.append(Presentation { kind, screen->identifier(), screen->inputs(), screen.get(),
+        nameOf(from), animated, withNavigationStack });
     m_screens.push_back(std::move(screen));
 }
 
@@ -152,7 +157,8 @@ void RecordingShell::installRoot(std::unique_ptr<Screen> frontRoot)
     record(Presentation::Kind::InstallRoot, nullptr, std::move(frontRoot), false, true);
 }
 
-void RecordingShell::presentModal(Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated)
+void RecordingShell::presentModal(
+    Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated)
 {
     record(Presentation::Kind::Modal, from, std::move(screen), animated, withNavigationStack);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeConnectivity.h"
+#include "QtPrinters.h"
 #include "RecordingShell.h"
 #include "TestHttpServer.h"
 #include "app/Config.h"
@@ -51,7 +52,8 @@ public:
     ScreenFactory factory;
 
     // A registered screen with its inputs, cast to its class (null when the class differs).
-    template <class T = Screen> std::unique_ptr<T> create(const QString& identifier, const QVariantMap& inputs = {})
+    template <class T = Screen>
+    std::unique_ptr<T> create(const QString& identifier, const QVariantMap& inputs = {})
     {
         std::unique_ptr<Screen> screen = factory.create(identifier, inputs);
         if (!dynamic_cast<T*>(screen.get()))

@@ -20,7 +20,8 @@ namespace {
 QStringList moduleQmlFiles()
 {
     QStringList files;
-    QDirIterator it(QStringLiteral(":/Tavlora"), { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        QStringLiteral(":/Tavlora"), { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(QStringLiteral("qrc") + it.next());
     files.sort();

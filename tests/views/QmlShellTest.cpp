@@ -1,9 +1,9 @@
+#include "platform/QmlShell.h"
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
 #include "app/MenuTableViewController.h"
 #include "platform/ImageLoader.h"
 #include "platform/NavigationStack.h"
-#include "platform/QmlShell.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -40,19 +40,26 @@ protected:
         EXPECT_EQ(warnings.take(), QStringList());
     }
 
-    QQuickItem* item(const QString& name) const { return qobject_cast<QQuickItem*>(findInWindow(window, name)); }
+    QQuickItem* item(const QString& name) const
+    {
+        return qobject_cast<QQuickItem*>(findInWindow(window, name));
+    }
     // A real click in the middle of a visible item.
     void click(const QString& name)
     {
         QQuickItem* target = item(name);
         ASSERT_TRUE(target) << name.toStdString();
         ASSERT_TRUE(target->isVisible()) << name.toStdString();
-        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        const QPoint centre
+            = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         // Press and release apart, like a finger: the drawer waits to see whether a press drags.
         QTest::mousePress(window, Qt::LeftButton, {}, centre);
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre, 80);
     }
-    bool settle() { return QTest::qWaitFor([&] { return shell.settled(); }); }
+    bool settle()
+    {
+        return QTest::qWaitFor([&] { return shell.settled(); });
+    }
 
     QmlWarnings warnings;
     ScreenFixture f;
@@ -71,13 +78,16 @@ TEST_F(QmlShellTest, AlertShowsItsFieldsAndItsButtonsAnswer)
     QString pressed;
     Shell::Alert alert { "رمز الأطفال", "أدخل الرمز", {}, {} };
     alert.fields.append(Shell::Field { "الرمز", "", true, true });
-    alert.actions.append(Shell::Action { "إلغاء", Shell::Action::Style::Cancel, false, [&](const QStringList&) { pressed = "cancel"; } });
-    alert.actions.append(Shell::Action { "موافق", Shell::Action::Style::Default, true, [&](const QStringList& texts) {
-        pressed = "ok";
-        received = texts;
-    } });
+    alert.actions.append(Shell::Action {
+        "إلغاء", Shell::Action::Style::Cancel, false, [&](const QStringList&) { pressed = "cancel"; } });
+    alert.actions.append(
+        Shell::Action { "موافق", Shell::Action::Style::Default, true, [&](const QStringList& texts) {
+                           pressed = "ok";
+                           received = texts;
+                       } });
     shell.alert(alert);
-    shell.alert(Shell::Alert { "الثاني", "", { Shell::Action { "موافق", {}, false, {} } }, {} }); // waits its turn
+    shell.alert(
+        Shell::Alert { "الثاني", "", { Shell::Action { "موافق", {}, false, {} } }, {} }); // waits its turn
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("alertAction1") && item("alertAction1")->isVisible(); }));
     QQuickItem* field = item("alertField0");
@@ -119,6 +129,40 @@ TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
     ASSERT_TRUE(QTest::qWaitFor([&] { return details.isNull(); })) << "a popped screen is destroyed";
     EXPECT_TRUE(list->onDisplay());
     EXPECT_EQ(shell.front()->depth(), 1);
+
+    // A change of window width reaches the screen on display as a rotation.
+    window->setWidth(560);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->width() == 560; })) << list->width();
+}
+
+// On a wide window a sheet is a popover under its anchor, without its cancel button; a tap
+// outside cancels it.
+TEST_F(QmlShellTest, SheetIsAPopoverOnWideWindows)
+{
+    window->resize(900, 700);
+    shell.replaceFront(f.factory.create("favoritesView"));
+    ASSERT_TRUE(settle());
+    QString pressed;
+    Shell::Sheet sheet;
+    sheet.actions = { Shell::Action { "إلغاء", Shell::Action::Style::Cancel, false,
+                          [&](const QStringList&) { pressed = "cancel"; } },
+        Shell::Action { "المفضلة", {}, false, [&](const QStringList&) { pressed = "favourites"; } } };
+    sheet.anchor = Shell::Anchor { QPointF(0, 0), Shell::Anchor::Arrow::Up };
+    shell.actionSheet(shell.front()->top(), sheet);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sheetAction1") && item("sheetAction1")->isVisible(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(item("sheetCancel")->isVisible());
+    const QPointF anchor = shell.front()->viewOf(shell.front()->top())->mapToScene({});
+    const QPointF action = item("sheetAction1")->mapToScene({});
+    EXPECT_GT(action.y(), anchor.y()) << "under the anchor";
+    EXPECT_LT(action.y(), anchor.y() + 120);
+    EXPECT_LT(action.x(), 400) << "near the anchor, not centred at the bottom";
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(850, 650));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pressed.isEmpty(); }));
+    EXPECT_EQ(pressed, "cancel");
+    EXPECT_TRUE(shell.currentSheet().isEmpty());
 }
 
 TEST_F(QmlShellTest, MenuButtonOpensTheDrawerAndTheOverlayBlocksIt)
