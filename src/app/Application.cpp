@@ -147,6 +147,9 @@ int Application::run(QGuiApplication& app)
         [&s] { s.shell->installRoot(s.factory.create(ScreenFactory::homeIdentifier())); });
     s.delegate.launchFinished();
 
+    // QML only borrows the shell and the menu.
+    QQmlEngine::setObjectOwnership(s.shell.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(s.menu.get(), QQmlEngine::CppOwnership);
     s.engine.setInitialProperties({
         { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
