@@ -15,12 +15,10 @@ Rectangle {
     color: feed.colors.background
 
     // The magnifier on the left of the navigation bar.
-    property Component barLeft: ToolButton {
+    property Component barLeft: BarButton {
         objectName: "searchButton"
+        focusPolicy: Qt.NoFocus
         icon.source: "qrc:/Tavlora/images/search-1.png"
-        icon.color: "white"
-        icon.width: 24
-        icon.height: 24
         onClicked: feed.controller.showAnimeList()
     }
 

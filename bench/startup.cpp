@@ -1,0 +1,200 @@
+// Start-up: the time from process start until the home feed has drawn its first frame with rows
+// from the reference server, beside the time a bare Qt Quick window with one text takes to draw
+// its first frame, on the same machine in the same run. Prints the medians, their ratio and the
+// peak memory (VmHWM) of both.
+//
+//     bench_startup [--runs N] [--seed DIR] [--media DIR]
+//
+// Both programs report through FirstFrameProbe; each is timed from just before it is started
+// until its report line arrives, so process creation and dynamic linking count for both alike.
+// Every app run gets a fresh data folder: a first start, with no pictures cached.
+
+#include "platform/FirstFrameProbe.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kTimeoutMs = 60'000;
+
+// The baseline: one window, one text, nothing else.
+int runBare(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\n"
+                    "Window { width: 420; height: 800; visible: true\n"
+                    "  Text { objectName: \"probe\"; anchors.centerIn: parent; text: \"الرئيسية\" } }");
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    new FirstFrameProbe(qobject_cast<QQuickWindow*>(engine.rootObjects().first()), QStringLiteral("probe"), &app);
+    return app.exec();
+}
+
+struct Sample {
+    double ms = 0;
+    qint64 peakKib = 0;
+};
+
+// Starts a program and waits for its probe line; the program is ended afterwards if it lingers.
+std::optional<Sample> timeToFirstFrame(const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    static const QRegularExpression report(QStringLiteral(R"(^first-frame vmhwm-kib=(-?\d+))"));
+    std::optional<Sample> sample;
+    while (!sample && clock.elapsed() < kTimeoutMs) {
+        if (!process.canReadLine() && !process.waitForReadyRead(int(kTimeoutMs - clock.elapsed())))
+            break;
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            const auto match = report.match(line);
+            if (match.hasMatch()) {
+                sample = Sample { double(clock.nsecsElapsed()) / 1e6, match.captured(1).toLongLong() };
+                break;
+            }
+        }
+    }
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The reference server on a free loopback port; its address once it listens.
+std::optional<QString> startServer(QProcess& server, const QString& binDir, const QString& dataDir,
+    const QString& seedDir, const QString& mediaDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString phrase;
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int i = 0; i < 16; ++i)
+        phrase.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(62)]));
+    environment.insert(QStringLiteral("TAVLORA_PASSPHRASE"), phrase);
+    server.setProcessEnvironment(environment);
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments { QStringLiteral("--data"), dataDir, QStringLiteral("--seed"), seedDir,
+        QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0") };
+    if (!mediaDir.isEmpty())
+        arguments << QStringLiteral("--media") << mediaDir;
+    server.start(binDir + QStringLiteral("/tavlora-server"), arguments);
+    static const QRegularExpression listening(QStringLiteral(R"(listening on (http://\S+))"));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray output;
+    while (clock.elapsed() < kTimeoutMs && server.waitForReadyRead(int(kTimeoutMs - clock.elapsed()))) {
+        output += server.readAll();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    std::fprintf(stderr, "bench_startup: the reference server did not start:\n%s\n", output.constData());
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
+        return runBare(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 7)."),
+        QStringLiteral("N"), QStringLiteral("7") });
+    parser.addOption({ QStringLiteral("seed"), QStringLiteral("The demo catalogue."), QStringLiteral("DIR"),
+        QStringLiteral(TAVLORA_SOURCE_DIR "/data/demo") });
+    parser.addOption({ QStringLiteral("media"), QStringLiteral("The demo media (posters), when made."),
+        QStringLiteral("DIR") });
+    parser.process(app);
+    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    const QString binDir = QCoreApplication::applicationDirPath();
+
+    QTemporaryDir work;
+    QProcess server;
+    const auto address = startServer(server, binDir, work.filePath(QStringLiteral("server")),
+        parser.value(QStringLiteral("seed")), parser.value(QStringLiteral("media")));
+    if (!address)
+        return 1;
+
+    // Both programs draw on the same platform; without a display that is the offscreen one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY"))
+        && !environment.contains(QStringLiteral("WAYLAND_DISPLAY")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment appEnvironment = environment;
+    appEnvironment.insert(QString::fromLatin1(FirstFrameProbe::kEnvironment), QStringLiteral("episodeRow0"));
+
+    auto bare = [&] { return timeToFirstFrame(QCoreApplication::applicationFilePath(), { QStringLiteral("--bare") }, environment); };
+    int appRun = 0;
+    auto homeFeed = [&] {
+        const QString data = work.filePath(QStringLiteral("client-%1").arg(appRun++));
+        return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
+            { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
+                QStringLiteral("--data-dir"), data },
+            appEnvironment);
+    };
+
+    // One run of each first, not counted: it loads the libraries into the page cache.
+    if (!bare() || !homeFeed()) {
+        std::fprintf(stderr, "bench_startup: a program did not report its first frame\n");
+        return 1;
+    }
+    std::vector<double> bareMs, feedMs, bareKib, feedKib;
+    for (int i = 0; i < runs; ++i) {
+        const auto b = bare();
+        const auto f = homeFeed();
+        if (!b || !f) {
+            std::fprintf(stderr, "bench_startup: a program did not report its first frame\n");
+            return 1;
+        }
+        bareMs.push_back(b->ms);
+        bareKib.push_back(double(b->peakKib));
+        feedMs.push_back(f->ms);
+        feedKib.push_back(double(f->peakKib));
+    }
+    server.terminate();
+    server.waitForFinished(5000);
+
+    const double bareTime = median(bareMs);
+    const double feedTime = median(feedMs);
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"));
+    std::printf("Start-up to the first frame, median of %d runs (platform: %s)\n", runs, qPrintable(platform));
+    std::printf("  bare Qt Quick window with one text     %8.1f ms   peak memory %7.1f MiB\n", bareTime,
+        median(bareKib) / 1024);
+    std::printf("  home feed with rows from the server    %8.1f ms   peak memory %7.1f MiB\n", feedTime,
+        median(feedKib) / 1024);
+    std::printf("  ratio %.2f (target: at most 1.5)\n", feedTime / bareTime);
+    return 0;
+}

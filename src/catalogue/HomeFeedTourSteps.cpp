@@ -1,0 +1,45 @@
+#include "catalogue/HomeFeedTourSteps.h"
+
+#include "app/PreferenceKeys.h"
+#include "app/Preferences.h"
+#include "app/ScreenContext.h"
+#include "app/ScreenFactory.h"
+#include "app/Tour.h"
+#include "catalogue/ViewController.h"
+#include "platform/Shell.h"
+
+namespace {
+
+void showHomeFeed(const ScreenContext& context, bool lightPalette)
+{
+    context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
+    context.shell->closeMenu(false);
+    context.shell->replaceFront(context.factory->create(ScreenFactory::homeIdentifier()));
+}
+
+} // namespace
+
+void addHomeFeedTourSteps(Tour& tour)
+{
+    tour.addStep(QStringLiteral("home-feed-dark"), [](const ScreenContext& context) { showHomeFeed(context, false); });
+    tour.addStep(QStringLiteral("home-feed-light"), [](const ScreenContext& context) { showHomeFeed(context, true); });
+    // The server decides the layout with every answer, so the setting is switched on once the
+    // feed has stored its own (the next answer switches it back).
+    tour.addStep(QStringLiteral("home-feed-alternative"), [](const ScreenContext& context) {
+        context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
+        context.shell->closeMenu(false);
+        std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
+        if (auto* feed = qobject_cast<ViewController*>(screen.get())) {
+            Preferences* preferences = context.preferences;
+            QObject::connect(
+                feed, &ViewController::feedChanged, feed,
+                [preferences] {
+                    QJsonObject settings = preferences->readObject(PreferenceKeys::settingsDic);
+                    settings.insert(ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
+                    preferences->write(PreferenceKeys::settingsDic, settings);
+                },
+                Qt::SingleShotConnection);
+        }
+        context.shell->replaceFront(std::move(screen));
+    });
+}

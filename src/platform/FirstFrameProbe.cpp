@@ -1,0 +1,68 @@
+#include "platform/FirstFrameProbe.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+FirstFrameProbe::FirstFrameProbe(QQuickWindow* window, QString objectName, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_objectName(std::move(objectName))
+{
+    // Direct connections: `afterSynchronizing` runs while the GUI thread is blocked, so the item
+    // tree can be read safely, and what it saw is exactly what the following swap shows.
+    connect(window, &QQuickWindow::afterSynchronizing, this, &FirstFrameProbe::checkScene, Qt::DirectConnection);
+    connect(window, &QQuickWindow::frameSwapped, this, &FirstFrameProbe::frameShown, Qt::DirectConnection);
+}
+
+FirstFrameProbe* FirstFrameProbe::fromEnvironment(QQuickWindow* window)
+{
+    const QString name = qEnvironmentVariable(kEnvironment);
+    if (name.isEmpty() || !window)
+        return nullptr;
+    return new FirstFrameProbe(window, name, window);
+}
+
+qint64 FirstFrameProbe::peakMemoryKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+QQuickItem* FirstFrameProbe::findShown(QQuickItem* item) const
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return nullptr;
+    if (item->objectName() == m_objectName && item->width() > 0 && item->height() > 0)
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findShown(child))
+            return found;
+    }
+    return nullptr;
+}
+
+void FirstFrameProbe::checkScene()
+{
+    if (!m_reported && !m_inFrame && m_window && findShown(m_window->contentItem()))
+        m_inFrame = true;
+}
+
+void FirstFrameProbe::frameShown()
+{
+    if (!m_inFrame || m_reported.exchange(true))
+        return;
+    std::printf("first-frame vmhwm-kib=%lld\n", static_cast<long long>(peakMemoryKib()));
+    std::fflush(stdout);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
