@@ -12,6 +12,7 @@
 #include "library/LibraryDatabase.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/DesktopPushService.h"
+#include "platform/FirstFrameProbe.h"
 #include "platform/ImageLoader.h"
 #include "platform/NetworkConnectivity.h"
 #include "platform/QmlShell.h"
@@ -161,6 +162,7 @@ int Application::run(QGuiApplication& app)
     if (!window)
         return 1;
     s.shell->attachWindow(window);
+    FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
     s.shell->replaceFront(s.factory.create(ScreenFactory::homeIdentifier()));
 
     if (parser.isSet(kTourOption)) {

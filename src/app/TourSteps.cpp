@@ -1,6 +1,7 @@
 #include "app/ScreenContext.h"
 #include "app/ScreenFactory.h"
 #include "app/Tour.h"
+#include "catalogue/HomeFeedTourSteps.h"
 #include "platform/Shell.h"
 
 // What the tour shows, in order. Each front screen is opened the way the side menu opens it;
@@ -36,4 +37,7 @@ void addTourSteps(Tour& tour)
         context.shell->banner(Shell::Banner { QStringLiteral("تم"), QStringLiteral("تمت الإضافة إلى القائمة"),
             Shell::Banner::Style::Success, 30 });
     });
+
+    // Screens' own steps.
+    addHomeFeedTourSteps(tour);
 }
