@@ -38,7 +38,7 @@ void addHomeFeedTourSteps(Tour& tour)
                     settings.insert(ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
                     preferences->write(PreferenceKeys::settingsDic, settings);
                 },
-                Qt::SingleShotConnection);
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         }
         context.shell->replaceFront(std::move(screen));
     });

@@ -177,12 +177,12 @@ void ViewController::applyFeed(const QJsonObject& answer)
     m_jsonData4->replace(records(answer, QStringLiteral("result4")));
     const std::optional<QJsonObject> settings = answer::object(answer, QStringLiteral("SettingsResult"));
     m_jsonSettingsData = settings.value_or(QJsonObject());
-    emit feedChanged();
     if (settings) {
         // Only an answer that carries settings replaces the stored ones.
         preferences().write(PreferenceKeys::settingsDic, *settings);
         checkAppVersionWithVersion(settings->value(ServerSettingKeys::version));
     }
+    emit feedChanged();
 }
 
 float ViewController::versionNumber(const QJsonValue& version)
