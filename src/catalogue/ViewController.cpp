@@ -178,8 +178,10 @@ void ViewController::applyFeed(const QJsonObject& answer)
     const std::optional<QJsonObject> settings = answer::object(answer, QStringLiteral("SettingsResult"));
     m_jsonSettingsData = settings.value_or(QJsonObject());
     if (settings) {
-        // Only an answer that carries settings replaces the stored ones.
-        preferences().write(PreferenceKeys::settingsDic, *settings);
+        // Only an answer that carries settings replaces the stored ones. Settings equal to the
+        // stored ones (the usual case) are not written again: every write waits for the disk.
+        if (preferences().read(PreferenceKeys::settingsDic) != QJsonValue(*settings))
+            preferences().write(PreferenceKeys::settingsDic, *settings);
         checkAppVersionWithVersion(settings->value(ServerSettingKeys::version));
     }
     emit feedChanged();
@@ -234,7 +236,7 @@ void ViewController::showMessageOfTheDay()
         shell().banner(Shell::Banner { answer::string(message, QStringLiteral("title")).value_or(QString()), text,
             Shell::Banner::Style::Warning, kMessageSeconds });
     }
-    if (idText)
+    if (idText && id != preferences().read(PreferenceKeys::messageid))
         preferences().write(PreferenceKeys::messageid, id);
 }
 
