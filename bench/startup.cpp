@@ -191,7 +191,9 @@ int main(int argc, char* argv[])
 
     const double bareTime = median(bareMs);
     const double feedTime = median(feedMs);
-    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"));
+    const QString platform = environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
+        ? environment.value(QStringLiteral("QT_QPA_PLATFORM"))
+        : QStringLiteral("the display ") + environment.value(QStringLiteral("WAYLAND_DISPLAY"), environment.value(QStringLiteral("DISPLAY")));
     std::printf("Start-up to the first frame, median of %d runs (platform: %s)\n", runs, qPrintable(platform));
     std::printf("  bare Qt Quick window with one text     %8.1f ms   peak memory %7.1f MiB\n", bareTime,
         median(bareKib) / 1024);
