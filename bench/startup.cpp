@@ -44,7 +44,8 @@ int runBare(int argc, char* argv[])
                     "  Text { objectName: \"probe\"; anchors.centerIn: parent; text: \"الرئيسية\" } }");
     if (engine.rootObjects().isEmpty())
         return 1;
-    new FirstFrameProbe(qobject_cast<QQuickWindow*>(engine.rootObjects().first()), QStringLiteral("probe"), &app);
+    new FirstFrameProbe(
+        qobject_cast<QQuickWindow*>(engine.rootObjects().first()), QStringLiteral("probe"), &app);
     return app.exec();
 }
 
@@ -54,8 +55,8 @@ struct Sample {
 };
 
 // Starts a program and waits for its probe line; the program is ended afterwards if it lingers.
-std::optional<Sample> timeToFirstFrame(const QString& program, const QStringList& arguments,
-    const QProcessEnvironment& environment)
+std::optional<Sample> timeToFirstFrame(
+    const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -105,7 +106,8 @@ std::optional<QString> startServer(QProcess& server, const QString& binDir, cons
     server.setProcessEnvironment(environment);
     server.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments { QStringLiteral("--data"), dataDir, QStringLiteral("--seed"), seedDir,
-        QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0") };
+        QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+        QStringLiteral("0") };
     if (!mediaDir.isEmpty())
         arguments << QStringLiteral("--media") << mediaDir;
     server.start(binDir + QStringLiteral("/tavlora-server"), arguments);
@@ -152,13 +154,17 @@ int main(int argc, char* argv[])
 
     // Both programs draw on the same platform; without a display that is the offscreen one.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY"))
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
+        && !environment.contains(QStringLiteral("DISPLAY"))
         && !environment.contains(QStringLiteral("WAYLAND_DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcessEnvironment appEnvironment = environment;
     appEnvironment.insert(QString::fromLatin1(FirstFrameProbe::kEnvironment), QStringLiteral("episodeRow0"));
 
-    auto bare = [&] { return timeToFirstFrame(QCoreApplication::applicationFilePath(), { QStringLiteral("--bare") }, environment); };
+    auto bare = [&] {
+        return timeToFirstFrame(
+            QCoreApplication::applicationFilePath(), { QStringLiteral("--bare") }, environment);
+    };
     const QString data = work.filePath(QStringLiteral("client"));
     auto homeFeed = [&] {
         return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
@@ -193,8 +199,11 @@ int main(int argc, char* argv[])
     const double feedTime = median(feedMs);
     const QString platform = environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
         ? environment.value(QStringLiteral("QT_QPA_PLATFORM"))
-        : QStringLiteral("the display ") + environment.value(QStringLiteral("WAYLAND_DISPLAY"), environment.value(QStringLiteral("DISPLAY")));
-    std::printf("Start-up to the first frame, median of %d runs (platform: %s)\n", runs, qPrintable(platform));
+        : QStringLiteral("the display ")
+            + environment.value(
+                QStringLiteral("WAYLAND_DISPLAY"), environment.value(QStringLiteral("DISPLAY")));
+    std::printf(
+        "Start-up to the first frame, median of %d runs (platform: %s)\n", runs, qPrintable(platform));
     std::printf("  bare Qt Quick window with one text     %8.1f ms   peak memory %7.1f MiB\n", bareTime,
         median(bareKib) / 1024);
     std::printf("  home feed with rows from the server    %8.1f ms   peak memory %7.1f MiB\n", feedTime,

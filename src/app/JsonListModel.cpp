@@ -8,7 +8,10 @@ JsonListModel::JsonListModel(QStringList keys, QObject* parent)
 {
 }
 
-QJsonObject JsonListModel::record(int row) const { return answer::objectAt(m_array, row).value_or(QJsonObject()); }
+QJsonObject JsonListModel::record(int row) const
+{
+    return answer::objectAt(m_array, row).value_or(QJsonObject());
+}
 
 void JsonListModel::replace(const QJsonArray& array)
 {

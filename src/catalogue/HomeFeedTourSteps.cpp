@@ -21,8 +21,10 @@ void showHomeFeed(const ScreenContext& context, bool lightPalette)
 
 void addHomeFeedTourSteps(Tour& tour)
 {
-    tour.addStep(QStringLiteral("home-feed-dark"), [](const ScreenContext& context) { showHomeFeed(context, false); });
-    tour.addStep(QStringLiteral("home-feed-light"), [](const ScreenContext& context) { showHomeFeed(context, true); });
+    tour.addStep(
+        QStringLiteral("home-feed-dark"), [](const ScreenContext& context) { showHomeFeed(context, false); });
+    tour.addStep(
+        QStringLiteral("home-feed-light"), [](const ScreenContext& context) { showHomeFeed(context, true); });
     // The server decides the layout with every answer, so the setting is switched on once the
     // feed has stored its own (the next answer switches it back).
     tour.addStep(QStringLiteral("home-feed-alternative"), [](const ScreenContext& context) {
@@ -35,7 +37,8 @@ void addHomeFeedTourSteps(Tour& tour)
                 feed, &ViewController::feedChanged, feed,
                 [preferences] {
                     QJsonObject settings = preferences->readObject(PreferenceKeys::settingsDic);
-                    settings.insert(ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
+                    settings.insert(
+                        ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
                     preferences->write(PreferenceKeys::settingsDic, settings);
                 },
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));

@@ -83,18 +83,31 @@ ViewController::ViewController(const ScreenContext& context, QObject* parent)
 
 ViewController::~ViewController() = default;
 
-bool ViewController::stripRowsShown() const { return !m_jsonData->isEmpty(); }
+bool ViewController::stripRowsShown() const
+{
+    return !m_jsonData->isEmpty();
+}
 
-bool ViewController::headersShown() const { return !m_jsonData->isEmpty() || !m_jsonData2->isEmpty(); }
+bool ViewController::headersShown() const
+{
+    return !m_jsonData->isEmpty() || !m_jsonData2->isEmpty();
+}
 
 QStringList ViewController::sectionTitles() const
 {
-    return { kLatestTitle, kRandomTitle, kPopularTitle, m_alternativeLayout ? kNewCommentsTitle : kNewEpisodesTitle };
+    return { kLatestTitle, kRandomTitle, kPopularTitle,
+        m_alternativeLayout ? kNewCommentsTitle : kNewEpisodesTitle };
 }
 
-bool ViewController::episodeNameShown() const { return !m_alternativeLayout; }
+bool ViewController::episodeNameShown() const
+{
+    return !m_alternativeLayout;
+}
 
-QSizeF ViewController::stripItemSize() const { return m_tablet ? QSizeF(153, 230) : QSizeF(100, 150); }
+QSizeF ViewController::stripItemSize() const
+{
+    return m_tablet ? QSizeF(153, 230) : QSizeF(100, 150);
+}
 
 void ViewController::onLoad()
 {
@@ -194,7 +207,8 @@ float ViewController::versionNumber(const QJsonValue& version)
         value = version.toDouble();
     } else if (version.isString()) {
         // The leading decimal number of the text, as far as it goes ("6.4 beta" is 6.4).
-        static const QRegularExpression leadingNumber(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+        static const QRegularExpression leadingNumber(
+            QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
         const QRegularExpressionMatch match = leadingNumber.match(version.toString());
         if (match.hasMatch())
             value = match.captured(0).trimmed().toDouble();
@@ -222,9 +236,9 @@ void ViewController::checkAppVersionWithVersion(const QJsonValue& version)
 void ViewController::showMessageOfTheDay()
 {
     // The settings stored by an earlier answer: this screen's own request has not answered yet.
-    const QJsonObject message = answer::object(preferences().readObject(PreferenceKeys::settingsDic),
-        ServerSettingKeys::message)
-                                    .value_or(QJsonObject());
+    const QJsonObject message
+        = answer::object(preferences().readObject(PreferenceKeys::settingsDic), ServerSettingKeys::message)
+              .value_or(QJsonObject());
     const QString text = answer::string(message, QStringLiteral("message")).value_or(QString());
     if (text.size() < kMinMessageLength)
         return;
@@ -233,8 +247,8 @@ void ViewController::showMessageOfTheDay()
     const std::optional<QString> seenText = answer::text(preferences().read(PreferenceKeys::messageid));
     // A message without an id cannot be remembered, so it is shown each time.
     if (!idText || idText != seenText) {
-        shell().banner(Shell::Banner { answer::string(message, QStringLiteral("title")).value_or(QString()), text,
-            Shell::Banner::Style::Warning, kMessageSeconds });
+        shell().banner(Shell::Banner { answer::string(message, QStringLiteral("title")).value_or(QString()),
+            text, Shell::Banner::Style::Warning, kMessageSeconds });
     }
     if (idText && id != preferences().read(PreferenceKeys::messageid))
         preferences().write(PreferenceKeys::messageid, id);
@@ -242,14 +256,14 @@ void ViewController::showMessageOfTheDay()
 
 void ViewController::checkOfflineMessage()
 {
-    api().getJson(
-        api().communityFile(QString::fromLatin1(communityPaths::messageJson)), this,
+    api().getJson(api().communityFile(QString::fromLatin1(communityPaths::messageJson)), this,
         [this](const QJsonObject& answer) {
             const QJsonObject first
                 = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0).value_or(QJsonObject());
             const QString text = answer::string(first, QStringLiteral("message")).value_or(QString());
             if (text.size() > kMaxIgnoredBroadcastLength)
-                shell().banner(Shell::Banner { kNoticeTitle, text, Shell::Banner::Style::Warning, kBroadcastSeconds });
+                shell().banner(
+                    Shell::Banner { kNoticeTitle, text, Shell::Banner::Style::Warning, kBroadcastSeconds });
         },
         {});
 }
@@ -258,7 +272,8 @@ void ViewController::updateAppVisiterCount()
 {
     // Counted whether or not anyone hears back; the answer and any failure are ignored.
     api().send(Api::Server::Content,
-        { { QStringLiteral("command"), QString::fromLatin1(commands::updateAppVisiterCount) } }, nullptr, {}, {});
+        { { QStringLiteral("command"), QString::fromLatin1(commands::updateAppVisiterCount) } }, nullptr, {},
+        {});
 }
 
 void ViewController::postEPNotificationFromLanchOption()
@@ -272,7 +287,10 @@ void ViewController::postEPNotificationFromLanchOption()
         AppDelegate::routeNotification(payload.toObject(), *context().router, this);
 }
 
-void ViewController::receiveEPNotification(const QVariantMap& info) { openRoutedEpisode(info, false); }
+void ViewController::receiveEPNotification(const QVariantMap& info)
+{
+    openRoutedEpisode(info, false);
+}
 
 void ViewController::openTitle(const JsonListModel* list, int index)
 {
@@ -281,12 +299,27 @@ void ViewController::openTitle(const JsonListModel* list, int index)
     AnimeOpening::open(*this, context(), list->record(index));
 }
 
-void ViewController::goToAnime(int tag) { openTitle(m_jsonData, tag); }
-void ViewController::goToAnime2(int tag) { openTitle(m_jsonData3, tag); }
-void ViewController::goToAnime3(int tag) { openTitle(m_jsonData4, tag); }
-void ViewController::selectEpisodeRow(int row) { openTitle(m_jsonData2, row); }
+void ViewController::goToAnime(int tag)
+{
+    openTitle(m_jsonData, tag);
+}
+void ViewController::goToAnime2(int tag)
+{
+    openTitle(m_jsonData3, tag);
+}
+void ViewController::goToAnime3(int tag)
+{
+    openTitle(m_jsonData4, tag);
+}
+void ViewController::selectEpisodeRow(int row)
+{
+    openTitle(m_jsonData2, row);
+}
 
-void ViewController::showAnimeList() { shell().installRoot(factory().create(QStringLiteral("animeListView"))); }
+void ViewController::showAnimeList()
+{
+    shell().installRoot(factory().create(QStringLiteral("animeListView")));
+}
 
 void ViewController::setRefreshing(bool refreshing)
 {

@@ -26,6 +26,7 @@ enum class Opener { List, LastSeen };
 
 // Offline: the "no connection" alert and nothing opens. Otherwise the details screen is pushed
 // on `from`'s stack. Gives the identifier of the screen opened, or an empty string.
-QString open(Screen& from, const ScreenContext& context, const QJsonObject& record, Opener opener = Opener::List);
+QString open(
+    Screen& from, const ScreenContext& context, const QJsonObject& record, Opener opener = Opener::List);
 
 } // namespace AnimeOpening

@@ -14,7 +14,8 @@ FirstFrameProbe::FirstFrameProbe(QQuickWindow* window, QString objectName, QObje
 {
     // Direct connections: `afterSynchronizing` runs while the GUI thread is blocked, so the item
     // tree can be read safely, and what it saw is exactly what the following swap shows.
-    connect(window, &QQuickWindow::afterSynchronizing, this, &FirstFrameProbe::checkScene, Qt::DirectConnection);
+    connect(
+        window, &QQuickWindow::afterSynchronizing, this, &FirstFrameProbe::checkScene, Qt::DirectConnection);
     connect(window, &QQuickWindow::frameSwapped, this, &FirstFrameProbe::frameShown, Qt::DirectConnection);
 }
 

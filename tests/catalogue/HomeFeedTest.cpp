@@ -42,11 +42,15 @@ QJsonArray titles(int count, int firstId = 1)
 // A full answer: three strips, two new episodes, the settings.
 QJsonObject fullFeed(const QJsonObject& settings = { { "version", "6.3" } })
 {
-    return { { "result", titles(3) }, { "result2", QJsonArray { episode("7", "ون", "الحلقة 5"), episode(8, "تو", "الحلقة 1") } },
+    return { { "result", titles(3) },
+        { "result2", QJsonArray { episode("7", "ون", "الحلقة 5"), episode(8, "تو", "الحلقة 1") } },
         { "result3", titles(2, 10) }, { "result4", titles(4, 20) }, { "SettingsResult", settings } };
 }
 
-QByteArray bytes(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+QByteArray bytes(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 class HomeFeedTest : public ::testing::Test {
 protected:
@@ -58,7 +62,10 @@ protected:
     {
         h.server.answerCommand(QStringLiteral("getNewEpAndAnime"), ScriptedAnswer::json(body));
     }
-    void failFeed() { h.server.answerCommand(QStringLiteral("getNewEpAndAnime"), ScriptedAnswer::json("{}", 500)); }
+    void failFeed()
+    {
+        h.server.answerCommand(QStringLiteral("getNewEpAndAnime"), ScriptedAnswer::json("{}", 500));
+    }
     void answerBroadcast(const QJsonObject& answer)
     {
         h.server.answerPath(QStringLiteral("/message.json"), ScriptedAnswer::json(answer));
@@ -201,14 +208,14 @@ TEST_P(HomeFeedLayoutTest, ShowsTheSectionsTheAnswerFills)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HomeFeedLayoutTest,
-    ::testing::Values(
-        LayoutCase { "full", bytes(fullFeed()), 3, 2, 2, 4, true, true },
+    ::testing::Values(LayoutCase { "full", bytes(fullFeed()), 3, 2, 2, 4, true, true },
         // Headers stay for the episodes, the strips go.
         LayoutCase { "noTitlesButEpisodes",
-            R"({"result":[],"result2":[{"id":"1","name":"a","epName":"b","image":""}],"result3":[{"id":"2"}]})", 0, 1,
-            1, 0, false, true },
+            R"({"result":[],"result2":[{"id":"1","name":"a","epName":"b","image":""}],"result3":[{"id":"2"}]})",
+            0, 1, 1, 0, false, true },
         // Strip 2 keeps its (empty) row while strip 1 has titles.
-        LayoutCase { "emptyRandomStrip", R"({"result":[{"id":"1","name":"a"}],"result3":[]})", 1, 0, 0, 0, true, true },
+        LayoutCase { "emptyRandomStrip", R"({"result":[{"id":"1","name":"a"}],"result3":[]})", 1, 0, 0, 0,
+            true, true },
         LayoutCase { "nothing", R"({})", 0, 0, 0, 0, false, false },
         // Wrong kinds: an object, null and a text where lists belong; odd elements left out.
         LayoutCase { "wrongKinds",
@@ -312,7 +319,8 @@ TEST_P(HomeFeedVersionTest, AsksToUpdateOnlyForANewerVersion)
 INSTANTIATE_TEST_SUITE_P(Versions, HomeFeedVersionTest,
     ::testing::Values(VersionCase { "exactlyCurrentNumber", 6.3, false },
         VersionCase { "exactlyCurrentText", QStringLiteral("6.3"), false },
-        VersionCase { "slightlyNewer", 6.31, true }, VersionCase { "slightlyNewerText", QStringLiteral("6.31"), true },
+        VersionCase { "slightlyNewer", 6.31, true },
+        VersionCase { "slightlyNewerText", QStringLiteral("6.31"), true },
         VersionCase { "missing", QJsonValue(QJsonValue::Undefined), false },
         VersionCase { "leadingNumber", QStringLiteral(" 7.1 beta"), true },
         VersionCase { "noLeadingNumber", QStringLiteral("v7"), false }, VersionCase { "older", 5, false },
@@ -364,14 +372,16 @@ TEST_P(HomeFeedMessageTest, ShowsTheMessageOfTheDayOncePerId)
 
 INSTANTIATE_TEST_SUITE_P(Messages, HomeFeedMessageTest,
     ::testing::Values(
-        MessageCase { "newId", QStringLiteral("3"), { { "message", "مرحبا" }, { "title", "أهلا" }, { "id", "4" } }, true,
-            QStringLiteral("4") },
-        MessageCase { "sameIdAsNumber", QStringLiteral("4"), { { "message", "مرحبا" }, { "title", "t" }, { "id", 4 } },
-            false, 4 },
-        MessageCase { "firstEver", QJsonValue(QJsonValue::Undefined), { { "message", "هل" }, { "id", 1 } }, true, 1 },
-        MessageCase { "oneCharacter", QJsonValue(QJsonValue::Undefined), { { "message", "x" }, { "id", "9" } }, false,
-            QJsonValue(QJsonValue::Undefined) },
-        MessageCase { "notText", QStringLiteral("1"), { { "message", 42 }, { "id", "9" } }, false, QStringLiteral("1") }),
+        MessageCase { "newId", QStringLiteral("3"),
+            { { "message", "مرحبا" }, { "title", "أهلا" }, { "id", "4" } }, true, QStringLiteral("4") },
+        MessageCase { "sameIdAsNumber", QStringLiteral("4"),
+            { { "message", "مرحبا" }, { "title", "t" }, { "id", 4 } }, false, 4 },
+        MessageCase {
+            "firstEver", QJsonValue(QJsonValue::Undefined), { { "message", "هل" }, { "id", 1 } }, true, 1 },
+        MessageCase { "oneCharacter", QJsonValue(QJsonValue::Undefined),
+            { { "message", "x" }, { "id", "9" } }, false, QJsonValue(QJsonValue::Undefined) },
+        MessageCase { "notText", QStringLiteral("1"), { { "message", 42 }, { "id", "9" } }, false,
+            QStringLiteral("1") }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BroadcastCase {
@@ -414,7 +424,8 @@ TEST_P(HomeFeedBroadcastTest, FailedLoadAndRefreshFallBackToTheBroadcastMessage)
 INSTANTIATE_TEST_SUITE_P(Broadcasts, HomeFeedBroadcastTest,
     ::testing::Values(BroadcastCase { "fiveCharacters", R"({"result":[{"message":"12345"}]})", false },
         BroadcastCase { "sixCharacters", R"({"result":[{"message":"123456"}]})", true },
-        BroadcastCase { "fiveArabicLetters", R"({"result":[{"message":"صيانة"}]})", false }, // ten UTF-8 bytes
+        BroadcastCase {
+            "fiveArabicLetters", R"({"result":[{"message":"صيانة"}]})", false }, // ten UTF-8 bytes
         BroadcastCase { "emptyList", R"({"result":[]})", false },
         BroadcastCase { "objectInsteadOfList", R"({"result":{"message":"123456"}})", false }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -427,7 +438,8 @@ TEST_F(HomeFeedTest, SuccessfulLoadAsksForNoBroadcastMessage)
     for (const auto& request : h.server.requests())
         EXPECT_NE(request.method, QByteArray("GET"));
     EXPECT_EQ(h.shell.log.mid(0, 3),
-        (QStringList { QStringLiteral("progress:show"), QStringLiteral("activity:on"), QStringLiteral("progress:hide") }));
+        (QStringList { QStringLiteral("progress:show"), QStringLiteral("activity:on"),
+            QStringLiteral("progress:hide") }));
 }
 
 // ---- Failures keep what is shown -----------------------------------------------------
@@ -483,7 +495,8 @@ TEST_F(HomeFeedTest, LastAnswerWinsWhenLoadAndRefreshCross)
     h.server.setHandler([&](const RecordedRequest& request) -> std::optional<ScriptedAnswer> {
         if (request.command() != QStringLiteral("getNewEpAndAnime"))
             return std::nullopt;
-        ScriptedAnswer answer = ScriptedAnswer::json(QJsonObject { { "result", titles(++asked == 1 ? 1 : 5) } });
+        ScriptedAnswer answer
+            = ScriptedAnswer::json(QJsonObject { { "result", titles(++asked == 1 ? 1 : 5) } });
         answer.delayMs = asked == 1 ? 400 : 0;
         return answer;
     });
@@ -498,7 +511,8 @@ TEST_F(HomeFeedTest, LastAnswerWinsWhenLoadAndRefreshCross)
 
 TEST_F(HomeFeedTest, LaunchNotificationOpensItsScreenAfterTheFirstSuccessfulLoadOnly)
 {
-    const QJsonObject payload { { "aps", QJsonObject { { "type", "news" }, { "newsID", "12" }, { "newsTitle", "خبر" } } } };
+    const QJsonObject payload { { "aps",
+        QJsonObject { { "type", "news" }, { "newsID", "12" }, { "newsTitle", "خبر" } } } };
     h.preferences.write(PreferenceKeys::userINFO, payload);
     auto newsOpened = [this] {
         int count = 0;
@@ -540,8 +554,8 @@ TEST_F(HomeFeedTest, RoutedEpisodeOpensWithoutTheSmallPicture)
 {
     answerFeed(fullFeed());
     open();
-    feed->receiveEPNotification({ { "epid", "5" }, { "animeID", "7" }, { "animeName", "ون" }, { "epName", "الحلقة 5" },
-        { "image170", "http://x/170.jpg" } });
+    feed->receiveEPNotification({ { "epid", "5" }, { "animeID", "7" }, { "animeName", "ون" },
+        { "epName", "الحلقة 5" }, { "image170", "http://x/170.jpg" } });
     const auto* pushed = h.shell.lastPresentation();
     ASSERT_TRUE(pushed);
     EXPECT_EQ(pushed->identifier, QStringLiteral("EPDetails"));

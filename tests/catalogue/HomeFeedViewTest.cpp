@@ -18,8 +18,8 @@ namespace {
 
 QJsonObject anime(int id)
 {
-    return { { "id", id }, { "name", QStringLiteral("أنمي %1").arg(id) }, { "status", "مستمر" }, { "year", "2020" },
-        { "image", "" } };
+    return { { "id", id }, { "name", QStringLiteral("أنمي %1").arg(id) }, { "status", "مستمر" },
+        { "year", "2020" }, { "image", "" } };
 }
 
 // The home feed's view on an offscreen window, over a controller that has loaded a scripted feed.
@@ -53,8 +53,8 @@ protected:
         ASSERT_TRUE(ScreenFixture::waitFor([this] { return controller->stripsVisible(); }));
 
         QQmlComponent component(&engine, controller->viewUrl());
-        view.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({ { "controller", QVariant::fromValue(controller.get()) } })));
+        view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            { { "controller", QVariant::fromValue(controller.get()) } })));
         ASSERT_TRUE(view) << component.errorString().toStdString();
         window.resize(420, 800);
         view->setParentItem(window.contentItem());

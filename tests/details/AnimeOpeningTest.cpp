@@ -23,7 +23,8 @@ TEST_P(AnimeOpeningTest, ChoosesTheDetailsScreenByTheServerSettingAndTheOpener)
 {
     ScreenFixture f;
     if (!GetParam().setting.isUndefined())
-        f.preferences.write(PreferenceKeys::settingsDic, QJsonObject { { "showPurchaseButtonForRigserUserOnly", GetParam().setting } });
+        f.preferences.write(PreferenceKeys::settingsDic,
+            QJsonObject { { "showPurchaseButtonForRigserUserOnly", GetParam().setting } });
     auto from = f.create(QStringLiteral("favoritesView"));
     ASSERT_TRUE(from);
 
@@ -35,7 +36,8 @@ TEST_P(AnimeOpeningTest, ChoosesTheDetailsScreenByTheServerSettingAndTheOpener)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AnimeOpeningTest,
-    ::testing::Values(OpeningCase { "noSettings", QJsonValue(QJsonValue::Undefined), Opener::List, "AnimeDetails" },
+    ::testing::Values(
+        OpeningCase { "noSettings", QJsonValue(QJsonValue::Undefined), Opener::List, "AnimeDetails" },
         OpeningCase { "alternative", QStringLiteral("1"), Opener::List, "NewAnimeDetails" },
         OpeningCase { "alternativeFromLastSeen", QStringLiteral("1"), Opener::LastSeen, "AnimeDetails" },
         OpeningCase { "otherText", QStringLiteral("0"), Opener::List, "AnimeDetails" },
@@ -44,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, AnimeOpeningTest,
 
 TEST(AnimeOpeningInputs, AreTheRecordsTextsWhateverKindTheServerSent)
 {
-    const QJsonObject record { { "id", 12 }, { "name", "ون بيس" }, { "status", QJsonValue::Null }, { "year", 1999 },
-        { "image", "http://x/1.jpg" }, { "keywords", "ignored" } };
+    const QJsonObject record { { "id", 12 }, { "name", "ون بيس" }, { "status", QJsonValue::Null },
+        { "year", 1999 }, { "image", "http://x/1.jpg" }, { "keywords", "ignored" } };
     EXPECT_EQ(AnimeOpening::detailsInputs(record),
         (QVariantMap { { "animeID", "12" }, { "animeName", QStringLiteral("ون بيس") }, { "status", "" },
             { "year", "1999" }, { "animeImageURL", "http://x/1.jpg" } }));
