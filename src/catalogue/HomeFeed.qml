@@ -87,6 +87,11 @@ Rectangle {
             }
         }
 
+        // Every new feed slides in.
+        populate: Transition {
+            NumberAnimation { property: "x"; from: -table.width / 4; duration: 250; easing.type: Easing.OutCubic }
+        }
+
         delegate: HomeFeedEpisodeRow {
             colors: feed.colors
             images: feed.controller.images

@@ -27,6 +27,10 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: strip.titles
+        // Every new feed slides in.
+        populate: Transition {
+            NumberAnimation { property: "x"; from: -strip.itemSize.width; duration: 250; easing.type: Easing.OutCubic }
+        }
 
         delegate: Item {
             id: tile

@@ -61,7 +61,7 @@ protected:
         view->setSize(QSizeF(420, 800));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
+        QTest::qWait(400); // the feed has slid in
     }
 
     // Finds a visual descendant by object name (delegates are not QObject children of the view).
