@@ -24,7 +24,8 @@ struct Comment {
 
 Answer verdict(bool accepted, const std::string& title, const std::string& message)
 {
-    Json entry = Json::object({ { "status", accepted ? "true" : "false" }, { "title", title }, { "message", message } });
+    Json entry = Json::object(
+        { { "status", accepted ? "true" : "false" }, { "title", title }, { "message", message } });
     return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
 }
 
@@ -83,7 +84,9 @@ Answer add(const CommandRequest& request, ServerContext& context)
         if (!title.step())
             return verdict(false, "خطأ", "الانمي غير موجود.");
     }
-    context.db.prepare("INSERT INTO comments (kind, target_id, user_id, content, created_at) VALUES (?, ?, ?, ?, ?)")
+    context.db
+        .prepare(
+            "INSERT INTO comments (kind, target_id, user_id, content, created_at) VALUES (?, ?, ?, ?, ?)")
         .bind(1, onEpisode ? "episode" : "anime")
         .bind(2, targetId)
         .bind(3, account->id)
@@ -93,48 +96,64 @@ Answer add(const CommandRequest& request, ServerContext& context)
     return verdict(true, "تم", "تم إضافة التعليق.");
 }
 
+// The comment a request acts on, in the acting account's name; `refusal` is set instead when
+// the account cannot be verified, the comment is gone, or `notOwner` is given and the comment
+// belongs to someone else.
+struct ActedOn {
+    std::optional<Account> account;
+    std::optional<Comment> comment;
+    std::optional<Answer> refusal;
+};
+
+ActedOn actedOn(const CommandRequest& request, ServerContext& context, const char* notOwner = nullptr)
+{
+    ActedOn target;
+    target.account = accounts::acting(context.db, request);
+    if (!target.account) {
+        target.refusal = notVerified();
+        return target;
+    }
+    target.comment = findComment(context.db, request.id("commentID"));
+    if (!target.comment)
+        target.refusal = noSuchComment();
+    else if (notOwner && target.comment->userId != target.account->id)
+        target.refusal = verdict(false, "خطأ", notOwner);
+    return target;
+}
+
 Answer update(const CommandRequest& request, ServerContext& context)
 {
-    const auto account = accounts::acting(context.db, request);
-    if (!account)
-        return notVerified();
-    const auto comment = findComment(context.db, request.id("commentID"));
-    if (!comment)
-        return noSuchComment();
-    if (comment->userId != account->id)
-        return verdict(false, "خطأ", "لا يمكنك تعديل تعليق مستخدم آخر.");
+    const auto target = actedOn(request, context, "لا يمكنك تعديل تعليق مستخدم آخر.");
+    if (target.refusal)
+        return *target.refusal;
     const std::string content = validation::trimBlanks(request.text("content"));
     if (auto refusal = refuseContent(content))
         return *refusal;
-    context.db.prepare("UPDATE comments SET content = ? WHERE id = ?").bind(1, content).bind(2, comment->id).run();
+    context.db.prepare("UPDATE comments SET content = ? WHERE id = ?")
+        .bind(1, content)
+        .bind(2, target.comment->id)
+        .run();
     return verdict(true, "تم", "تم تعديل التعليق.");
 }
 
 Answer deleteOwn(const CommandRequest& request, ServerContext& context)
 {
-    const auto account = accounts::acting(context.db, request);
-    if (!account)
-        return notVerified();
-    const auto comment = findComment(context.db, request.id("commentID"));
-    if (!comment)
-        return noSuchComment();
-    if (comment->userId != account->id)
-        return verdict(false, "خطأ", "لا يمكنك حذف تعليق مستخدم آخر.");
-    context.db.prepare("DELETE FROM comments WHERE id = ?").bind(1, comment->id).run();
+    const auto target = actedOn(request, context, "لا يمكنك حذف تعليق مستخدم آخر.");
+    if (target.refusal)
+        return *target.refusal;
+    context.db.prepare("DELETE FROM comments WHERE id = ?").bind(1, target.comment->id).run();
     return verdict(true, "تم الحذف", "تم حذف التعليق.");
 }
 
 Answer report(const CommandRequest& request, ServerContext& context)
 {
-    const auto account = accounts::acting(context.db, request);
-    if (!account)
-        return notVerified();
-    const auto comment = findComment(context.db, request.id("commentID"));
-    if (!comment)
-        return noSuchComment();
-    context.db.prepare("INSERT OR IGNORE INTO comment_reports (comment_id, user_id, created_at) VALUES (?, ?, ?)")
-        .bind(1, comment->id)
-        .bind(2, account->id)
+    const auto target = actedOn(request, context);
+    if (target.refusal)
+        return *target.refusal;
+    context.db
+        .prepare("INSERT OR IGNORE INTO comment_reports (comment_id, user_id, created_at) VALUES (?, ?, ?)")
+        .bind(1, target.comment->id)
+        .bind(2, target.account->id)
         .bind(3, static_cast<std::int64_t>(std::time(nullptr)))
         .run();
     if (context.db.changes() == 0)
@@ -166,7 +185,8 @@ CommandHandler vote(int direction)
         if (comment->userId == account->id)
             return counts(*comment, false);
 
-        auto previous = context.db.prepare("SELECT vote FROM comment_votes WHERE comment_id = ? AND user_id = ?");
+        auto previous
+            = context.db.prepare("SELECT vote FROM comment_votes WHERE comment_id = ? AND user_id = ?");
         previous.bind(1, comment->id).bind(2, account->id);
         const int before = previous.step() ? static_cast<int>(previous.integer(0)) : 0;
         if (before == direction)
