@@ -71,6 +71,7 @@ void NavigationStack::push(std::unique_ptr<Screen> screen, bool animated)
         m_toDisappear.append(old);
     }
     screen->willAppear();
+    fitToWidth(screen.get());
     m_toAppear.append(screen.get());
     m_entries.push_back(Entry { std::move(screen), nullptr });
     QQuickItem* view = ensureView(m_entries.back());
@@ -91,6 +92,7 @@ void NavigationStack::pop(bool animated)
     m_leaving.push_back(std::move(m_entries.back()));
     m_entries.pop_back();
     top()->willAppear();
+    fitToWidth(top());
     m_toAppear.append(top());
     emit changed();
     if (m_attached)
@@ -111,6 +113,7 @@ void NavigationStack::reset(std::unique_ptr<Screen> root)
         m_leaving.push_back(std::move(entry));
     m_entries.clear();
     root->willAppear();
+    fitToWidth(root.get());
     m_toAppear.append(root.get());
     m_entries.push_back(Entry { std::move(root), nullptr });
     QQuickItem* view = ensureView(m_entries.back());
@@ -133,14 +136,24 @@ void NavigationStack::uncoverTop()
 {
     if (Screen* screen = top()) {
         screen->willAppear();
+        fitToWidth(screen);
         screen->didAppear();
     }
 }
 
-void NavigationStack::rotateTop(double width)
+void NavigationStack::setWidth(double width)
 {
+    m_width = width;
     if (Screen* screen = top())
-        screen->rotate(width);
+        fitToWidth(screen);
+}
+
+void NavigationStack::fitToWidth(Screen* screen) const
+{
+    // After `willAppear`, so the screen has loaded; before its view is made or shown, so the view
+    // is laid out for the width from its first frame.
+    if (m_width > 0 && screen->width() != m_width)
+        screen->rotate(m_width);
 }
 
 void NavigationStack::attached()

@@ -51,8 +51,10 @@ public:
     // Something covers or uncovers the whole stack (a modal presentation, the stack going away).
     void coverTop();
     void uncoverTop();
-    // Sends the top's `rotate` (a change of window width).
-    void rotateTop(double width);
+    // The window's width (a change of width stands for a rotation). The screen on top gets its
+    // `rotate` at once; any other screen gets it when it is next shown (pushed, made root, or
+    // uncovered), if it was laid out for another width.
+    void setWidth(double width);
 
     // From QML: the StackView exists (it then receives the current content), a transition
     // ended, the back button was pressed.
@@ -73,6 +75,7 @@ private:
     };
     static void discard(Entry& entry);
     QQuickItem* ensureView(Entry& entry);
+    void fitToWidth(Screen* screen) const;
 
     bool m_front;
     bool m_hasBar;
@@ -82,4 +85,5 @@ private:
     QList<QPointer<Screen>> m_toAppear;
     QList<QPointer<Screen>> m_toDisappear;
     bool m_attached = false;
+    double m_width = 0; // none known yet
 };

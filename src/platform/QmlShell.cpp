@@ -83,12 +83,15 @@ void QmlShell::attachWindow(QQuickWindow* window)
     m_window = window;
     if (!window)
         return;
-    // On the desktop a change of window width stands for a rotation.
-    connect(window, &QQuickWindow::widthChanged, this, [this](int width) {
-        m_front->rotateTop(width);
+    // On the desktop a change of window width stands for a rotation. Every stack knows the width,
+    // so a screen shown or uncovered after a change is laid out for it too.
+    const auto setWidth = [this](int width) {
+        m_front->setWidth(width);
         for (const auto& modal : m_modals)
-            modal->rotateTop(width);
-    });
+            modal->setWidth(width);
+    };
+    setWidth(window->width());
+    connect(window, &QQuickWindow::widthChanged, this, setWidth);
 }
 
 QQuickItem* QmlShell::makeView(Screen* screen)
@@ -198,6 +201,8 @@ void QmlShell::presentModal(
     auto stack = std::make_unique<NavigationStack>(
         false, withNavigationStack, [this](Screen* s) { return makeView(s); });
     QQmlEngine::setObjectOwnership(stack.get(), QQmlEngine::CppOwnership);
+    if (m_window)
+        stack->setWidth(m_window->width());
     stack->reset(std::move(screen));
     m_modals.push_back(std::move(stack));
     emit modalsChanged();

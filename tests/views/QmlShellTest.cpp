@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,45 @@ TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
     // A change of window width reaches the screen on display as a rotation.
     window->setWidth(560);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->width() == 560; })) << list->width();
+}
+
+// The window's width reaches every screen as it is shown: pushed after a resize, uncovered by a
+// pop or by the end of a modal presentation after the width changed beneath it.
+TEST_F(QmlShellTest, ScreensShownOrUncoveredLaterGetTheCurrentWidth)
+{
+    // The window reports a new width once the platform has resized it.
+    const auto resize = [&](int width) {
+        QSignalSpy resized(window, &QWindow::widthChanged);
+        window->setWidth(width);
+        return QTest::qWaitFor([&] { return !resized.isEmpty(); });
+    };
+    ASSERT_TRUE(resize(700));
+    shell.replaceFront(f.factory.create("newsView"));
+    ASSERT_TRUE(settle());
+    QPointer<Screen> list = shell.front()->top();
+    EXPECT_EQ(list->width(), 700) << "a root made while the window is already wide";
+
+    shell.push(list, f.factory.create("newsDetails", { { "newsID", "7" } }), false);
+    ASSERT_TRUE(settle());
+    QPointer<Screen> details = shell.front()->top();
+    EXPECT_EQ(details->width(), 700) << "a pushed screen";
+
+    ASSERT_TRUE(resize(900));
+    EXPECT_EQ(details->width(), 900) << "the screen on display follows at once";
+    EXPECT_EQ(list->width(), 700) << "a covered screen waits until it is shown";
+    shell.pop(details, false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(list->width(), 900) << "uncovered by a pop";
+
+    shell.presentModal(list, f.factory.create("LoginView"), true, false);
+    auto* modal = qobject_cast<NavigationStack*>(shell.modals().value(0));
+    ASSERT_TRUE(modal);
+    QPointer<Screen> login = modal->top();
+    EXPECT_EQ(login->width(), 900) << "a modal presentation";
+    ASSERT_TRUE(resize(560));
+    EXPECT_EQ(login->width(), 560);
+    shell.dismissModal(login, false);
+    EXPECT_EQ(list->width(), 560) << "uncovered by the end of a modal presentation";
 }
 
 // On a wide window a sheet is a popover under its anchor, without its cancel button; a tap
