@@ -2,6 +2,7 @@
 
 #include "app/PreferenceKeys.h"
 
+#include <QCborValue>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
@@ -71,20 +72,32 @@ void Preferences::setFlag(const QString& key, bool present)
 
 void Preferences::apply(const std::vector<Change>& changes)
 {
-    if (changes.empty())
-        return;
     QStringList keys;
-    keys.reserve(qsizetype(changes.size()));
     for (const Change& change : changes) {
-        if (change.value.isUndefined())
+        bool changedKey = false;
+        if (change.value.isUndefined()) {
+            changedKey = m_values.contains(change.key);
             m_values.remove(change.key);
-        else
+        } else if (!identical(m_values.value(change.key), change.value)) {
+            changedKey = true;
             m_values.insert(change.key, change.value);
-        if (!keys.contains(change.key))
+        }
+        if (changedKey && !keys.contains(change.key))
             keys.append(change.key);
     }
+    // Every flush waits for the disk; a write that leaves the store as it was (a launch writing
+    // the same flag again) has nothing to save and nothing to announce.
+    if (keys.isEmpty())
+        return;
     flush();
     emit changed(keys);
+}
+
+bool Preferences::identical(const QJsonValue& stored, const QJsonValue& value)
+{
+    // Compared as CBOR, where large integers compare exactly rather than as doubles, so a write
+    // that changes only the last digits of a long id is still saved.
+    return !stored.isUndefined() && QCborValue::fromJsonValue(stored) == QCborValue::fromJsonValue(value);
 }
 
 bool Preferences::signedIn() const

@@ -10,7 +10,8 @@
 #include <vector>
 
 // The per-installation key-value store. Values keep their JSON kind. Every write or removal
-// is flushed to disk at once (atomically); a group of changes is flushed once.
+// is flushed to disk at once (atomically); a group of changes is flushed once, and a write or
+// removal that changes nothing is not flushed at all.
 // Key names are in PreferenceKeys.h.
 class Preferences final : public QObject {
     Q_OBJECT
@@ -73,6 +74,8 @@ signals:
     void changed(const QStringList& keys);
 
 private:
+    // The same JSON kind and value, the same members for objects and arrays.
+    [[nodiscard]] static bool identical(const QJsonValue& stored, const QJsonValue& value);
     void flush();
     void load();
     void moveAside(const QString& reason);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,52 @@ TEST_F(PreferencesTest, AGroupIsFlushedOnce)
     const Preferences reloaded(path());
     for (QLatin1String key : PreferenceKeys::accountKeys)
         EXPECT_FALSE(reloaded.isSet(key)) << key.data();
+}
+
+// A write that leaves the store as it was neither touches the file nor announces a change; one
+// that differs in kind, in a last digit or in a nested member does both.
+TEST_F(PreferencesTest, OnlyRealChangesAreFlushed)
+{
+    const QJsonObject settings { { QStringLiteral("version"), QStringLiteral("6.3") },
+        { QStringLiteral("message"), QJsonObject { { QStringLiteral("id"), 7 } } } };
+    struct Case {
+        const char* name;
+        QString key;
+        QJsonValue value; // undefined: remove the key
+        bool flushed;
+    };
+    const std::vector<Case> cases {
+        { "same string", QStringLiteral("s"), QStringLiteral("5"), false },
+        { "same dictionary", QStringLiteral("d"), settings, false },
+        { "same flag", QStringLiteral("f"), false, false },
+        { "removing an absent key", QStringLiteral("absent"), QJsonValue::Undefined, false },
+        { "a number for a string", QStringLiteral("s"), 5, true },
+        { "a nested member", QStringLiteral("d"),
+            QJsonObject { { QStringLiteral("version"), QStringLiteral("6.3") },
+                { QStringLiteral("message"), QJsonObject { { QStringLiteral("id"), 8 } } } },
+            true },
+        { "the last digit of a long id", QStringLiteral("id"), qint64(9007199254740993), true },
+        { "removing a present key", QStringLiteral("f"), QJsonValue::Undefined, true },
+    };
+    const auto inode = [&] {
+        struct stat st { };
+        return ::stat(QFile::encodeName(path()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Preferences setUp(path());
+            setUp.apply({ { QStringLiteral("s"), QStringLiteral("5") }, { QStringLiteral("d"), settings },
+                { QStringLiteral("f"), false }, { QStringLiteral("id"), qint64(9007199254740992) } });
+        }
+        Preferences preferences(path());
+        QSignalSpy changes(&preferences, &Preferences::changed);
+        const ino_t before = inode();
+        preferences.write(c.key, c.value);
+        EXPECT_EQ(inode() != before, c.flushed) << "a new file renamed over the old one";
+        EXPECT_EQ(changes.count(), c.flushed ? 1 : 0);
+        EXPECT_EQ(Preferences(path()).read(c.key), c.value);
+    }
 }
 
 TEST_F(PreferencesTest, AnUnreadableStoreIsMovedAsideNotOverwritten)
