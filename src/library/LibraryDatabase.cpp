@@ -48,19 +48,31 @@ void LibraryDatabase::CreateDBAndTables() const
     Session db(m_path);
     if (!db->isOpen())
         return;
-    if (!db->tableExists(QStringLiteral("Favor")))
-        db->update(kCreateFavor);
-    if (db->tableExists(QStringLiteral("Favorite")))
-        migrateLegacyFavorites(*db);
-    const std::array<std::pair<QString, QString>, 3> tables { {
+    const std::array<std::pair<QString, QString>, 4> tables { {
+        { QStringLiteral("Favor"), kCreateFavor },
         { QStringLiteral("Seen"), kCreateSeen },
         { QStringLiteral("lastSeenArray"), kCreateLastSeen },
         { QStringLiteral("reportedComments"), kCreateReported },
     } };
+    QStringList missing;
     for (const auto& [name, statement] : tables) {
         if (!db->tableExists(name))
-            db->update(statement);
+            missing.append(statement);
     }
+    // The missing tables are made in one transaction: on the first launch that is one wait for
+    // the disk instead of one per table. A statement that fails leaves the others to be committed,
+    // as it did when each ran on its own.
+    if (!missing.isEmpty()) {
+        const bool grouped = db->update(QStringLiteral("BEGIN"));
+        for (const QString& statement : std::as_const(missing))
+            db->update(statement);
+        if (grouped && !db->update(QStringLiteral("COMMIT"))) {
+            qCWarning(lcLibrary) << "The library tables were not created; the next launch tries again";
+            db->update(QStringLiteral("ROLLBACK"));
+        }
+    }
+    if (db->tableExists(QStringLiteral("Favorite")))
+        migrateLegacyFavorites(*db);
 }
 
 void LibraryDatabase::migrateLegacyFavorites(SqliteDatabase& db)
