@@ -1,9 +1,12 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tavlora
 
 // The window: the drawer's front stack, modal stacks over it, the side menu on the right and
 // the shell's alerts, sheets, banner and overlay on top. Everything is right to left.
+// The side menu and the shell's overlays are built the first time they are needed, not while
+// the window opens: start-up only pays for what the first screen shows.
 ApplicationWindow {
     id: window
 
@@ -57,14 +60,17 @@ ApplicationWindow {
                                            && window.shell.front.top.panGestureEnabled
         dragMargin: panEnabled ? Qt.styleHints.startDragDistance * 2 : 0
 
-        onAboutToShow: window.menu.willAppear()
+        onAboutToShow: { menuLoader.active = true; window.menu.willAppear() }
         onOpened: { window.menu.didAppear(); window.shell.menuOpen = true }
         onAboutToHide: window.menu.willDisappear()
         onClosed: { window.menu.didDisappear(); window.shell.menuOpen = false }
 
-        SideMenu {
+        // Built as the drawer first starts to open (by the button or by a drag), then kept.
+        Loader {
+            id: menuLoader
             anchors.fill: parent
-            controller: window.menu
+            active: false
+            sourceComponent: SideMenu { controller: window.menu }
         }
     }
     Connections {
@@ -77,12 +83,32 @@ ApplicationWindow {
         }
     }
 
-    CardBanner {
-        parent: Overlay.overlay
+    // Each is built when the shell first has something for it and kept from then on. The
+    // popups take their size from the loader, which covers the window as their parent did.
+    Loader {
+        parent: T.Overlay.overlay
         width: parent.width
-        shell: window.shell
+        z: 60
+        active: false
+        Binding on active { when: window.shell.banner.style !== undefined; value: true; restoreMode: Binding.RestoreNone }
+        sourceComponent: CardBanner { shell: window.shell }
     }
-    ProgressOverlay { shell: window.shell }
-    ActionSheet { shell: window.shell }
-    AlertDialog { shell: window.shell }
+    Loader {
+        anchors.fill: parent
+        active: false
+        Binding on active { when: window.shell.progressVisible; value: true; restoreMode: Binding.RestoreNone }
+        sourceComponent: ProgressOverlay { shell: window.shell }
+    }
+    Loader {
+        anchors.fill: parent
+        active: false
+        Binding on active { when: window.shell.sheet.actions !== undefined; value: true; restoreMode: Binding.RestoreNone }
+        sourceComponent: ActionSheet { shell: window.shell }
+    }
+    Loader {
+        anchors.fill: parent
+        active: false
+        Binding on active { when: window.shell.alert.actions !== undefined; value: true; restoreMode: Binding.RestoreNone }
+        sourceComponent: AlertDialog { shell: window.shell }
+    }
 }

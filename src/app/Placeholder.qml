@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // Stands in for a screen that is not built yet: its title and the inputs it was opened with.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // The side menu's view: the round profile picture and the eight rows. Row 5 folds to height 0

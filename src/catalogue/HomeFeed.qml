@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // The home feed: three strips of titles, then the newest episodes, in one table that is pulled

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // The action sheet on display (QmlShell.sheet). On a phone-sized window it rises from the

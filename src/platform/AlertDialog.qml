@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tavlora
 
 // The alert on display (QmlShell.alert): title, message, text fields and the actions. Two
@@ -31,7 +32,7 @@ Popup {
     visible: actions.length > 0
     modal: true
     closePolicy: Popup.NoAutoClose
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     width: Math.min(290, (parent ? parent.width : 290) - 40)
     padding: 0
     z: 50

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A button for the navigation bar (views put them in their `barLeft` / `barRight`): a white
 // icon or white text on the gradient, a light press highlight. Give each an objectName.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // The card banner (QmlShell.banner) at the top of the window: warning, success or error. The

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // The navigation bar: the blue gradient from left to right, a white title, on the right the

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tavlora
 
 // One navigation stack on screen: the bar and a StackView whose pages are the screens' views.

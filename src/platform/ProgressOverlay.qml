@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tavlora
 
 // The progress overlay: while shown it takes every touch and key of the window. A plain
@@ -16,10 +17,10 @@ Popup {
     closePolicy: Popup.NoAutoClose
     focus: true
     z: 40
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     padding: 18
 
-    Overlay.modal: Rectangle { color: "#33000000" }
+    T.Overlay.modal: Rectangle { color: "#33000000" }
     background: Rectangle { radius: 12; color: "#e6202022" }
 
     contentItem: Column {
