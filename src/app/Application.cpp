@@ -13,6 +13,7 @@
 #include "platform/DesktopCastSender.h"
 #include "platform/DesktopPushService.h"
 #include "platform/FirstFrameProbe.h"
+#include "platform/FontWarmUp.h"
 #include "platform/ImageLoader.h"
 #include "platform/NetworkConnectivity.h"
 #include "platform/QmlShell.h"
@@ -23,12 +24,14 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 #include <optional>
 
 namespace {
 const QString kTourOption = QStringLiteral("tour");
+const QUrl kWindowQml(QStringLiteral("qrc:/Tavlora/Main.qml"));
 
 bool wantsTour(int argc, char** argv)
 {
@@ -41,9 +44,10 @@ bool wantsTour(int argc, char** argv)
 }
 } // namespace
 
-// Declared in the order they must be created; destroyed in reverse.
+// Declared in the order they must be created; destroyed in reverse. The QML engine is the one
+// exception: it is made before the others and handed in, so that it can start on the window early.
 struct Application::Services {
-    explicit Services(const Config& c)
+    Services(const Config& c, std::unique_ptr<QQmlApplicationEngine> qmlEngine)
         : config(c)
         , preferences(config.preferencesPath())
         , library(config.libraryPath())
@@ -53,6 +57,7 @@ struct Application::Services {
               PushToken::currentSystemVersion())
         , delegate(preferences, library, router, push, cast)
         , factory(&context)
+        , engine(std::move(qmlEngine))
     {
     }
 
@@ -74,7 +79,7 @@ struct Application::Services {
     // read the shell and the menu: the window goes first, then the menu, then the shell.
     std::unique_ptr<QmlShell> shell;
     std::unique_ptr<MenuTableViewController> menu;
-    QQmlApplicationEngine engine;
+    std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<Tour> tour;
 };
 
@@ -120,9 +125,17 @@ int Application::run(QGuiApplication& app)
         return 2;
     }
 
-    m_services = std::make_unique<Services>(*config);
+    // Two things run beside the services below: the fonts are read on a helper thread, and the
+    // engine, made first, reads the window's QML on its loader thread (with the Qt Quick
+    // Controls it imports).
+    const FontWarmUp fonts;
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    QQmlComponent windowPreload(engine.get());
+    windowPreload.loadUrl(kWindowQml, QQmlComponent::Asynchronous);
+
+    m_services = std::make_unique<Services>(*config, std::move(engine));
     Services& s = *m_services;
-    s.shell = std::make_unique<QmlShell>(&s.engine);
+    s.shell = std::make_unique<QmlShell>(s.engine.get());
 
     s.context.preferences = &s.preferences;
     s.context.library = &s.library;
@@ -151,14 +164,14 @@ int Application::run(QGuiApplication& app)
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(s.shell.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(s.menu.get(), QQmlEngine::CppOwnership);
-    s.engine.setInitialProperties({
+    s.engine->setInitialProperties({
         { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
     });
-    s.engine.load(QUrl(QStringLiteral("qrc:/Tavlora/Main.qml")));
-    auto* window = s.engine.rootObjects().isEmpty()
+    s.engine->load(kWindowQml);
+    auto* window = s.engine->rootObjects().isEmpty()
         ? nullptr
-        : qobject_cast<QQuickWindow*>(s.engine.rootObjects().first());
+        : qobject_cast<QQuickWindow*>(s.engine->rootObjects().first());
     if (!window)
         return 1;
     s.shell->attachWindow(window);
