@@ -20,7 +20,7 @@ QJsonObject episodePayload()
         QJsonObject { { QStringLiteral("alert"), QStringLiteral("حلقة جديدة") },
             { QStringLiteral("type"), QStringLiteral("ep") }, { QStringLiteral("id"), 5501 },
             { QStringLiteral("animeID"), QStringLiteral("77") },
-            { QStringLiteral("animeName"), QStringLiteral("ون بيس") },
+            { QStringLiteral("animeName"), QStringLiteral("جزيرة الفوانيس") },
             { QStringLiteral("hdURl"), QStringLiteral("hd") },
             { QStringLiteral("image170"), QStringLiteral("https://img.example/170.jpg") },
             { QStringLiteral("epName"), QStringLiteral("الحلقة 1") },
@@ -155,7 +155,7 @@ TEST_F(AppDelegateTest, RoutingDictionaries)
     const QVariantMap episode {
         { QStringLiteral("epid"), 5501 },
         { QStringLiteral("animeID"), QStringLiteral("77") },
-        { QStringLiteral("animeName"), QStringLiteral("ون بيس") },
+        { QStringLiteral("animeName"), QStringLiteral("جزيرة الفوانيس") },
         { QStringLiteral("hdURl"), QStringLiteral("hd") },
         { QStringLiteral("image170"), QStringLiteral("https://img.example/170.jpg") },
         { QStringLiteral("epName"), QStringLiteral("الحلقة 1") },

@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, AnimeOpeningTest,
 
 TEST(AnimeOpeningInputs, AreTheRecordsTextsWhateverKindTheServerSent)
 {
-    const QJsonObject record { { "id", 12 }, { "name", "ون بيس" }, { "status", QJsonValue::Null },
+    const QJsonObject record { { "id", 12 }, { "name", "جزيرة الفوانيس" }, { "status", QJsonValue::Null },
         { "year", 1999 }, { "image", "http://x/1.jpg" }, { "keywords", "ignored" } };
     EXPECT_EQ(AnimeOpening::detailsInputs(record),
-        (QVariantMap { { "animeID", "12" }, { "animeName", QStringLiteral("ون بيس") }, { "status", "" },
+        (QVariantMap { { "animeID", "12" }, { "animeName", QStringLiteral("جزيرة الفوانيس") }, { "status", "" },
             { "year", "1999" }, { "animeImageURL", "http://x/1.jpg" } }));
 }
 

@@ -10,7 +10,7 @@ namespace {
 const QVariantMap kEpisodeRoute {
     { "epid", "301" },
     { "animeID", "12" },
-    { "animeName", "ون بيس" },
+    { "animeName", "جزيرة الفوانيس" },
     { "hdURl", "hd" },
     { "image170", "http://img/170.jpg" },
     { "epName", "الحلقة 1" },
@@ -101,7 +101,7 @@ TEST_F(ScreenFrameworkTest, RoutedEpisodeAndNewsCarryTheirInputs)
     const QVariantMap episode = f.shell.presentations.at(0).inputs;
     EXPECT_EQ(episode.value("epID"), "301");
     EXPECT_EQ(episode.value("animeID"), "12");
-    EXPECT_EQ(episode.value("animeName"), "ون بيس");
+    EXPECT_EQ(episode.value("animeName"), "جزيرة الفوانيس");
     EXPECT_EQ(episode.value("epName"), "الحلقة 1");
     EXPECT_EQ(episode.value("epImage"), "http://img/170.jpg");
     EXPECT_EQ(episode.value("epImage300"), ""); // the route carries no image300
