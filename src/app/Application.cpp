@@ -17,13 +17,14 @@
 #include "platform/ImageLoader.h"
 #include "platform/NetworkConnectivity.h"
 #include "platform/QmlShell.h"
+#include "platform/WindowReveal.h"
 #include "protocol/Api.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
 
@@ -32,6 +33,8 @@
 namespace {
 const QString kTourOption = QStringLiteral("tour");
 const QUrl kWindowQml(QStringLiteral("qrc:/Tavlora/Main.qml"));
+// How long the window may wait for its first screen's content before it shows without it.
+constexpr std::chrono::milliseconds kRevealGrace { 150 };
 
 bool wantsTour(int argc, char** argv)
 {
@@ -47,7 +50,7 @@ bool wantsTour(int argc, char** argv)
 // Declared in the order they must be created; destroyed in reverse. The QML engine is the one
 // exception: it is made before the others and handed in, so that it can start on the window early.
 struct Application::Services {
-    Services(const Config& c, std::unique_ptr<QQmlApplicationEngine> qmlEngine)
+    Services(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
         : config(c)
         , preferences(config.preferencesPath())
         , library(config.libraryPath())
@@ -79,7 +82,8 @@ struct Application::Services {
     // read the shell and the menu: the window goes first, then the menu, then the shell.
     std::unique_ptr<QmlShell> shell;
     std::unique_ptr<MenuTableViewController> menu;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QObject> window;
     std::unique_ptr<Tour> tour;
 };
 
@@ -126,10 +130,13 @@ int Application::run(QGuiApplication& app)
     }
 
     // Two things run beside the services below: the fonts are read on a helper thread, and the
-    // engine, made first, reads the window's QML on its loader thread (with the Qt Quick
-    // Controls it imports).
+    // engine, made first, reads the window's QML on its loader thread.
     const FontWarmUp fonts;
-    auto engine = std::make_unique<QQmlApplicationEngine>();
+    // A plain engine: the client uses no file selectors, which would look for a variant of
+    // every file and picture the views load.
+    auto engine = std::make_unique<QQmlEngine>();
+    QObject::connect(engine.get(), &QQmlEngine::quit, &app, &QCoreApplication::quit);
+    QObject::connect(engine.get(), &QQmlEngine::exit, &app, &QCoreApplication::exit);
     QQmlComponent windowPreload(engine.get());
     windowPreload.loadUrl(kWindowQml, QQmlComponent::Asynchronous);
 
@@ -164,18 +171,22 @@ int Application::run(QGuiApplication& app)
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(s.shell.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(s.menu.get(), QQmlEngine::CppOwnership);
-    s.engine->setInitialProperties({
+    // Made at once from what the loader thread has read by now.
+    QQmlComponent windowComponent(s.engine.get(), kWindowQml);
+    s.window.reset(windowComponent.createWithInitialProperties({
         { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
-    });
-    s.engine->load(kWindowQml);
-    auto* window = s.engine->rootObjects().isEmpty()
-        ? nullptr
-        : qobject_cast<QQuickWindow*>(s.engine->rootObjects().first());
-    if (!window)
+        // Shown by the reveal below, once the first screen has something to show.
+        { QStringLiteral("visible"), false },
+    }));
+    auto* window = qobject_cast<QQuickWindow*>(s.window.get());
+    if (!window) {
+        qCritical().noquote() << "Cannot build the window:" << windowComponent.errorString();
         return 1;
+    }
     s.shell->attachWindow(window);
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
+    new WindowReveal(window, s.shell.get(), kRevealGrace, window);
     s.shell->replaceFront(s.factory.create(ScreenFactory::homeIdentifier()));
 
     if (parser.isSet(kTourOption)) {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tavlora
 
 // The home feed: three strips of titles, then the newest episodes, in one table that is pulled
@@ -17,8 +16,7 @@ Rectangle {
     // The magnifier on the left of the navigation bar.
     property Component barLeft: BarButton {
         objectName: "searchButton"
-        focusPolicy: Qt.NoFocus
-        icon.source: "qrc:/Tavlora/images/search-1.png"
+        iconSource: "qrc:/Tavlora/images/search-1.png"
         onClicked: feed.controller.showAnimeList()
     }
 
@@ -103,16 +101,15 @@ Rectangle {
     }
 
     // Pull to refresh: a spinner that follows the pull and keeps turning while the refresh runs.
-    BusyIndicator {
+    ActivityIndicator {
         id: spinner
         objectName: "refreshControl"
         anchors.horizontalCenter: parent.horizontalCenter
         y: feed.controller.refreshing ? 8 : Math.min(8, -table.verticalOvershoot - height - 4)
         width: 34
         height: 34
-        running: visible
-        visible: feed.controller.refreshing || table.verticalOvershoot < -10
+        running: feed.controller.refreshing || table.verticalOvershoot < -10
         opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
-        palette.dark: feed.colors.refreshTint
+        color: feed.colors.refreshTint
     }
 }

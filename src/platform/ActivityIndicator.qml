@@ -14,16 +14,17 @@ Item {
     Repeater {
         model: 8
         Rectangle {
+            id: spoke
             required property int index
             x: indicator.width / 2 - width / 2
             y: 0
-            width: 2
+            width: Math.max(2, indicator.width / 14)
             height: indicator.height * 0.3
-            radius: 1
+            radius: width / 2
             color: indicator.color
             opacity: 0.25 + 0.75 * index / 8
             transform: Rotation {
-                origin.x: 1
+                origin.x: spoke.width / 2
                 origin.y: indicator.height / 2
                 angle: index * 45
             }

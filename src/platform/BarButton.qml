@@ -1,20 +1,51 @@
 import QtQuick
-import QtQuick.Controls.Basic
 
 // A button for the navigation bar (views put them in their `barLeft` / `barRight`): a white
 // icon or white text on the gradient, a light press highlight. Give each an objectName.
-ToolButton {
+// Plain Qt Quick: the bar is part of the first frame. Icons are drawn white already.
+Rectangle {
     id: button
 
-    icon.color: "white"
-    icon.width: 24
-    icon.height: 24
-    font.pixelSize: 16
-    palette.buttonText: "white"
-    background: Rectangle {
-        implicitWidth: 40
-        implicitHeight: 40
-        radius: 6
-        color: button.down ? "#33ffffff" : "transparent"
+    property string text
+    property url iconSource
+    property int iconSize: 24
+    readonly property bool down: tap.pressed
+    signal clicked()
+
+    implicitWidth: Math.max(40, content.implicitWidth + 12)
+    implicitHeight: 40
+    radius: 6
+    color: down ? "#33ffffff" : "transparent"
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 4
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.iconSource.toString() !== ""
+            source: button.iconSource
+            sourceSize.width: button.iconSize
+            sourceSize.height: button.iconSize
+            width: button.iconSize
+            height: button.iconSize
+        }
+        // Made only while shown: a text style's first use loads its font, which start-up
+        // need not wait for when the button is hidden (the back button on a root screen).
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            active: button.text !== "" && button.visible
+            sourceComponent: Text {
+                text: button.text
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    TapHandler {
+        id: tap
+        onTapped: button.clicked()
     }
 }

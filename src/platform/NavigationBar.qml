@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tavlora
 
 // The navigation bar: the blue gradient from left to right, a white title, on the right the
@@ -46,9 +45,8 @@ Rectangle {
         BarButton {
             objectName: "menuButton"
             visible: bar.showMenu && !bar.showBack
-            icon.source: "qrc:/Tavlora/images/menu.png"
-            icon.width: 26
-            icon.height: 26
+            iconSource: "qrc:/Tavlora/images/menu.png"
+            iconSize: 26
             onClicked: bar.menuClicked()
         }
         Loader {
@@ -75,7 +73,7 @@ Rectangle {
         }
     }
 
-    Label {
+    Text {
         objectName: "navigationTitle"
         anchors.centerIn: parent
         width: Math.max(0, parent.width - 2 * Math.max(rightSide.width, leftSide.width) - 24)

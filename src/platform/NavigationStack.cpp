@@ -62,10 +62,19 @@ QQuickItem* NavigationStack::ensureView(Entry& entry)
     return entry.view;
 }
 
+void NavigationStack::finishPending()
+{
+    // A transition still under way ends here: its screens get their calls before the next
+    // transition's, so that a screen covered again at once does not end up "on display".
+    if (busy())
+        transitionFinished();
+}
+
 void NavigationStack::push(std::unique_ptr<Screen> screen, bool animated)
 {
     if (!screen)
         return;
+    finishPending();
     if (Screen* old = top()) {
         old->willDisappear();
         m_toDisappear.append(old);
@@ -86,6 +95,7 @@ void NavigationStack::pop(bool animated)
 {
     if (m_entries.size() < 2)
         return;
+    finishPending();
     Screen* leaving = top();
     leaving->willDisappear();
     m_toDisappear.append(leaving);
@@ -105,6 +115,7 @@ void NavigationStack::reset(std::unique_ptr<Screen> root)
 {
     if (!root)
         return;
+    finishPending();
     if (Screen* old = top()) {
         old->willDisappear();
         m_toDisappear.append(old);

@@ -74,6 +74,7 @@ private:
         QPointer<QQuickItem> view;
     };
     static void discard(Entry& entry);
+    void finishPending();
     QQuickItem* ensureView(Entry& entry);
     void fitToWidth(Screen* screen) const;
 

@@ -1,15 +1,19 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tavlora
 
-// One navigation stack on screen: the bar and a StackView whose pages are the screens' views.
-// The C++ NavigationStack decides what is shown; this file animates it and reports back when a
-// transition has ended (that is when the screens' didAppear / didDisappear run).
+// One navigation stack on screen: the bar and the pages, which are the screens' views. The C++
+// NavigationStack decides what is shown; this file lays the views out, slides them and reports
+// back when a transition has ended (that is when the screens' didAppear / didDisappear run).
+// Plain Qt Quick on purpose: the window's first frame does not wait for Qt Quick Controls.
 Item {
     id: root
 
     required property NavigationStack stack
     required property QmlShell shell
+    // The view on top, for the bar's own buttons.
+    readonly property Item currentItem: pages.length > 0 ? pages[pages.length - 1] : null
+    // The views in stack order; replaced, never changed in place, so `currentItem` follows.
+    property var pages: []
 
     NavigationBar {
         id: bar
@@ -20,7 +24,7 @@ Item {
         visible: root.stack.hasBar
         height: visible ? implicitHeight : 0
         screen: root.stack.top
-        view: stackView.currentItem
+        view: root.currentItem
         showBack: root.stack.depth > 1
         showMenu: root.stack.front && root.stack.depth === 1
         busy: root.shell.networkActivity
@@ -29,41 +33,132 @@ Item {
         onMenuClicked: if (root.stack.top) root.stack.top.toggleMenu()
     }
 
-    StackView {
-        id: stackView
+    Item {
+        id: area
         objectName: "stackView"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
+    }
 
-        // Right to left: a pushed screen comes in from the left, a popped one leaves to it.
-        pushEnter: Transition { XAnimator { from: -stackView.width; to: 0; duration: 250; easing.type: Easing.OutCubic } }
-        pushExit: Transition { XAnimator { from: 0; to: stackView.width / 3; duration: 250; easing.type: Easing.OutCubic } }
-        popEnter: Transition { XAnimator { from: stackView.width / 3; to: 0; duration: 250; easing.type: Easing.OutCubic } }
-        popExit: Transition { XAnimator { from: 0; to: -stackView.width; duration: 250; easing.type: Easing.OutCubic } }
+    // Right to left: a pushed view comes in from the left while the one below moves a third of
+    // the way right; a pop runs the other way.
+    ParallelAnimation {
+        id: slide
+        property Item entering
+        property Item leaving
+        property bool popping
+        // Set while a new transition cuts this one short: the new one reports for both.
+        property bool interrupted
 
-        onBusyChanged: if (!busy) root.stack.transitionFinished()
+        NumberAnimation {
+            target: slide.entering
+            property: "x"
+            from: slide.popping ? area.width / 3 : -area.width
+            to: 0
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            target: slide.leaving
+            property: "x"
+            from: 0
+            to: slide.popping ? -area.width : area.width / 3
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+        onStopped: {
+            root.settle()
+            if (!interrupted)
+                root.stack.transitionFinished()
+        }
+    }
+
+    function place(view) {
+        view.parent = area
+        view.x = 0
+        view.y = 0
+        view.width = Qt.binding(() => area.width)
+        view.height = Qt.binding(() => area.height)
+        view.visible = true
+    }
+
+    function release(view) {
+        if (!view)
+            return
+        view.visible = false
+        view.parent = null
+    }
+
+    // The leaving view of the last transition goes out of sight; a popped one leaves the area.
+    function settle() {
+        const leaving = slide.leaving
+        if (leaving) {
+            leaving.x = 0
+            if (slide.popping)
+                release(leaving)
+            else
+                leaving.visible = false
+        }
+        slide.leaving = null
+        slide.entering = null
+    }
+
+    function cutShort() {
+        if (!slide.running)
+            return
+        slide.interrupted = true
+        slide.complete()
+        slide.interrupted = false
+    }
+
+    function run(entering, leaving, popping, animated) {
+        slide.entering = entering
+        slide.leaving = leaving
+        slide.popping = popping
+        if (animated && entering && leaving) {
+            slide.start()
+        } else {
+            settle()
+            root.stack.transitionFinished()
+        }
     }
 
     Connections {
         target: root.stack
         function onPushView(view, animated) {
-            if (view)
-                stackView.push(view, {}, animated ? StackView.PushTransition : StackView.Immediate)
-            if (!stackView.busy)
-                root.stack.transitionFinished()
+            root.cutShort()
+            const below = root.currentItem
+            if (view) {
+                root.place(view)
+                root.pages = root.pages.concat([view])
+            }
+            root.run(view, view ? below : null, false, animated)
         }
         function onPopView(animated) {
-            stackView.pop(animated ? StackView.PopTransition : StackView.Immediate)
-            if (!stackView.busy)
+            root.cutShort()
+            if (root.pages.length === 0) {
                 root.stack.transitionFinished()
+                return
+            }
+            const leaving = root.currentItem
+            root.pages = root.pages.slice(0, -1)
+            const uncovered = root.currentItem
+            if (uncovered)
+                root.place(uncovered)
+            root.run(uncovered, leaving, true, animated)
         }
         function onResetView(view) {
-            stackView.clear(StackView.Immediate)
-            if (view)
-                stackView.push(view, {}, StackView.Immediate)
+            root.cutShort()
+            for (let i = 0; i < root.pages.length; ++i)
+                root.release(root.pages[i])
+            root.pages = []
+            if (view) {
+                root.place(view)
+                root.pages = [view]
+            }
             root.stack.transitionFinished()
         }
     }

@@ -12,7 +12,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUrlQuery>
@@ -68,11 +67,15 @@ QmlShell::~QmlShell()
 
 void QmlShell::setUpQuick()
 {
-    // The style can only be chosen before the first QML file that uses the controls loads.
+    // The style can only be chosen before the first QML file that uses the controls loads. The
+    // views import the Basic style directly; this covers any that import the controls plainly.
+    // Chosen through the environment so that the client does not link Qt Quick Controls: the
+    // window's first frame is drawn before anything loads them.
     static bool done = false;
     if (std::exchange(done, true))
         return;
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     QFont font(kFontFamily);
     font.setPixelSize(15);
     QGuiApplication::setFont(font);

@@ -29,6 +29,9 @@ Item {
         id: picture
         anchors.fill: parent
         fillMode: root.fillMode
+        // Decoded at the size shown: less to decode, to keep and to scale on every frame.
+        sourceSize.width: root.width
+        sourceSize.height: root.height
         source: request.localSource
         asynchronous: true
         opacity: 0

@@ -136,6 +136,34 @@ TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->width() == 560; })) << list->width();
 }
 
+// A transition started while another runs cuts it short: the views end where the stack says,
+// and every screen gets its life-cycle calls once.
+TEST_F(QmlShellTest, TransitionsStartedBeforeTheLastEndedLeaveTheStackShown)
+{
+    shell.replaceFront(f.factory.create("newsView"));
+    ASSERT_TRUE(settle());
+    QPointer<Screen> list = shell.front()->top();
+    shell.push(list, f.factory.create("newsDetails", { { "newsID", "7" } }), true);
+    QPointer<Screen> first = shell.front()->top();
+    shell.push(first, f.factory.create("newsDetails", { { "newsID", "8" } }), true);
+    QPointer<Screen> second = shell.front()->top();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(second->onDisplay());
+    EXPECT_FALSE(first->onDisplay());
+    EXPECT_FALSE(shell.front()->viewOf(first)->isVisible()) << "the covered view is hidden";
+    EXPECT_EQ(shell.front()->viewOf(second)->x(), 0);
+
+    shell.pop(second, true);
+    shell.pop(first, true);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull() && second.isNull(); }));
+    EXPECT_TRUE(list->onDisplay());
+    QQuickItem* view = shell.front()->viewOf(list);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->x(), 0);
+    EXPECT_EQ(view->width(), window->width());
+}
+
 // The window's width reaches every screen as it is shown: pushed after a resize, uncovered by a
 // pop or by the end of a modal presentation after the width changed beneath it.
 TEST_F(QmlShellTest, ScreensShownOrUncoveredLaterGetTheCurrentWidth)

@@ -1,0 +1,43 @@
+#include "platform/WindowReveal.h"
+
+#include "platform/QmlShell.h"
+
+WindowReveal::WindowReveal(
+    QWindow* window, QmlShell* shell, std::chrono::milliseconds grace, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_shell(shell)
+{
+    m_grace.setSingleShot(true);
+    connect(&m_grace, &QTimer::timeout, this, &WindowReveal::reveal);
+    m_grace.start(grace);
+    connect(shell, &QmlShell::progressChanged, this, &WindowReveal::progressChanged);
+    for (auto needsUser : { &QmlShell::alertChanged, &QmlShell::sheetChanged, &QmlShell::bannerChanged,
+             &QmlShell::menuOpenChanged, &QmlShell::modalsChanged })
+        connect(shell, needsUser, this, &WindowReveal::revealSoon);
+}
+
+void WindowReveal::progressChanged()
+{
+    if (!m_shell)
+        return;
+    if (m_shell->progressVisible())
+        m_waited = true;
+    else if (m_waited)
+        revealSoon();
+}
+
+void WindowReveal::revealSoon()
+{
+    QMetaObject::invokeMethod(this, &WindowReveal::reveal, Qt::QueuedConnection);
+}
+
+void WindowReveal::reveal()
+{
+    if (std::exchange(m_done, true))
+        return;
+    m_grace.stop();
+    if (m_window)
+        m_window->show();
+    disconnect(m_shell, nullptr, this, nullptr);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+
+class QmlShell;
+
+// Shows the window once its first screen has something to show, so that the first frame a user
+// sees holds the screen's content instead of an empty screen repainted a moment later: when the
+// first wait for an answer ends (with the answer or a failure), when the shell needs the user
+// (an alert, a sheet, a banner, the menu), or at the latest after the grace period.
+class WindowReveal final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowReveal)
+
+public:
+    WindowReveal(QWindow* window, QmlShell* shell, std::chrono::milliseconds grace, QObject* parent = nullptr);
+
+private:
+    void progressChanged();
+    // Queued: the answer that ended the wait is applied before the window is drawn.
+    void revealSoon();
+    void reveal();
+
+    QPointer<QWindow> m_window;
+    QPointer<QmlShell> m_shell;
+    QTimer m_grace;
+    bool m_waited = false;
+    bool m_done = false;
+};
