@@ -85,9 +85,21 @@ Rectangle {
             }
         }
 
-        // Every new feed slides in.
-        populate: Transition {
-            NumberAnimation { property: "x"; from: -table.width / 4; duration: 250; easing.type: Easing.OutCubic }
+        // Every new feed slides in, all sections together. (Not as the list's populate
+        // transition: that leaves the items beyond the first screen unplaced.)
+        transform: Translate { id: slide }
+        NumberAnimation {
+            id: slideIn
+            target: slide
+            property: "x"
+            from: -table.width / 4
+            to: 0
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+        Connections {
+            target: feed.controller
+            function onFeedChanged() { slideIn.restart() }
         }
 
         delegate: HomeFeedEpisodeRow {

@@ -35,6 +35,10 @@ Rectangle {
     }
 
     Column {
+        id: texts
+        // The texts' width comes from the row, not from this column's anchors, so that they are
+        // laid out once, at their width, rather than first at none.
+        readonly property real textWidth: Math.max(0, row.width - 10 - poster.width - 12 - 12)
         anchors.right: poster.left
         anchors.rightMargin: 12
         anchors.left: parent.left
@@ -43,7 +47,7 @@ Rectangle {
         spacing: 10
         Text {
             objectName: "lblName"
-            width: parent.width
+            width: texts.textWidth
             text: row.name
             textFormat: Text.PlainText
             color: row.colors.text
@@ -56,7 +60,7 @@ Rectangle {
         }
         Text {
             objectName: "epName"
-            width: parent.width
+            width: texts.textWidth
             visible: row.episodeNameShown
             text: row.epName
             textFormat: Text.PlainText

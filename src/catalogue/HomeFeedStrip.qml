@@ -27,12 +27,9 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: strip.titles
-        // Every new feed slides in.
-        populate: Transition {
-            NumberAnimation { property: "x"; from: -strip.itemSize.width; duration: 250; easing.type: Easing.OutCubic }
-        }
 
-        delegate: Item {
+        // The poster is the item itself, with the name band over it.
+        delegate: RemoteImage {
             id: tile
             required property int index
             required property string name
@@ -40,13 +37,12 @@ Rectangle {
             objectName: "stripItem" + index
             width: strip.itemSize.width
             height: strip.itemSize.height
+            loader: strip.images
+            source: tile.image
+            placeholder: strip.colors.placeholder
+            borderWidth: 0.5
+            borderColor: strip.colors.light ? "white" : strip.colors.cellSeparatorColor
 
-            RemoteImage {
-                anchors.fill: parent
-                loader: strip.images
-                source: tile.image
-                placeholder: strip.colors.placeholder
-            }
             // The name band.
             Rectangle {
                 anchors.left: parent.left
@@ -70,14 +66,15 @@ Rectangle {
                     elide: Text.ElideRight
                 }
             }
-            Rectangle {
-                anchors.fill: parent
-                color: "transparent"
-                border.width: 0.5
-                border.color: strip.colors.light ? "white" : strip.colors.cellSeparatorColor
-            }
-            TapHandler {
-                onTapped: strip.tapped(tile.index)
+        }
+
+        // One handler for the whole strip, on the list's content: a tap (not a drag) opens the
+        // item under it.
+        TapHandler {
+            onTapped: (point) => {
+                const index = list.indexAt(point.position.x, point.position.y)
+                if (index >= 0)
+                    strip.tapped(index)
             }
         }
     }

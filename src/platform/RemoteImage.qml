@@ -48,8 +48,10 @@ Item {
         NumberAnimation on opacity { id: fadeIn; running: false; from: 0; to: 1; duration: 500 }
     }
 
+    // Above whatever a user of this item lays over the picture.
     Rectangle {
         anchors.fill: parent
+        z: 1
         color: "transparent"
         border.color: root.borderColor
         border.width: root.borderWidth

@@ -129,6 +129,48 @@ TEST_F(HomeFeedViewTest, LaysOutTheStripsAndRowsAndForwardsTaps)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// Long sections scroll: every row and strip item has its own place, and a tap on a strip moved
+// sideways opens the title under the finger.
+TEST_F(HomeFeedViewTest, LongSectionsScrollAndATapOpensTheTitleUnderIt)
+{
+    QJsonArray titles;
+    QJsonArray episodes;
+    for (int i = 1; i <= 8; ++i)
+        titles.append(anime(i));
+    for (int i = 0; i < 12; ++i)
+        episodes.append(anime(50 + i));
+    feedAnswer.insert("result", titles);
+    feedAnswer.insert("result2", episodes);
+    show();
+
+    auto* table = qobject_cast<QQuickItem*>(find(QStringLiteral("homeFeedTable")));
+    ASSERT_TRUE(table);
+    QMetaObject::invokeMethod(table, "positionViewAtEnd");
+    QTest::qWait(50);
+    QQuickItem* last = find(QStringLiteral("episodeRow11"));
+    ASSERT_TRUE(last);
+    QQuickItem* before = find(QStringLiteral("episodeRow10"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(last->y() - before->y(), 132);
+    QMetaObject::invokeMethod(table, "positionViewAtBeginning");
+    QTest::qWait(50);
+
+    // Drag strip 1 to the left by hand.
+    const QPoint start(380, 100);
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    for (int dx = 10; dx <= 300; dx += 10)
+        QTest::mouseMove(&window, start - QPoint(dx, 0), 16);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, start - QPoint(300, 0), 16);
+    QTest::qWait(1500); // the flick has come to rest
+    QQuickItem* tile = find(QStringLiteral("stripItem6"));
+    ASSERT_TRUE(tile);
+    ASSERT_GT(tile->mapToScene(QPointF()).x(), 0) << "the strip moved so that item 6 is in view";
+    ASSERT_LT(tile->mapToScene(QPointF()).x(), 380);
+    click(tile);
+    ASSERT_EQ(f.shell.presentations.size(), 1);
+    EXPECT_EQ(f.shell.presentations.at(0).inputs.value("animeID").toString(), QStringLiteral("7"));
+}
+
 TEST_F(HomeFeedViewTest, AlternativeLightLayoutOnAWideWindow)
 {
     f.preferences.setFlag(PreferenceKeys::enableDarkMode, true); // present: the light palette
