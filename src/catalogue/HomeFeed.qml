@@ -113,15 +113,21 @@ Rectangle {
     }
 
     // Pull to refresh: a spinner that follows the pull and keeps turning while the refresh runs.
-    ActivityIndicator {
+    // Built the first time the table is pulled.
+    Loader {
         id: spinner
-        objectName: "refreshControl"
+        readonly property bool wanted: feed.controller.refreshing || table.verticalOvershoot < -10
         anchors.horizontalCenter: parent.horizontalCenter
         y: feed.controller.refreshing ? 8 : Math.min(8, -table.verticalOvershoot - height - 4)
         width: 34
         height: 34
-        running: feed.controller.refreshing || table.verticalOvershoot < -10
-        opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
-        color: feed.colors.refreshTint
+        active: false
+        onWantedChanged: if (wanted) active = true
+        sourceComponent: ActivityIndicator {
+            objectName: "refreshControl"
+            running: spinner.wanted
+            opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
+            color: feed.colors.refreshTint
+        }
     }
 }

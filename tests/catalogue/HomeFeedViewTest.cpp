@@ -171,6 +171,25 @@ TEST_F(HomeFeedViewTest, LongSectionsScrollAndATapOpensTheTitleUnderIt)
     EXPECT_EQ(f.shell.presentations.at(0).inputs.value("animeID").toString(), QStringLiteral("7"));
 }
 
+// Pulling the table down past its top shows the spinner and asks for the feed again.
+TEST_F(HomeFeedViewTest, PullingTheTableDownRefreshes)
+{
+    show();
+    const qsizetype feedsBefore = f.server.requestsFor(QStringLiteral("getNewEpAndAnime")).size();
+    EXPECT_FALSE(find(QStringLiteral("refreshControl"))) << "built on the first pull";
+    const QPoint start(210, 300);
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 200; dy += 10)
+        QTest::mouseMove(&window, start + QPoint(0, dy), 16);
+    QQuickItem* spinner = find(QStringLiteral("refreshControl"));
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisible());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(0, 200), 16);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return f.server.requestsFor(QStringLiteral("getNewEpAndAnime")).size() > feedsBefore;
+    }));
+}
+
 TEST_F(HomeFeedViewTest, AlternativeLightLayoutOnAWideWindow)
 {
     f.preferences.setFlag(PreferenceKeys::enableDarkMode, true); // present: the light palette
