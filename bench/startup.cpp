@@ -1,7 +1,7 @@
 // Start-up: the time from process start until the home feed has drawn its first frame with rows
 // from the reference server, beside the time a bare Qt Quick window with one text takes to draw
-// its first frame, on the same machine in the same run. Prints the medians, their ratio and the
-// peak memory (VmHWM) of both.
+// its first frame, on the same machine in the same run. Prints the medians, the median of the
+// ratios of runs taken in pairs, and the peak memory (VmHWM) of both.
 //
 //     bench_startup [--runs N] [--seed DIR] [--media DIR]
 //
@@ -135,8 +135,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({ QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 7)."),
-        QStringLiteral("N"), QStringLiteral("7") });
+    parser.addOption({ QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 15)."),
+        QStringLiteral("N"), QStringLiteral("15") });
     parser.addOption({ QStringLiteral("seed"), QStringLiteral("The demo catalogue."), QStringLiteral("DIR"),
         QStringLiteral(TAVLORA_SOURCE_DIR "/data/demo") });
     parser.addOption({ QStringLiteral("media"), QStringLiteral("The demo media (posters), when made."),
@@ -179,7 +179,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup: a program did not report its first frame\n");
         return 1;
     }
-    std::vector<double> bareMs, feedMs, bareKib, feedKib;
+    std::vector<double> bareMs, feedMs, bareKib, feedKib, ratios;
     for (int i = 0; i < runs; ++i) {
         const auto b = bare();
         const auto f = homeFeed();
@@ -191,6 +191,9 @@ int main(int argc, char* argv[])
         bareKib.push_back(double(b->peakKib));
         feedMs.push_back(f->ms);
         feedKib.push_back(double(f->peakKib));
+        // Each pair runs back to back, so the machine's drift over the whole run (other load,
+        // the virtual machine) cancels out of its ratio.
+        ratios.push_back(f->ms / b->ms);
     }
     server.terminate();
     server.waitForFinished(5000);
@@ -208,7 +211,8 @@ int main(int argc, char* argv[])
         median(bareKib) / 1024);
     std::printf("  home feed with rows from the server    %8.1f ms   peak memory %7.1f MiB\n", feedTime,
         median(feedKib) / 1024);
-    std::printf("  ratio %.2f (target: at most 1.5)\n", feedTime / bareTime);
+    std::printf("  ratio %.2f, the median of the %d pairs' ratios (target: at most 1.5; ratio of the medians %.2f)\n",
+        median(ratios), runs, feedTime / bareTime);
     std::printf("  (the very first start, library created, uncounted: %.1f ms)\n", firstStart->ms);
     return 0;
 }
