@@ -4,9 +4,9 @@ import QtQuick.Templates as T
 import Tavlora
 
 // Everything of the window that is built on Qt Quick Controls: the side drawer and the shell's
-// banner, action sheet and alert. The window loads this once its first frame
-// is out (or sooner, the moment one of them is needed), so start-up does not wait for Controls.
-// The side menu and each overlay are in turn built the first time they are needed, then kept.
+// banner, action sheet and alert. The window loads this once its first frame is out (or sooner,
+// the moment one of them is needed), so start-up does not wait for Qt Quick Controls. The side
+// menu and each overlay are in turn built the first time they are needed, then kept.
 Item {
     id: overlays
 
