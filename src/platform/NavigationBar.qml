@@ -82,7 +82,7 @@ Rectangle {
         textFormat: Text.PlainText
         text: bar.screen ? bar.screen.title : ""
         color: "white"
-        font.pixelSize: 18
+        font.pixelSize: 17
         font.bold: true
     }
 }
