@@ -51,41 +51,35 @@ Window {
         }
 
         // Built the first time a screen waits for an answer, then kept.
-        Loader {
+        OnDemandLoader {
             anchors.fill: parent
             z: 1
-            active: false
-            Binding on active { when: window.shell.progressVisible; value: true; restoreMode: Binding.RestoreNone }
+            needed: window.shell.progressVisible
             sourceComponent: ProgressOverlay { shell: window.shell }
         }
 
         // Loaded by its address, not named as a type here: a type named in this file would be
         // compiled with the window, Qt Quick Controls and all.
-        Loader {
+        OnDemandLoader {
             id: overlays
             anchors.fill: parent
-            property bool wanted: false
-            // Needed now: the menu or one of the shell's overlays was asked for.
-            Binding on wanted {
-                when: window.shell.menuOpen || window.shell.banner.style !== undefined || window.shell.sheet.actions !== undefined
-                      || window.shell.alert.actions !== undefined
-                value: true
-                restoreMode: Binding.RestoreNone
-            }
-            onWantedChanged: if (wanted && status === Loader.Null)
-                setSource("WindowOverlays.qml", { shell: window.shell, menu: window.menu })
+            // Needed now: the menu or one of the shell's overlays was asked for; otherwise soon
+            // after the first frame, so that the menu's pan gesture is ready.
+            needed: overlaysSoon.fired || window.shell.menuOpen || window.shell.banner.style !== undefined
+                    || window.shell.sheet.actions !== undefined || window.shell.alert.actions !== undefined
+            onActiveChanged: setSource("WindowOverlays.qml", { shell: window.shell, menu: window.menu })
         }
     }
 
-    // Otherwise shortly after the first frame, so that the menu's pan gesture is ready.
     Timer {
         id: overlaysSoon
+        property bool fired: false
         interval: 300
-        onTriggered: overlays.wanted = true
+        onTriggered: fired = true
     }
     Connections {
         target: window
-        enabled: !overlays.wanted
+        enabled: !overlays.active
         function onFrameSwapped() { overlaysSoon.start() }
     }
 }

@@ -53,24 +53,21 @@ Item {
     Component.onCompleted: if (overlays.shell.menuOpen) followMenu()
 
     // The popups take their size from the loader, which covers the window.
-    Loader {
+    OnDemandLoader {
         parent: T.Overlay.overlay
         width: parent.width
         z: 60
-        active: false
-        Binding on active { when: overlays.shell.banner.style !== undefined; value: true; restoreMode: Binding.RestoreNone }
+        needed: overlays.shell.banner.style !== undefined
         sourceComponent: CardBanner { shell: overlays.shell }
     }
-    Loader {
+    OnDemandLoader {
         anchors.fill: parent
-        active: false
-        Binding on active { when: overlays.shell.sheet.actions !== undefined; value: true; restoreMode: Binding.RestoreNone }
+        needed: overlays.shell.sheet.actions !== undefined
         sourceComponent: ActionSheet { shell: overlays.shell }
     }
-    Loader {
+    OnDemandLoader {
         anchors.fill: parent
-        active: false
-        Binding on active { when: overlays.shell.alert.actions !== undefined; value: true; restoreMode: Binding.RestoreNone }
+        needed: overlays.shell.alert.actions !== undefined
         sourceComponent: AlertDialog { shell: overlays.shell }
     }
 }

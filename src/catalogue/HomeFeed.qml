@@ -114,18 +114,16 @@ Rectangle {
 
     // Pull to refresh: a spinner that follows the pull and keeps turning while the refresh runs.
     // Built the first time the table is pulled.
-    Loader {
+    OnDemandLoader {
         id: spinner
-        readonly property bool wanted: feed.controller.refreshing || table.verticalOvershoot < -10
         anchors.horizontalCenter: parent.horizontalCenter
         y: feed.controller.refreshing ? 8 : Math.min(8, -table.verticalOvershoot - height - 4)
         width: 34
         height: 34
-        active: false
-        onWantedChanged: if (wanted) active = true
+        needed: feed.controller.refreshing || table.verticalOvershoot < -10
         sourceComponent: ActivityIndicator {
             objectName: "refreshControl"
-            running: spinner.wanted
+            running: spinner.needed
             opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
             color: feed.colors.refreshTint
         }

@@ -35,19 +35,17 @@ Rectangle {
     }
 
     Column {
-        id: texts
-        // The texts' width comes from the row, not from this column's anchors, so that they are
-        // laid out once, at their width, rather than first at none.
-        readonly property real textWidth: Math.max(0, row.width - 10 - poster.width - 12 - 12)
+        // Sized from the row rather than by a second anchor, so that the texts are laid out
+        // once, at their width, rather than first at none: the poster with its margin, then
+        // 12 on each side of the texts.
+        width: Math.max(0, row.width - poster.anchors.rightMargin - poster.width - 12 - 12)
         anchors.right: poster.left
         anchors.rightMargin: 12
-        anchors.left: parent.left
-        anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
         Text {
             objectName: "lblName"
-            width: texts.textWidth
+            width: parent.width
             text: row.name
             textFormat: Text.PlainText
             color: row.colors.text
@@ -60,7 +58,7 @@ Rectangle {
         }
         Text {
             objectName: "epName"
-            width: texts.textWidth
+            width: parent.width
             visible: row.episodeNameShown
             text: row.epName
             textFormat: Text.PlainText
