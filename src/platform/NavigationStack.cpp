@@ -70,18 +70,28 @@ void NavigationStack::finishPending()
         transitionFinished();
 }
 
+void NavigationStack::startLeaving(Screen* screen)
+{
+    if (!screen)
+        return;
+    screen->willDisappear();
+    m_toDisappear.append(screen);
+}
+
+void NavigationStack::startShowing(Screen* screen)
+{
+    screen->willAppear();
+    fitToWidth(screen);
+    m_toAppear.append(screen);
+}
+
 void NavigationStack::push(std::unique_ptr<Screen> screen, bool animated)
 {
     if (!screen)
         return;
     finishPending();
-    if (Screen* old = top()) {
-        old->willDisappear();
-        m_toDisappear.append(old);
-    }
-    screen->willAppear();
-    fitToWidth(screen.get());
-    m_toAppear.append(screen.get());
+    startLeaving(top());
+    startShowing(screen.get());
     m_entries.push_back(Entry { std::move(screen), nullptr });
     QQuickItem* view = ensureView(m_entries.back());
     emit changed();
@@ -96,14 +106,10 @@ void NavigationStack::pop(bool animated)
     if (m_entries.size() < 2)
         return;
     finishPending();
-    Screen* leaving = top();
-    leaving->willDisappear();
-    m_toDisappear.append(leaving);
+    startLeaving(top());
     m_leaving.push_back(std::move(m_entries.back()));
     m_entries.pop_back();
-    top()->willAppear();
-    fitToWidth(top());
-    m_toAppear.append(top());
+    startShowing(top());
     emit changed();
     if (m_attached)
         emit popView(animated);
@@ -116,16 +122,11 @@ void NavigationStack::reset(std::unique_ptr<Screen> root)
     if (!root)
         return;
     finishPending();
-    if (Screen* old = top()) {
-        old->willDisappear();
-        m_toDisappear.append(old);
-    }
+    startLeaving(top());
     for (Entry& entry : m_entries)
         m_leaving.push_back(std::move(entry));
     m_entries.clear();
-    root->willAppear();
-    fitToWidth(root.get());
-    m_toAppear.append(root.get());
+    startShowing(root.get());
     m_entries.push_back(Entry { std::move(root), nullptr });
     QQuickItem* view = ensureView(m_entries.back());
     emit changed();

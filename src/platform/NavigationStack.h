@@ -75,6 +75,9 @@ private:
     };
     static void discard(Entry& entry);
     void finishPending();
+    // The first half of a transition for a screen; the second half runs in transitionFinished.
+    void startLeaving(Screen* screen);
+    void startShowing(Screen* screen);
     QQuickItem* ensureView(Entry& entry);
     void fitToWidth(Screen* screen) const;
 
