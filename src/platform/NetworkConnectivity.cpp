@@ -1,5 +1,8 @@
 #include "platform/NetworkConnectivity.h"
 
+#include "platform/RouteTable.h"
+
+#include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkInformation>
 
@@ -7,20 +10,26 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcConnectivity, "tavlora.platform.connectivity", QtInfoMsg)
 
-// The process has one reachability backend; loading is attempted once per construction and is
-// harmless when one is already loaded.
+// The process has one reachability backend; loading is attempted once per process (a failed
+// attempt is not repeated at every check: it would scan the plugins again).
 bool loadBackend()
 {
-    if (QNetworkInformation::instance())
-        return true;
-    // The default-backend lookup finds nothing on some desktops; ask by feature, then by name.
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return true;
-    for (const auto name : { u"networkmanager", u"glib" }) {
-        if (QNetworkInformation::loadBackendByName(name))
+    static const bool loaded = [] {
+        if (QNetworkInformation::instance())
             return true;
-    }
-    return false;
+        // The default-backend lookup finds nothing on some desktops; ask by feature, then by name.
+        bool ok = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+        for (const auto name : { u"networkmanager", u"glib" })
+            ok = ok || QNetworkInformation::loadBackendByName(name);
+        if (ok) {
+            qCDebug(lcConnectivity) << "reachability backend" << QNetworkInformation::instance()->backendName();
+        } else {
+            qCInfo(lcConnectivity) << "no reachability backend among" << QNetworkInformation::availableBackends()
+                                   << "- treating the network as reachable";
+        }
+        return ok;
+    }();
+    return loaded;
 }
 
 } // namespace
@@ -28,23 +37,31 @@ bool loadBackend()
 NetworkConnectivity::NetworkConnectivity(QObject* parent)
     : Connectivity(parent)
 {
-    if (loadBackend()) {
-        qCDebug(lcConnectivity) << "reachability backend" << QNetworkInformation::instance()->backendName();
-    } else {
-        qCInfo(lcConnectivity) << "no reachability backend among" << QNetworkInformation::availableBackends()
-                               << "- treating the network as reachable";
-    }
 }
 
 bool NetworkConnectivity::isConnected() const
 {
-    const QNetworkInformation* information = QNetworkInformation::instance();
-    if (!information)
+#ifdef Q_OS_LINUX
+    QFile ipv4(QStringLiteral("/proc/net/route"));
+    QFile ipv6(QStringLiteral("/proc/net/ipv6_route"));
+    const bool readable4 = ipv4.open(QIODevice::ReadOnly);
+    const bool readable6 = ipv6.open(QIODevice::ReadOnly);
+    if (readable4 || readable6) {
+        return RouteTable::hasUsableRoute(readable4 ? ipv4.readAll() : QByteArray(),
+            readable6 ? ipv6.readAll() : QByteArray(), &RouteTable::interfaceLinkUp);
+    }
+#endif
+    return backendReachable();
+}
+
+bool NetworkConnectivity::backendReachable()
+{
+    if (!loadBackend())
         return true;
     // Like a route check, not an internet probe: any network counts, because the servers may
     // sit on the local network (the demo's reference server does) and a request that cannot get
     // through shows its own connection error.
-    switch (information->reachability()) {
+    switch (QNetworkInformation::instance()->reachability()) {
     case QNetworkInformation::Reachability::Disconnected:
         return false;
     case QNetworkInformation::Reachability::Local:
@@ -54,10 +71,4 @@ bool NetworkConnectivity::isConnected() const
         return true;
     }
     return true;
-}
-
-QString NetworkConnectivity::backendName() const
-{
-    const QNetworkInformation* information = QNetworkInformation::instance();
-    return information ? information->backendName() : QString();
 }

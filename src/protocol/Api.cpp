@@ -3,6 +3,7 @@
 #include "protocol/AnswerReader.h"
 #include "protocol/DecimalText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -416,4 +417,11 @@ void Api::track(QNetworkReply* reply, QObject* context, const QString& label,
         state->complete = nullptr;
         state->sink.reset(); // removes the temporary file unless the handler moved it
     });
+
+    // The network manager starts an HTTP request at the next turn of the event loop; started
+    // here, it is on its way while the caller goes on (at launch: while the first screen is
+    // built). Only the hand-over to the network thread runs now; the answer comes as always.
+    const QString scheme = reply->url().scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
 }
