@@ -13,6 +13,16 @@ Rectangle {
 
     color: feed.colors.background
 
+    // The window's first frame builds only the rows and titles it shows; the lists' usual cache
+    // of items just off screen follows once that frame is out.
+    property bool firstFrameOut: false
+    readonly property int offScreenCache: firstFrameOut ? 320 : 0
+    Connections {
+        target: feed.Window.window
+        enabled: !feed.firstFrameOut
+        function onFrameSwapped() { feed.firstFrameOut = true }
+    }
+
     // The magnifier on the left of the navigation bar.
     property Component barLeft: BarButton {
         objectName: "searchButton"
@@ -30,6 +40,7 @@ Rectangle {
         Behavior on topMargin { NumberAnimation { duration: 200 } }
         boundsBehavior: Flickable.DragOverBounds
         reuseItems: true
+        cacheBuffer: feed.offScreenCache
 
         // The table keeps its top in view while its sections grow with an answer, unless the
         // user has scrolled away from it.
@@ -66,6 +77,7 @@ Rectangle {
                         images: feed.controller.images
                         titles: section.titles
                         itemSize: feed.controller.stripItemSize
+                        cacheBuffer: feed.offScreenCache
                         tablet: feed.controller.tablet
                         onTapped: (tag) => {
                             if (section.index === 0)

@@ -10,6 +10,8 @@ Rectangle {
     required property JsonListModel titles
     required property size itemSize
     required property bool tablet
+    // Off-screen items kept built on either side, in pixels.
+    property alias cacheBuffer: list.cacheBuffer
     signal tapped(int tag)
 
     width: parent ? parent.width : 0
