@@ -14,13 +14,14 @@ Rectangle {
     color: feed.colors.background
 
     // The window's first frame builds only the rows and titles it shows; the lists' usual cache
-    // of items just off screen follows once that frame is out.
+    // of items just off screen follows once that frame is out, at the next turn of the event
+    // loop rather than inside the window's swap notification.
     property bool firstFrameOut: false
     readonly property int offScreenCache: firstFrameOut ? 320 : 0
     Connections {
         target: feed.Window.window
         enabled: !feed.firstFrameOut
-        function onFrameSwapped() { feed.firstFrameOut = true }
+        function onFrameSwapped() { Qt.callLater(() => { feed.firstFrameOut = true }) }
     }
 
     // The magnifier on the left of the navigation bar.
