@@ -22,6 +22,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
@@ -35,6 +36,16 @@ const QString kTourOption = QStringLiteral("tour");
 const QUrl kWindowQml(QStringLiteral("qrc:/Tavlora/Main.qml"));
 // How long the window may wait for its first screen's content before it shows without it.
 constexpr std::chrono::milliseconds kRevealGrace { 150 };
+
+// Runs the event loop until the component has finished loading (or failed to).
+void waitUntilLoaded(QQmlComponent& component)
+{
+    if (!component.isLoading())
+        return;
+    QEventLoop loop;
+    QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 bool wantsTour(int argc, char** argv)
 {
@@ -171,12 +182,19 @@ int Application::run(QGuiApplication& app)
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(s.shell.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(s.menu.get(), QQmlEngine::CppOwnership);
-    // Made at once from what the loader thread has read by now.
+
+    // The first screen is made and loaded while the loader thread is still reading the window's
+    // QML, and the wait for that runs the event loop: the screen's first request is sent, and
+    // often answered, before the window exists. The reveal watches it from here on.
+    auto* reveal = new WindowReveal(s.shell.get(), kRevealGrace, s.shell.get());
+    std::unique_ptr<Screen> first = s.factory.create(ScreenFactory::homeIdentifier());
+    first->load();
+    waitUntilLoaded(windowPreload);
     QQmlComponent windowComponent(s.engine.get(), kWindowQml);
     s.window.reset(windowComponent.createWithInitialProperties({
         { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
-        // Shown by the reveal below, once the first screen has something to show.
+        // Shown by the reveal, once the first screen has something to show.
         { QStringLiteral("visible"), false },
     }));
     auto* window = qobject_cast<QQuickWindow*>(s.window.get());
@@ -186,8 +204,8 @@ int Application::run(QGuiApplication& app)
     }
     s.shell->attachWindow(window);
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
-    new WindowReveal(window, s.shell.get(), kRevealGrace, window);
-    s.shell->replaceFront(s.factory.create(ScreenFactory::homeIdentifier()));
+    s.shell->replaceFront(std::move(first));
+    reveal->attach(window);
 
     if (parser.isSet(kTourOption)) {
         s.tour = std::make_unique<Tour>(s.context, *s.shell, s.images, window, parser.value(kTourOption));

@@ -123,6 +123,13 @@ void ViewController::onLoad()
     showMessageOfTheDay();
 }
 
+void ViewController::onDidAppear()
+{
+    m_appeared = true;
+    if (std::exchange(m_routeLaunchOnAppear, false))
+        postEPNotificationFromLanchOption();
+}
+
 void ViewController::onRotate(double width)
 {
     const bool tablet = width >= kTabletWidth;
@@ -151,7 +158,13 @@ void ViewController::getData()
                 m_stripsVisible = true;
                 emit stripsVisibleChanged();
             }
-            postEPNotificationFromLanchOption();
+            // At launch the first screen asks before the window exists, and its answer may come
+            // before the screen is on display: the launch notification then waits for that,
+            // because the screens on display are the ones that open it.
+            if (m_appeared)
+                postEPNotificationFromLanchOption();
+            else
+                m_routeLaunchOnAppear = true;
         },
         [this] { checkOfflineMessage(); });
 }

@@ -99,6 +99,7 @@ signals:
 
 protected:
     void onLoad() override;
+    void onDidAppear() override;
     void onRotate(double width) override;
 
 private:
@@ -120,6 +121,9 @@ private:
     QString m_cmode = QStringLiteral("0");
     QString m_hiddenMode = QStringLiteral("0");
     bool m_stripsVisible = false;
+    // The first successful answer came before the screen first appeared.
+    bool m_routeLaunchOnAppear = false;
+    bool m_appeared = false;
     bool m_alternativeLayout = false;
     bool m_tablet = false;
     bool m_refreshing = false;

@@ -2,10 +2,8 @@
 
 #include "platform/QmlShell.h"
 
-WindowReveal::WindowReveal(
-    QWindow* window, QmlShell* shell, std::chrono::milliseconds grace, QObject* parent)
+WindowReveal::WindowReveal(QmlShell* shell, std::chrono::milliseconds grace, QObject* parent)
     : QObject(parent)
-    , m_window(window)
     , m_shell(shell)
 {
     m_grace.setSingleShot(true);
@@ -15,6 +13,13 @@ WindowReveal::WindowReveal(
     for (auto needsUser : { &QmlShell::alertChanged, &QmlShell::sheetChanged, &QmlShell::bannerChanged,
              &QmlShell::menuOpenChanged, &QmlShell::modalsChanged })
         connect(shell, needsUser, this, &WindowReveal::revealSoon);
+}
+
+void WindowReveal::attach(QWindow* window)
+{
+    m_window = window;
+    if (m_due && m_window)
+        m_window->show();
 }
 
 void WindowReveal::progressChanged()
@@ -34,7 +39,7 @@ void WindowReveal::revealSoon()
 
 void WindowReveal::reveal()
 {
-    if (std::exchange(m_done, true))
+    if (std::exchange(m_due, true))
         return;
     m_grace.stop();
     if (m_window)

@@ -418,9 +418,10 @@ void Api::track(QNetworkReply* reply, QObject* context, const QString& label,
         state->sink.reset(); // removes the temporary file unless the handler moved it
     });
 
-    // The network manager starts an HTTP request at the next turn of the event loop; started
-    // here, it is on its way while the caller goes on (at launch: while the first screen is
-    // built). Only the hand-over to the network thread runs now; the answer comes as always.
+    // The network manager starts an HTTP request at the next turn of the event loop. Started
+    // here, the network thread looks up the host and opens the connection (and its TLS session)
+    // while the caller goes on; the request's body and the answer still pass through the event
+    // loop as always.
     const QString scheme = reply->url().scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);

@@ -541,6 +541,26 @@ TEST_F(HomeFeedTest, LaunchNotificationOpensItsScreenAfterTheFirstSuccessfulLoad
     EXPECT_EQ(newsOpened(), 1);
 }
 
+TEST_F(HomeFeedTest, ALaunchNotificationAnsweredBeforeTheScreenAppearsOpensWhenItDoes)
+{
+    const QJsonObject payload { { "aps", QJsonObject { { "type", "ep" }, { "epid", "3" }, { "animeID", "7" } } } };
+    h.preferences.write(PreferenceKeys::userINFO, payload);
+    answerFeed(fullFeed());
+    // At launch the first screen loads, and may be answered, before the window exists.
+    feed = h.create<ViewController>(QStringLiteral("mainV"));
+    ASSERT_TRUE(feed);
+    feed->load();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(feed->jsonData2()->count(), 2);
+    EXPECT_TRUE(h.shell.presentations.isEmpty()) << "nothing on display to open it yet";
+    EXPECT_TRUE(h.preferences.isSet(PreferenceKeys::userINFO));
+
+    ScreenFixture::show(*feed);
+    ASSERT_EQ(h.shell.presentations.size(), 1);
+    EXPECT_EQ(h.shell.lastPresentation()->identifier, QStringLiteral("EPDetails"));
+    EXPECT_FALSE(h.preferences.isSet(PreferenceKeys::userINFO));
+}
+
 TEST_F(HomeFeedTest, LaunchPayloadThatIsNotADictionaryIsDropped)
 {
     h.preferences.write(PreferenceKeys::userINFO, QStringLiteral("junk"));

@@ -2,6 +2,7 @@
 #include "protocol/Commands.h"
 #include "support/TestHttpServer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -11,7 +12,14 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -247,6 +255,43 @@ TEST_F(ApiTest, RequestsMadeOffTheMainThreadCompleteOnIt)
     worker->wait();
     EXPECT_TRUE(c.onMainThread);
     EXPECT_EQ(server.lastRequest().command(), "updateAppVisiterCount");
+}
+
+// A request's connection is opened before its sender returns to the event loop: the name
+// lookup and the handshakes run while the caller goes on (at launch: while the first screen is
+// made). The request itself follows once the event loop runs.
+TEST(ApiStart, TheConnectionOpensBeforeTheEventLoopRunsAgain)
+{
+    // A listener on a plain thread of its own: the main thread below never runs its event loop.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::atomic<bool> connected = false;
+    std::thread accepter([&] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection >= 0) {
+            connected = true;
+            ::close(connection);
+        }
+    });
+
+    QNetworkAccessManager network;
+    const QUrl base(QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)));
+    Api api(&network, base, base, base);
+    api.send(Api::Server::Content, { { "command", "getNewEpAndAnime" } }, nullptr, {}, {});
+    const QDeadlineTimer deadline(10'000);
+    while (!connected && !deadline.hasExpired())
+        QThread::msleep(5);
+    EXPECT_TRUE(connected);
+
+    ::shutdown(listener, SHUT_RDWR); // ends a wait for a connection that never came
+    accepter.join();
+    ::close(listener);
 }
 
 TEST_F(ApiTest, AnApiThatGoesAwayAbandonsItsRequestsSilently)

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(WindowRevealTest, ShowsAfterTheFirstWaitEndsOnceTheAnswerIsApplied)
 {
-    WindowReveal reveal(&window, &shell, 10s);
+    WindowReveal reveal(&shell, 10s);
+    reveal.attach(&window);
     shell.showProgress(&screen, Shell::Progress {});
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.isVisible()) << "still waiting for the answer";
@@ -36,15 +37,28 @@ TEST_F(WindowRevealTest, ShowsAfterTheFirstWaitEndsOnceTheAnswerIsApplied)
 TEST_F(WindowRevealTest, ShowsAtOnceForAMessageOrAfterTheGracePeriod)
 {
     {
-        WindowReveal reveal(&window, &shell, 10s);
+        WindowReveal reveal(&shell, 10s);
+        reveal.attach(&window);
         shell.alert(Shell::Alert { "لا يوجد اتصال بالانترنت", "", { Shell::Action { "موافق", {}, false, {} } }, {} });
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 1000)) << "an alert";
     }
     QQuickWindow slow;
-    WindowReveal reveal(&slow, &shell, 50ms);
+    WindowReveal reveal(&shell, 50ms);
+    reveal.attach(&slow);
     shell.showProgress(&screen, Shell::Progress {});
     EXPECT_TRUE(QTest::qWaitFor([&] { return slow.isVisible(); }, 2000)) << "the answer is late";
     shell.hideProgress(&screen);
+}
+
+TEST_F(WindowRevealTest, AWaitThatEndsBeforeTheWindowIsAttachedShowsItOnAttaching)
+{
+    WindowReveal reveal(&shell, 10s);
+    shell.showProgress(&screen, Shell::Progress {});
+    shell.hideProgress(&screen);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    reveal.attach(&window);
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace
