@@ -22,9 +22,11 @@ bool loadBackend()
         for (const auto name : { u"networkmanager", u"glib" })
             ok = ok || QNetworkInformation::loadBackendByName(name);
         if (ok) {
-            qCDebug(lcConnectivity) << "reachability backend" << QNetworkInformation::instance()->backendName();
+            qCDebug(lcConnectivity) << "reachability backend"
+                                    << QNetworkInformation::instance()->backendName();
         } else {
-            qCInfo(lcConnectivity) << "no reachability backend among" << QNetworkInformation::availableBackends()
+            qCInfo(lcConnectivity) << "no reachability backend among"
+                                   << QNetworkInformation::availableBackends()
                                    << "- treating the network as reachable";
         }
         return ok;

@@ -15,7 +15,8 @@ using LinkUp = std::function<bool(const QByteArray& interfaceName)>;
 // True when some route is up, is not a reject route ("unreachable"), does not go through the
 // loopback interface, and goes out through an interface whose link is up. Any network counts,
 // the local one too: the servers may sit on it.
-[[nodiscard]] bool hasUsableRoute(const QByteArray& ipv4Table, const QByteArray& ipv6Table, const LinkUp& linkUp);
+[[nodiscard]] bool hasUsableRoute(
+    const QByteArray& ipv4Table, const QByteArray& ipv6Table, const LinkUp& linkUp);
 
 // The link state of a network interface from /sys/class/net/<name>/operstate: "up", or
 // "unknown" (tunnels report no state). True when it cannot be read: the route alone decides.

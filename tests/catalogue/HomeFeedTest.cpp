@@ -543,7 +543,8 @@ TEST_F(HomeFeedTest, LaunchNotificationOpensItsScreenAfterTheFirstSuccessfulLoad
 
 TEST_F(HomeFeedTest, ALaunchNotificationAnsweredBeforeTheScreenAppearsOpensWhenItDoes)
 {
-    const QJsonObject payload { { "aps", QJsonObject { { "type", "ep" }, { "epid", "3" }, { "animeID", "7" } } } };
+    const QJsonObject payload { { "aps",
+        QJsonObject { { "type", "ep" }, { "epid", "3" }, { "animeID", "7" } } } };
     h.preferences.write(PreferenceKeys::userINFO, payload);
     answerFeed(fullFeed());
     // At launch the first screen loads, and may be answered, before the window exists.
