@@ -190,8 +190,7 @@ int Application::run(QGuiApplication& app)
     std::unique_ptr<Screen> first = s.factory.create(ScreenFactory::homeIdentifier());
     first->load();
     waitUntilLoaded(windowPreload);
-    QQmlComponent windowComponent(s.engine.get(), kWindowQml);
-    s.window.reset(windowComponent.createWithInitialProperties({
+    s.window.reset(windowPreload.createWithInitialProperties({
         { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
         // Shown by the reveal, once the first screen has something to show.
@@ -199,7 +198,7 @@ int Application::run(QGuiApplication& app)
     }));
     auto* window = qobject_cast<QQuickWindow*>(s.window.get());
     if (!window) {
-        qCritical().noquote() << "Cannot build the window:" << windowComponent.errorString();
+        qCritical().noquote() << "Cannot build the window:" << windowPreload.errorString();
         return 1;
     }
     s.shell->attachWindow(window);
