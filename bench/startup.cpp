@@ -11,7 +11,7 @@
 // very first start (it creates the library and stores the server settings), the counted ones
 // are ordinary starts.
 
-#include "platform/FirstFrameProbe.h"
+#include "app/startup/FirstFrameProbe.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -211,7 +211,8 @@ int main(int argc, char* argv[])
         median(bareKib) / 1024);
     std::printf("  home feed with rows from the server    %8.1f ms   peak memory %7.1f MiB\n", feedTime,
         median(feedKib) / 1024);
-    std::printf("  ratio %.2f, the median of the %d pairs' ratios (target: at most 1.5; ratio of the medians %.2f)\n",
+    std::printf(
+        "  ratio %.2f, the median of the %d pairs' ratios (target: at most 1.5; ratio of the medians %.2f)\n",
         median(ratios), runs, feedTime / bareTime);
     std::printf("  (the very first start, library created, uncounted: %.1f ms)\n", firstStart->ms);
     return 0;

@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
-#include "app/Router.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/core/Router.h"
 #include "library/LibraryDatabase.h"
 #include "platform/CastSender.h"
 #include "platform/PushService.h"

@@ -1,23 +1,23 @@
 #include "app/Application.h"
 
 #include "app/AppDelegate.h"
-#include "app/Config.h"
-#include "app/MenuTableViewController.h"
-#include "app/Preferences.h"
 #include "app/PushToken.h"
-#include "app/Router.h"
-#include "app/ScreenContext.h"
-#include "app/ScreenFactory.h"
-#include "app/Tour.h"
+#include "app/core/Config.h"
+#include "app/core/Preferences.h"
+#include "app/core/Router.h"
+#include "app/menu/MenuTableViewController.h"
+#include "app/startup/FirstFrameProbe.h"
+#include "app/startup/FontWarmUp.h"
+#include "app/startup/WindowReveal.h"
+#include "app/tour/Tour.h"
+#include "app/ui/QmlShell.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
 #include "library/LibraryDatabase.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/DesktopPushService.h"
-#include "platform/FirstFrameProbe.h"
-#include "platform/FontWarmUp.h"
 #include "platform/ImageLoader.h"
 #include "platform/NetworkConnectivity.h"
-#include "platform/QmlShell.h"
-#include "platform/WindowReveal.h"
 #include "protocol/Api.h"
 
 #include <QCommandLineParser>
@@ -25,8 +25,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
-#include <QQmlEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <optional>

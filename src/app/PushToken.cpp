@@ -1,7 +1,7 @@
 #include "app/PushToken.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Api.h"
 #include "protocol/Commands.h"

@@ -1,4 +1,4 @@
-#include "app/ScreenFactory.h"
+#include "app/ui/ScreenFactory.h"
 
 #include "catalogue/ViewController.h"
 

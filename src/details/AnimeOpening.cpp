@@ -1,12 +1,12 @@
 #include "details/AnimeOpening.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
-#include "app/Screen.h"
-#include "app/ScreenContext.h"
-#include "app/ScreenFactory.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/ui/Screen.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
 #include "platform/Connectivity.h"
-#include "platform/Shell.h"
 #include "protocol/AnswerReader.h"
 
 #include <array>

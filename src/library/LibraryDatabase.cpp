@@ -1,7 +1,7 @@
 #include "library/LibraryDatabase.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
 #include "library/LibraryLog.h"
 #include "library/SqliteDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "app/Preferences.h"
-#include "app/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/core/PreferenceKeys.h"
 
 #include <QDir>
 #include <QFile>

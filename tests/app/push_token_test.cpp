@@ -1,6 +1,6 @@
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
 #include "app/PushToken.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
 #include "protocol/Api.h"
 #include "support/TestHttpServer.h"
 

@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "app/PreferenceKeys.h"
+#include "app/core/PreferenceKeys.h"
 #include "catalogue/ViewController.h"
 #include "platform/ImageLoader.h"
 
@@ -185,9 +185,8 @@ TEST_F(HomeFeedViewTest, PullingTheTableDownRefreshes)
     ASSERT_TRUE(spinner);
     EXPECT_TRUE(spinner->isVisible());
     QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(0, 200), 16);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return f.server.requestsFor(QStringLiteral("getNewEpAndAnime")).size() > feedsBefore;
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.server.requestsFor(QStringLiteral("getNewEpAndAnime")).size() > feedsBefore; }));
 }
 
 TEST_F(HomeFeedViewTest, AlternativeLightLayoutOnAWideWindow)

@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "app/PreferenceKeys.h"
+#include "app/core/PreferenceKeys.h"
 #include "details/AnimeOpening.h"
 
 #include <QJsonObject>
@@ -49,8 +49,8 @@ TEST(AnimeOpeningInputs, AreTheRecordsTextsWhateverKindTheServerSent)
     const QJsonObject record { { "id", 12 }, { "name", "جزيرة الفوانيس" }, { "status", QJsonValue::Null },
         { "year", 1999 }, { "image", "http://x/1.jpg" }, { "keywords", "ignored" } };
     EXPECT_EQ(AnimeOpening::detailsInputs(record),
-        (QVariantMap { { "animeID", "12" }, { "animeName", QStringLiteral("جزيرة الفوانيس") }, { "status", "" },
-            { "year", "1999" }, { "animeImageURL", "http://x/1.jpg" } }));
+        (QVariantMap { { "animeID", "12" }, { "animeName", QStringLiteral("جزيرة الفوانيس") },
+            { "status", "" }, { "year", "1999" }, { "animeImageURL", "http://x/1.jpg" } }));
 }
 
 TEST(AnimeOpeningOffline, ShowsTheConnectionAlertAndOpensNothing)

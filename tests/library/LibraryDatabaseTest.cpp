@@ -1,6 +1,6 @@
 #include "library/LibraryDatabase.h"
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
 #include "library/SqliteDatabase.h"
 
 #include <QJsonValue>

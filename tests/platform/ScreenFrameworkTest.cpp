@@ -1,5 +1,5 @@
-#include "app/Palette.h"
-#include "app/PreferenceKeys.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/ui/Palette.h"
 #include "support/ScreenFixture.h"
 
 #include <QSignalSpy>

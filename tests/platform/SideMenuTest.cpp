@@ -1,6 +1,6 @@
-#include "app/MenuTableViewController.h"
-#include "app/Palette.h"
-#include "app/PreferenceKeys.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/menu/MenuTableViewController.h"
+#include "app/ui/Palette.h"
 #include "support/ScreenFixture.h"
 
 #include <QJsonObject>

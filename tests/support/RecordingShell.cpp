@@ -1,6 +1,6 @@
 #include "RecordingShell.h"
 
-#include "app/Screen.h"
+#include "app/ui/Screen.h"
 
 namespace {
 QString styleName(Shell::Banner::Style style)

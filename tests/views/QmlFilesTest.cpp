@@ -1,9 +1,9 @@
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
-#include "app/MenuTableViewController.h"
-#include "app/PreferenceKeys.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/menu/MenuTableViewController.h"
+#include "app/ui/QmlShell.h"
 #include "platform/ImageLoader.h"
-#include "platform/QmlShell.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>

@@ -1,9 +1,9 @@
-#include "platform/QmlShell.h"
+#include "app/ui/QmlShell.h"
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
-#include "app/MenuTableViewController.h"
+#include "app/menu/MenuTableViewController.h"
+#include "app/ui/NavigationStack.h"
 #include "platform/ImageLoader.h"
-#include "platform/NavigationStack.h"
 
 #include <QPointer>
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
-#include "platform/WindowReveal.h"
-#include "platform/QmlShell.h"
+#include "app/startup/WindowReveal.h"
+#include "app/ui/QmlShell.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -39,7 +39,8 @@ TEST_F(WindowRevealTest, ShowsAtOnceForAMessageOrAfterTheGracePeriod)
     {
         WindowReveal reveal(&shell, 10s);
         reveal.attach(&window);
-        shell.alert(Shell::Alert { "لا يوجد اتصال بالانترنت", "", { Shell::Action { "موافق", {}, false, {} } }, {} });
+        shell.alert(
+            Shell::Alert { "لا يوجد اتصال بالانترنت", "", { Shell::Action { "موافق", {}, false, {} } }, {} });
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 1000)) << "an alert";
     }
     QQuickWindow slow;

@@ -1,6 +1,6 @@
-#include "platform/WindowReveal.h"
+#include "app/startup/WindowReveal.h"
 
-#include "platform/QmlShell.h"
+#include "app/ui/QmlShell.h"
 
 WindowReveal::WindowReveal(QmlShell* shell, std::chrono::milliseconds grace, QObject* parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "app/ui/Shell.h"
 
 #include <QList>
 #include <QObject>
@@ -25,7 +25,7 @@ class QmlShell final : public Shell {
     Q_DISABLE_COPY_MOVE(QmlShell)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
-    Q_MOC_INCLUDE("platform/NavigationStack.h")
+    Q_MOC_INCLUDE("app/ui/NavigationStack.h")
 
     Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged)
     Q_PROPERTY(QList<QObject*> modals READ modals NOTIFY modalsChanged)

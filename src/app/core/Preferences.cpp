@@ -1,6 +1,6 @@
-#include "app/Preferences.h"
+#include "app/core/Preferences.h"
 
-#include "app/PreferenceKeys.h"
+#include "app/core/PreferenceKeys.h"
 
 #include <QCborValue>
 #include <QDateTime>

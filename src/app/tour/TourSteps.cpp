@@ -1,8 +1,8 @@
-#include "app/ScreenContext.h"
-#include "app/ScreenFactory.h"
-#include "app/Tour.h"
-#include "catalogue/HomeFeedTourSteps.h"
-#include "platform/Shell.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/tour/Tour.h"
+#include "app/tour/HomeFeedTourSteps.h"
+#include "app/ui/Shell.h"
 
 // What the tour shows, in order. Each front screen is opened the way the side menu opens it;
 // a screen's issue appends the steps that reach its inner screens.

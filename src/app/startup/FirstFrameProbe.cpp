@@ -1,4 +1,4 @@
-#include "platform/FirstFrameProbe.h"
+#include "app/startup/FirstFrameProbe.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Screen.h"
+#include "app/ui/Screen.h"
 
 #include <QList>
 #include <QMap>

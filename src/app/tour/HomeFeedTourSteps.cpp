@@ -1,12 +1,12 @@
-#include "catalogue/HomeFeedTourSteps.h"
+#include "app/tour/HomeFeedTourSteps.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
-#include "app/ScreenContext.h"
-#include "app/ScreenFactory.h"
-#include "app/Tour.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/tour/Tour.h"
 #include "catalogue/ViewController.h"
-#include "platform/Shell.h"
+#include "app/ui/Shell.h"
 
 namespace {
 

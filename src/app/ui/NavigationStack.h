@@ -21,7 +21,7 @@ class NavigationStack final : public QObject {
     Q_DISABLE_COPY_MOVE(NavigationStack)
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the shell")
-    Q_MOC_INCLUDE("app/Screen.h")
+    Q_MOC_INCLUDE("app/ui/Screen.h")
 
     Q_PROPERTY(Screen* top READ top NOTIFY changed)
     Q_PROPERTY(int depth READ depth NOTIFY changed)

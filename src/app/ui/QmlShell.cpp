@@ -1,7 +1,7 @@
-#include "platform/QmlShell.h"
+#include "app/ui/QmlShell.h"
 
-#include "app/Screen.h"
-#include "platform/NavigationStack.h"
+#include "app/ui/Screen.h"
+#include "app/ui/NavigationStack.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

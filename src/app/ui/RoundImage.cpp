@@ -1,4 +1,4 @@
-#include "platform/RoundImage.h"
+#include "app/ui/RoundImage.h"
 
 #include <QPainter>
 #include <QPainterPath>

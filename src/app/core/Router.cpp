@@ -1,4 +1,4 @@
-#include "app/Router.h"
+#include "app/core/Router.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/Tour.h"
+#include "app/tour/Tour.h"
 
-#include "app/ScreenContext.h"
+#include "app/ui/ScreenContext.h"
 #include "platform/ImageLoader.h"
-#include "platform/QmlShell.h"
+#include "app/ui/QmlShell.h"
 #include "protocol/Api.h"
 
 #include <QDir>

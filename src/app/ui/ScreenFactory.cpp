@@ -1,8 +1,8 @@
-#include "app/ScreenFactory.h"
+#include "app/ui/ScreenFactory.h"
 
 #include "app/PlaceholderScreen.h"
-#include "app/Screen.h"
-#include "app/ScreenContext.h"
+#include "app/ui/Screen.h"
+#include "app/ui/ScreenContext.h"
 
 #include <QLoggingCategory>
 

@@ -1,11 +1,11 @@
-#include "app/MenuTableViewController.h"
+#include "app/menu/MenuTableViewController.h"
 
-#include "app/Config.h"
-#include "app/Palette.h"
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
-#include "app/ScreenFactory.h"
-#include "platform/Shell.h"
+#include "app/core/Config.h"
+#include "app/ui/Palette.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "app/Palette.h"
+#include "app/ui/Palette.h"
 
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
 
 namespace {
 QColor rgb(double r, double g, double b)

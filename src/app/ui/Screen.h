@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ScreenContext.h"
+#include "app/ui/ScreenContext.h"
 #include "protocol/Api.h"
 
 #include <QFlags>
@@ -28,7 +28,7 @@ class Screen : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/Palette.h")
+    Q_MOC_INCLUDE("app/ui/Palette.h")
     Q_MOC_INCLUDE("platform/ImageLoader.h")
 
     Q_PROPERTY(QString identifier READ identifier CONSTANT)

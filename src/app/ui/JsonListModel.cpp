@@ -1,4 +1,4 @@
-#include "app/JsonListModel.h"
+#include "app/ui/JsonListModel.h"
 
 #include "protocol/AnswerReader.h"
 

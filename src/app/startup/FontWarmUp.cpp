@@ -1,4 +1,4 @@
-#include "platform/FontWarmUp.h"
+#include "app/startup/FontWarmUp.h"
 
 #include <QFontDatabase>
 #include <QStringList>

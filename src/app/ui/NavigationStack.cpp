@@ -1,6 +1,6 @@
-#include "platform/NavigationStack.h"
+#include "app/ui/NavigationStack.h"
 
-#include "app/Screen.h"
+#include "app/ui/Screen.h"
 
 #include <QQuickItem>
 

@@ -1,12 +1,12 @@
-#include "app/Screen.h"
+#include "app/ui/Screen.h"
 
-#include "app/Palette.h"
-#include "app/PreferenceKeys.h"
-#include "app/Preferences.h"
-#include "app/Router.h"
-#include "app/ScreenFactory.h"
+#include "app/ui/Palette.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/core/Router.h"
+#include "app/ui/ScreenFactory.h"
 #include "platform/Connectivity.h"
-#include "platform/Shell.h"
+#include "app/ui/Shell.h"
 
 #include <QLoggingCategory>
 
