@@ -2,6 +2,7 @@
 
 #include "protocol/AnswerReader.h"
 #include "protocol/DecimalText.h"
+#include "protocol/Request.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,6 +186,18 @@ void Api::sendRaw(Server server, const QVariantMap& params, QObject* context, By
             const Outcome& outcome, const QString&) { deliverBytes(outcome, onSuccess, onFailure); });
 }
 
+void Api::send(
+    const requests::Request& request, QObject* context, JsonHandler onSuccess, FailureHandler onFailure)
+{
+    send(request.server, request.params, context, std::move(onSuccess), std::move(onFailure));
+}
+
+void Api::sendRaw(
+    const requests::Request& request, QObject* context, BytesHandler onSuccess, FailureHandler onFailure)
+{
+    sendRaw(request.server, request.params, context, std::move(onSuccess), std::move(onFailure));
+}
+
 void Api::post(Server server, const QVariantMap& params, QObject* context, Completion complete)
 {
     if (runOnOwnThread([this, server, params, context, guard = QPointer(context), complete]() mutable {
@@ -246,6 +259,12 @@ void Api::upload(Server server, const QList<FilePart>& parts, QObject* context, 
     track(reply, context, label, nullptr,
         [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
             const Outcome& outcome, const QString&) { deliverBytes(outcome, onSuccess, onFailure); });
+}
+
+void Api::upload(
+    const requests::Upload& upload, QObject* context, BytesHandler onSuccess, FailureHandler onFailure)
+{
+    this->upload(upload.server, upload.parts, context, std::move(onSuccess), std::move(onFailure));
 }
 
 void Api::download(const QUrl& url, QObject* context, DownloadHandler onSuccess, FailureHandler onFailure)

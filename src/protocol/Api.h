@@ -18,6 +18,11 @@ class QNetworkReply;
 class QNetworkRequest;
 class QTemporaryFile;
 
+namespace requests {
+struct Request;
+struct Upload;
+}
+
 // The request envelope: every server operation is one POST of form parameters to a base URL.
 // Completion runs on the main thread, exactly once, as either the success or the failure handler,
 // and only while `context` is alive (a screen that went away gets no callback). A null `context`
@@ -50,6 +55,11 @@ public:
     // The same POST, answer taken as raw bytes (only the status is checked).
     void sendRaw(Server server, const QVariantMap& params, QObject* context, BytesHandler onSuccess,
         FailureHandler onFailure);
+    // send() and sendRaw() for a request made by a builder (ContentRequests.h, CommunityRequests.h).
+    void send(
+        const requests::Request& request, QObject* context, JsonHandler onSuccess, FailureHandler onFailure);
+    void sendRaw(
+        const requests::Request& request, QObject* context, BytesHandler onSuccess, FailureHandler onFailure);
     // GET of a JSON document (message.json at the community root), accepted like send().
     void getJson(const QUrl& url, QObject* context, JsonHandler onSuccess, FailureHandler onFailure);
 
@@ -73,6 +83,9 @@ public:
     // Multipart form upload, parts in the given order; the answer as raw bytes (status only).
     void upload(Server server, const QList<FilePart>& parts, QObject* context, BytesHandler onSuccess,
         FailureHandler onFailure);
+    // upload() for an upload made by a builder (CommunityRequests.h).
+    void upload(
+        const requests::Upload& upload, QObject* context, BytesHandler onSuccess, FailureHandler onFailure);
     // Download to a temporary file; success gives the file path and the HTTP status (2xx; any
     // other status is a failure). The file exists until the success handler returns, which may
     // move it away. The content type is not checked: a stored file comes as whatever type the
