@@ -44,11 +44,6 @@ public:
     void applicationStateChanged(Qt::ApplicationState state);
     void willResignActive();
 
-    // Routes a payload's `aps` to "openEPview" or "openNewsview" as a notification opened while
-    // the client was not active. Also used for the stored launch payload. Gives the posted
-    // route's name, or an empty string when nothing was posted.
-    static QString routeNotification(const QJsonObject& payload, Router& router, QObject* sender);
-
 signals:
     // The last start-up step: the periodic device-token refresh connects here.
     void startupFinished();

@@ -1,30 +1,14 @@
 #include "app/Application.h"
 
-#include "app/AppDelegate.h"
-#include "app/PushToken.h"
-#include "app/core/Config.h"
-#include "app/core/Preferences.h"
-#include "app/core/Router.h"
-#include "app/menu/MenuTableViewController.h"
+#include "app/AppServices.h"
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
-#include "app/tour/Tour.h"
-#include "app/ui/QmlShell.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "library/LibraryDatabase.h"
-#include "platform/DesktopCastSender.h"
-#include "platform/DesktopPushService.h"
-#include "platform/ImageLoader.h"
-#include "platform/NetworkConnectivity.h"
-#include "protocol/Api.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -57,46 +41,6 @@ bool wantsTour(int argc, char** argv)
     return false;
 }
 } // namespace
-
-// Declared in the order they must be created; destroyed in reverse. The QML engine is the one
-// exception: it is made before the others and handed in, so that it can start on the window early.
-struct Application::Services {
-    Services(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
-        : config(c)
-        , preferences(config.preferencesPath())
-        , library(config.libraryPath())
-        , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
-        , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
-        , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
-              PushToken::currentSystemVersion())
-        , delegate(preferences, library, router, push, cast)
-        , factory(&context)
-        , engine(std::move(qmlEngine))
-    {
-    }
-
-    Config config;
-    Preferences preferences;
-    const LibraryDatabase library;
-    Router router;
-    QNetworkAccessManager network;
-    Api api;
-    NetworkConnectivity connectivity;
-    ImageLoader images;
-    DesktopPushService push;
-    DesktopCastSender cast;
-    PushToken pushToken;
-    AppDelegate delegate;
-    ScreenContext context;
-    ScreenFactory factory;
-    // Screens reach the shell and the router while they are destroyed, and the window's bindings
-    // read the shell and the menu: the window goes first, then the menu, then the shell.
-    std::unique_ptr<QmlShell> shell;
-    std::unique_ptr<MenuTableViewController> menu;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QObject> window;
-    std::unique_ptr<Tour> tour;
-};
 
 void Application::prepareEnvironment(int argc, char** argv)
 {
@@ -151,37 +95,9 @@ int Application::run(QGuiApplication& app)
     QQmlComponent windowPreload(engine.get());
     windowPreload.loadUrl(kWindowQml, QQmlComponent::Asynchronous);
 
-    m_services = std::make_unique<Services>(*config, std::move(engine));
-    Services& s = *m_services;
-    s.shell = std::make_unique<QmlShell>(s.engine.get());
-
-    s.context.preferences = &s.preferences;
-    s.context.library = &s.library;
-    s.context.api = &s.api;
-    s.context.connectivity = &s.connectivity;
-    s.context.shell = s.shell.get();
-    s.context.router = &s.router;
-    s.context.config = &s.config;
-    s.context.factory = &s.factory;
-    s.context.images = &s.images;
-    registerScreens(s.factory);
-    s.menu = std::make_unique<MenuTableViewController>(s.context);
-
-    // Start-up, in the delegate's order; the token refresh is its last step.
-    QObject::connect(&s.delegate, &AppDelegate::startupFinished, &s.pushToken, &PushToken::refreshAtLaunch);
-    QObject::connect(
-        &s.push, &PushService::tokenReceived, &s.pushToken, &PushToken::didRegisterWithDeviceToken);
-    QObject::connect(
-        &s.push, &PushService::notificationReceived, &s.delegate, &AppDelegate::remoteNotificationReceived);
-    QObject::connect(
-        &app, &QGuiApplication::applicationStateChanged, &s.delegate, &AppDelegate::applicationStateChanged);
-    s.delegate.setRebuildHierarchy(
-        [&s] { s.shell->installRoot(s.factory.create(ScreenFactory::homeIdentifier())); });
+    m_services = std::make_unique<AppServices>(*config, std::move(engine));
+    AppServices& s = *m_services;
     s.delegate.launchFinished();
-
-    // QML only borrows the shell and the menu.
-    QQmlEngine::setObjectOwnership(s.shell.get(), QQmlEngine::CppOwnership);
-    QQmlEngine::setObjectOwnership(s.menu.get(), QQmlEngine::CppOwnership);
 
     // The first screen is made and loaded while the loader thread is still reading the window's
     // QML, and the wait for that runs the event loop: the screen's first request is sent, and

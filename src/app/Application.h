@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class AppServices;
 class QGuiApplication;
 
 // The client's wiring: reads the options, creates the services and the screen context, runs
@@ -25,6 +26,5 @@ public:
     int run(QGuiApplication& app);
 
 private:
-    struct Services;
-    std::unique_ptr<Services> m_services;
+    std::unique_ptr<AppServices> m_services;
 };

@@ -1,9 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora
 
 // Stands in for a screen that is not built yet: its title and the inputs it was opened with.
-Rectangle {
+ScreenView {
     id: root
 
     required property PlaceholderScreen controller

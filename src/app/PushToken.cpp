@@ -1,18 +1,17 @@
 #include "app/PushToken.h"
 
+#include "app/core/LogCategories.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Api.h"
-#include "protocol/Commands.h"
+#include "protocol/ContentRequests.h"
 
 #include <QDateTime>
 #include <QJsonValue>
-#include <QLoggingCategory>
 #include <QSysInfo>
 
 namespace {
-Q_LOGGING_CATEGORY(lcPush, "tavlora.push", QtInfoMsg)
 }
 
 PushToken::PushToken(Preferences& preferences, Api& api, Clock clock, QString deviceModel,
@@ -71,13 +70,6 @@ void PushToken::updateUserToken()
 
 void PushToken::send(const QString& token, bool recordAcceptance)
 {
-    const QVariantMap params {
-        { QStringLiteral("command"), QString::fromLatin1(commands::saveUsersToken) },
-        { QStringLiteral("UserToken"), token },
-        { QStringLiteral("userDeviceModel"), m_deviceModel },
-        { QStringLiteral("userSystem"), m_systemVersion },
-        { QStringLiteral("envType"), kEnvType },
-    };
     qCDebug(lcPush) << (recordAcceptance ? "registering the device token" : "refreshing the device token");
     Api::JsonHandler onSuccess;
     if (recordAcceptance) {
@@ -87,7 +79,8 @@ void PushToken::send(const QString& token, bool recordAcceptance)
                 m_preferences.write(PreferenceKeys::notificationToken, token);
         };
     }
-    m_api.send(Api::Server::Content, params, this, std::move(onSuccess), nullptr);
+    m_api.send(
+        requests::saveUsersToken(token, m_deviceModel, m_systemVersion), this, std::move(onSuccess), nullptr);
 }
 
 double PushToken::systemClock()

@@ -38,8 +38,6 @@ public:
     void refreshAtLaunch();
     // Sends the stored `userToken` again, answer ignored; nothing when there is no token yet.
     void updateUserToken();
-
-    static constexpr int kEnvType = 1;
     static constexpr double kRefreshIntervalSeconds = 432000; // five days
 
     // The real clock and this machine's descriptions, for the app's wiring.

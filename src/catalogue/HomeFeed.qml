@@ -1,9 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
 // The home feed: three strips of titles, then the newest episodes, in one table that is pulled
 // down to refresh. Everything it shows and does is decided by its controller.
-Rectangle {
+ScreenView {
     id: feed
     objectName: "homeFeed"
     required property ViewController controller
@@ -21,11 +22,16 @@ Rectangle {
     Connections {
         target: feed.Window.window
         enabled: !feed.firstFrameOut
-        function onFrameSwapped() { Qt.callLater(() => { feed.firstFrameOut = true }) }
+        function onFrameSwapped() { afterFirstFrame.start() }
+    }
+    Timer {
+        id: afterFirstFrame
+        interval: 0
+        onTriggered: feed.firstFrameOut = true
     }
 
     // The magnifier on the left of the navigation bar.
-    property Component barLeft: BarButton {
+    barLeft: BarButton {
         objectName: "searchButton"
         iconSource: "qrc:/Tavlora/images/search-1.png"
         onClicked: feed.controller.showAnimeList()
@@ -36,9 +42,11 @@ Rectangle {
         objectName: "homeFeedTable"
         anchors.fill: parent
         model: feed.controller.jsonData2
-        // Room for the spinner while a refresh runs.
-        topMargin: feed.controller.refreshing ? 50 : 0
-        Behavior on topMargin { NumberAnimation { duration: 200 } }
+        // The strips sit in the margin above the rows, and above them, while a refresh runs, room
+        // for the spinner.
+        property real refreshRoom: feed.controller.refreshing ? 50 : 0
+        Behavior on refreshRoom { NumberAnimation { duration: 200 } }
+        topMargin: strips.height + refreshRoom
         boundsBehavior: Flickable.DragOverBounds
         reuseItems: true
         cacheBuffer: feed.offScreenCache
@@ -52,9 +60,15 @@ Rectangle {
                 feed.controller.refreshView()
         }
 
-        header: Column {
+        // The three strips and the fourth heading, above the first row. A plain child of the
+        // list's content rather than its `header`: Qt 6.4's lists make no header from a document
+        // whose components are bound to it.
+        Column {
+            id: strips
+            parent: table.contentItem
+            y: -height
             width: table.width
-            onHeightChanged: if (table.keepsTop && !table.moving) table.positionViewAtBeginning()
+            onHeightChanged: if (table.keepsTop && !table.moving) table.contentY = -table.topMargin
 
             Repeater {
                 model: 3
@@ -121,24 +135,20 @@ Rectangle {
             episodeNameShown: feed.controller.episodeNameShown
             onSelected: (row) => feed.controller.selectEpisodeRow(row)
         }
-        // No separator lines below the last row.
-        footer: Item { width: table.width; height: 0 }
     }
 
     // Pull to refresh: a spinner that follows the pull and keeps turning while the refresh runs.
-    // Built the first time the table is pulled.
-    OnDemandLoader {
+    ActivityIndicator {
         id: spinner
+        objectName: "refreshControl"
+        readonly property bool pulled: feed.controller.refreshing || table.verticalOvershoot < -10
         anchors.horizontalCenter: parent.horizontalCenter
         y: feed.controller.refreshing ? 8 : Math.min(8, -table.verticalOvershoot - height - 4)
         width: 34
         height: 34
-        needed: feed.controller.refreshing || table.verticalOvershoot < -10
-        sourceComponent: ActivityIndicator {
-            objectName: "refreshControl"
-            running: spinner.needed
-            opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
-            color: feed.colors.refreshTint
-        }
+        visible: pulled
+        running: pulled
+        opacity: feed.controller.refreshing ? 1 : Math.min(1, -table.verticalOvershoot / feed.pullDistance)
+        color: feed.colors.refreshTint
     }
 }

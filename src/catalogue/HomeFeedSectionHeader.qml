@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
@@ -17,6 +18,7 @@ Rectangle {
     border.color: colors.headerBorder
 
     Text {
+        objectName: "sectionTitle"
         anchors.fill: parent
         anchors.rightMargin: 8
         anchors.leftMargin: 8

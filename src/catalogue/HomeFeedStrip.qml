@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
@@ -22,10 +23,9 @@ Rectangle {
         id: list
         anchors.fill: parent
         orientation: ListView.Horizontal
-        // Laid out from the left edge like a scroll view of frames, in any language direction.
+        // Laid out from the left edge like a scroll view of frames: item i at the sum of the
+        // widths before it.
         layoutDirection: Qt.LeftToRight
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: true
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: strip.titles

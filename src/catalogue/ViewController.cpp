@@ -1,24 +1,24 @@
 #include "catalogue/ViewController.h"
 
-#include "app/AppDelegate.h"
 #include "app/core/Config.h"
+#include "app/core/NotificationRoute.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
 #include "app/ui/JsonListModel.h"
 #include "app/ui/ScreenFactory.h"
 #include "app/ui/Shell.h"
 #include "details/AnimeOpening.h"
+#include "episode/EpisodeOpening.h"
 #include "library/LibraryDatabase.h"
+#include "lists/NewsOpening.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
+#include "protocol/ContentRequests.h"
 
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <limits>
-
-Q_LOGGING_CATEGORY(lcHomeFeed, "tavlora.catalogue")
 
 namespace {
 
@@ -117,8 +117,11 @@ void ViewController::onLoad()
 
     getData();
     // Unlocking hidden mode only changes what the next home feed asks for.
-    if (!preferences().isSet(PreferenceKeys::hiddenMode) && context().library)
-        context().library->getFavoritesAndSeenEpCount(preferences());
+    if (!preferences().isSet(PreferenceKeys::hiddenMode) && context().library) {
+        const LibraryDatabase::UsageCounts counts = context().library->getFavoritesAndSeenEpCount();
+        if (earnsHiddenMode(counts.favourites, counts.seen))
+            preferences().write(PreferenceKeys::hiddenMode, false);
+    }
     updateAppVisiterCount();
     showMessageOfTheDay();
 }
@@ -139,19 +142,12 @@ void ViewController::onRotate(double width)
     }
 }
 
-QVariantMap ViewController::feedRequest() const
-{
-    return {
-        { QStringLiteral("command"), QString::fromLatin1(commands::getNewEpAndAnime) },
-        { QStringLiteral("cmode"), m_cmode },
-        { QStringLiteral("hiddenMode"), m_hiddenMode },
-    };
-}
-
 void ViewController::getData()
 {
+    WaitOptions options;
+    options.afterFailure = [this] { checkOfflineMessage(); };
     sendWaited(
-        Api::Server::Content, feedRequest(),
+        requests::getNewEpAndAnime(m_cmode, m_hiddenMode),
         [this](const QJsonObject& answer) {
             applyFeed(answer);
             if (!m_stripsVisible) {
@@ -166,32 +162,28 @@ void ViewController::getData()
             else
                 m_routeLaunchOnAppear = true;
         },
-        [this] { checkOfflineMessage(); });
+        std::move(options));
 }
 
 void ViewController::refreshView()
 {
-    if (!connected()) {
+    // The pull shows its own spinner instead of the overlay; neither the strips nor the launch
+    // notification are touched here.
+    WaitOptions options;
+    options.overlay = WaitOptions::Overlay::Hidden;
+    options.whenOffline = [this] { setRefreshing(false); };
+    options.afterFailure = [this] {
         setRefreshing(false);
-        showAlert(kNoConnection, QString());
-        return;
-    }
+        checkOfflineMessage();
+    };
     setRefreshing(true);
-    shell().setNetworkActivity(true);
-    api().send(
-        Api::Server::Content, feedRequest(), this,
+    sendWaited(
+        requests::getNewEpAndAnime(m_cmode, m_hiddenMode),
         [this](const QJsonObject& answer) {
-            shell().setNetworkActivity(false);
             applyFeed(answer);
             setRefreshing(false);
         },
-        [this](const QString& reason) {
-            qCInfo(lcHomeFeed) << "refresh failed:" << reason;
-            setRefreshing(false);
-            shell().setNetworkActivity(false);
-            showAlert(kConnectionError, kTryAgain);
-            checkOfflineMessage();
-        });
+        std::move(options));
 }
 
 void ViewController::applyFeed(const QJsonObject& answer)
@@ -284,9 +276,7 @@ void ViewController::checkOfflineMessage()
 void ViewController::updateAppVisiterCount()
 {
     // Counted whether or not anyone hears back; the answer and any failure are ignored.
-    api().send(Api::Server::Content,
-        { { QStringLiteral("command"), QString::fromLatin1(commands::updateAppVisiterCount) } }, nullptr, {},
-        {});
+    api().send(requests::updateAppVisiterCount(), nullptr, {}, {});
 }
 
 void ViewController::postEPNotificationFromLanchOption()
@@ -297,12 +287,17 @@ void ViewController::postEPNotificationFromLanchOption()
     // Removed first: a payload that opens nothing must not be retried at every start.
     preferences().remove(PreferenceKeys::userINFO);
     if (payload.isObject() && context().router)
-        AppDelegate::routeNotification(payload.toObject(), *context().router, this);
+        routeNotification(payload.toObject(), *context().router, this);
 }
 
 void ViewController::receiveEPNotification(const QVariantMap& info)
 {
-    openRoutedEpisode(info, false);
+    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Left);
+}
+
+void ViewController::receiveNewsNotification(const QVariantMap& info)
+{
+    NewsOpening::openRouted(*this, context(), info);
 }
 
 void ViewController::openTitle(const JsonListModel* list, int index)

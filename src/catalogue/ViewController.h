@@ -69,6 +69,15 @@ public:
 
     // Windows at least this wide get the tablet sizes.
     static constexpr double kTabletWidth = 600;
+    // Hidden mode is earned by a well-used library: more favourites of kind "0" than the first,
+    // and more seen episodes than the second.
+    static constexpr int kHiddenModeFavourites = 5;
+    static constexpr int kHiddenModeSeen = 20;
+    [[nodiscard]] static bool earnsHiddenMode(qsizetype favourites, qsizetype seen)
+    {
+        return favourites > kHiddenModeFavourites && seen > kHiddenModeSeen;
+    }
+
     // A server version above this asks the user to update (compared in single precision).
     static constexpr float kAppVersion = 6.3f;
 
@@ -87,7 +96,9 @@ public:
     // The magnifier: a fresh drawer root with the anime list in front.
     Q_INVOKABLE void showAnimeList();
 
+    // The home feed's episode receiver leaves out the notification's picture.
     void receiveEPNotification(const QVariantMap& info) override;
+    void receiveNewsNotification(const QVariantMap& info) override;
 
 signals:
     void feedChanged();
@@ -103,7 +114,6 @@ protected:
     void onRotate(double width) override;
 
 private:
-    [[nodiscard]] QVariantMap feedRequest() const;
     void applyFeed(const QJsonObject& answer);
     void checkAppVersionWithVersion(const QJsonValue& version);
     void showMessageOfTheDay();

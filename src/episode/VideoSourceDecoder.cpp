@@ -1,17 +1,15 @@
 #include "episode/VideoSourceDecoder.h"
 
+#include "app/core/LogCategories.h"
 #include "episode/container/Base64.h"
 #include "episode/container/Container.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <string_view>
-
-Q_LOGGING_CATEGORY(lcVideoSourceDecoder, "tavlora.episode")
 
 namespace {
 
@@ -26,13 +24,13 @@ namespace {
 std::optional<QJsonArray> decryptVideoSource(const QByteArray& answerBody, const QString& passphrase)
 {
     if (!isAscii(answerBody)) {
-        qCDebug(lcVideoSourceDecoder) << "video source answer is not ASCII text";
+        qCDebug(lcEpisode) << "video source answer is not ASCII text";
         return std::nullopt;
     }
     const auto container = container::base64DecodeStrict(
         std::string_view(answerBody.constData(), static_cast<std::size_t>(answerBody.size())));
     if (!container) {
-        qCDebug(lcVideoSourceDecoder) << "video source answer is not strict Base64";
+        qCDebug(lcEpisode) << "video source answer is not strict Base64";
         return std::nullopt;
     }
 
@@ -42,8 +40,8 @@ std::optional<QJsonArray> decryptVideoSource(const QByteArray& answerBody, const
     if (!opened.plaintext) {
         // The code and description are for whoever runs the server; the user only sees that
         // no source came back.
-        qCDebug(lcVideoSourceDecoder) << "video source container did not open:" << opened.error.code
-                                      << opened.error.description.c_str();
+        qCDebug(lcEpisode) << "video source container did not open:" << opened.error.code
+                           << opened.error.description.c_str();
         return std::nullopt;
     }
 
@@ -54,12 +52,12 @@ std::optional<QJsonArray> decryptVideoSource(const QByteArray& answerBody, const
                                       static_cast<qsizetype>(plaintext.size())),
             &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        qCDebug(lcVideoSourceDecoder) << "video source plaintext is not a JSON object";
+        qCDebug(lcEpisode) << "video source plaintext is not a JSON object";
         return std::nullopt;
     }
     const QJsonValue result = document.object().value(QLatin1String("result"));
     if (!result.isArray()) {
-        qCDebug(lcVideoSourceDecoder) << "video source plaintext has no result array";
+        qCDebug(lcEpisode) << "video source plaintext has no result array";
         return std::nullopt;
     }
     return result.toArray();

@@ -1,8 +1,6 @@
 #include "library/LibraryDatabase.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "library/LibraryLog.h"
+#include "app/core/LogCategories.h"
 #include "library/SqliteDatabase.h"
 
 #include <array>
@@ -201,17 +199,9 @@ void LibraryDatabase::recordReportedComment(const QVariant& commentId) const
     db->update(QStringLiteral("INSERT INTO reportedComments (commentID) values(?)"), { commentId });
 }
 
-void LibraryDatabase::getFavoritesAndSeenEpCount(Preferences& preferences) const
+LibraryDatabase::UsageCounts LibraryDatabase::getFavoritesAndSeenEpCount() const
 {
-    if (preferences.isSet(PreferenceKeys::hiddenMode))
-        return;
-    qsizetype favourites = 0;
-    qsizetype seen = 0;
-    {
-        Session db(m_path);
-        favourites = db->queryTexts(QStringLiteral("select animeID from Favor WHERE favType = 0")).size();
-        seen = db->queryTexts(QStringLiteral("select epID from Seen")).size();
-    }
-    if (favourites > kFavouritesThreshold && seen > kSeenThreshold)
-        preferences.write(PreferenceKeys::hiddenMode, false);
+    Session db(m_path);
+    return { db->queryTexts(QStringLiteral("select animeID from Favor WHERE favType = 0")).size(),
+        db->queryTexts(QStringLiteral("select epID from Seen")).size() };
 }

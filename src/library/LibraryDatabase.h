@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class Preferences;
 class SqliteDatabase;
 
 // The on-device library ("animeDB.sqlite"): the personal lists, the seen episodes, the recently
@@ -49,14 +48,13 @@ public:
     [[nodiscard]] qint64 commentReportedState(const QVariant& commentId) const; // non-zero: reported
     void recordReportedComment(const QVariant& commentId) const;
 
-    // The library usage counts: once there are at least 6 favourites of kind "0" and at least 21
-    // seen episodes, writes `hiddenMode` (false) to the preferences. Does nothing, and reads
-    // nothing, once `hiddenMode` is present.
-    void getFavoritesAndSeenEpCount(Preferences& preferences) const;
-
-    // The thresholds the counts must exceed.
-    static constexpr int kFavouritesThreshold = 5;
-    static constexpr int kSeenThreshold = 20;
+    // The library usage counts: favourites of kind "0" and seen episodes (both 0 when the file
+    // cannot be read). What they unlock is the home feed's rule.
+    struct UsageCounts {
+        qsizetype favourites = 0;
+        qsizetype seen = 0;
+    };
+    [[nodiscard]] UsageCounts getFavoritesAndSeenEpCount() const;
 
 private:
     static void markSeen(SqliteDatabase& db, const QVariant& episodeId, const QVariant& animeId);

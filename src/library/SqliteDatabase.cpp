@@ -1,14 +1,12 @@
 #include "library/SqliteDatabase.h"
 
-#include "library/LibraryLog.h"
+#include "app/core/LogCategories.h"
 
 #include <QJsonValue>
 
 #include <sqlite3.h>
 
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcLibrary, "tavlora.library")
 
 namespace {
 int bindArgument(sqlite3_stmt* statement, int index, QVariant value)

@@ -1,9 +1,8 @@
 #include "platform/DesktopPushService.h"
 
-#include <QLoggingCategory>
+#include "app/core/LogCategories.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcPush, "tavlora.push")
 }
 
 void DesktopPushService::registerForNotifications()

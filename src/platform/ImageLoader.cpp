@@ -1,16 +1,14 @@
 #include "platform/ImageLoader.h"
 
+#include "app/core/LogCategories.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcImages, "tavlora.images")
 
 ImageLoader::ImageLoader(QNetworkAccessManager* network, QString cacheDir, QObject* parent)
     : QObject(parent)

@@ -1,14 +1,12 @@
 #include "platform/NetworkConnectivity.h"
 
+#include "app/core/LogCategories.h"
 #include "platform/RouteTable.h"
 
 #include <QFile>
-#include <QLoggingCategory>
 #include <QNetworkInformation>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcConnectivity, "tavlora.platform.connectivity", QtInfoMsg)
 
 // The process has one reachability backend; loading is attempted once per process (a failed
 // attempt is not repeated at every check: it would scan the plugins again).

@@ -1,5 +1,6 @@
 #include "protocol/Api.h"
 
+#include "app/core/LogCategories.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/DecimalText.h"
 #include "protocol/Request.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QHttpMultiPart>
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,8 +17,6 @@
 #include <QThread>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcProtocol, "tavlora.protocol", QtInfoMsg)
 
 // Only the unreserved characters of URIs stay literal; everything else, blanks included, is
 // %XX over UTF-8, which every form decoder reads back unchanged.

@@ -149,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(Filters, HomeFeedRequestTest,
         RequestCase { false, true, "cmode=0&command=getNewEpAndAnime&hiddenMode=1" },
         RequestCase { true, true, "cmode=1&command=getNewEpAndAnime&hiddenMode=1" }));
 
+TEST(HomeFeedRules, HiddenModeNeedsMoreThan5FavouritesAndMoreThan20SeenEpisodes)
+{
+    struct Case {
+        int favourites;
+        int seen;
+        bool earned;
+    };
+    for (const Case c : { Case { 5, 21, false }, Case { 6, 20, false }, Case { 6, 21, true },
+             Case { 0, 0, false }, Case { 9, 40, true } }) {
+        EXPECT_EQ(ViewController::earnsHiddenMode(c.favourites, c.seen), c.earned)
+            << c.favourites << " favourites, " << c.seen << " seen";
+    }
+}
+
 TEST_F(HomeFeedTest, WellUsedLibraryUnlocksHiddenModeForTheNextHomeFeedOnly)
 {
     for (int i = 0; i < 6; ++i)

@@ -117,10 +117,7 @@ TEST_F(HomeFeedViewTest, LaysOutTheStripsAndRowsAndForwardsTaps)
     EXPECT_EQ(f.shell.presentations.at(1).inputs.value("animeID").toString(), QStringLiteral("50"));
 
     // The magnifier the bar shows for this view.
-    auto* barLeft = view->property("barLeft").value<QQmlComponent*>();
-    ASSERT_TRUE(barLeft);
-    std::unique_ptr<QObject> button(barLeft->create(qmlContext(view.get())));
-    auto* buttonItem = qobject_cast<QQuickItem*>(button.get());
+    auto* buttonItem = view->property("barLeft").value<QQuickItem*>();
     ASSERT_TRUE(buttonItem);
     buttonItem->setParentItem(window.contentItem());
     QTest::qWait(20);
@@ -152,7 +149,8 @@ TEST_F(HomeFeedViewTest, LongSectionsScrollAndATapOpensTheTitleUnderIt)
     QQuickItem* before = find(QStringLiteral("episodeRow10"));
     ASSERT_TRUE(before);
     EXPECT_EQ(last->y() - before->y(), 132);
-    QMetaObject::invokeMethod(table, "positionViewAtBeginning");
+    // Back to the top, strips and all.
+    table->setProperty("contentY", -table->property("topMargin").toDouble());
     QTest::qWait(50);
 
     // Drag strip 1 to the left by hand.
@@ -176,7 +174,8 @@ TEST_F(HomeFeedViewTest, PullingTheTableDownRefreshes)
 {
     show();
     const qsizetype feedsBefore = f.server.requestsFor(QStringLiteral("getNewEpAndAnime")).size();
-    EXPECT_FALSE(find(QStringLiteral("refreshControl"))) << "built on the first pull";
+    ASSERT_TRUE(find(QStringLiteral("refreshControl")));
+    EXPECT_FALSE(find(QStringLiteral("refreshControl"))->isVisible()) << "shown on the first pull";
     const QPoint start(210, 300);
     QTest::mousePress(&window, Qt::LeftButton, {}, start);
     for (int dy = 10; dy <= 200; dy += 10)

@@ -1,6 +1,4 @@
 #include "library/LibraryDatabase.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
 #include "library/SqliteDatabase.h"
 
 #include <QJsonValue>
@@ -170,21 +168,18 @@ TEST_F(LibraryTest, ReportedComments)
     EXPECT_EQ(m_library.commentReportedState(QStringLiteral("901")), 1);
 }
 
-TEST_F(LibraryTest, UsageCountsUnlockHiddenModeAbove5FavouritesAnd20Seen)
+TEST_F(LibraryTest, UsageCountsTakeFavouritesOfTheFirstKindAndSeenEpisodes)
 {
     struct Case {
         int favourites; // kind "0"
         int otherKinds; // spread over kinds "1" to "3"
         int seen;
-        bool written;
     };
-    const std::vector<Case> cases { { 5, 0, 21, false }, { 6, 0, 20, false }, { 6, 0, 21, true },
-        { 5, 3, 21, false }, { 9, 3, 40, true } };
+    const std::vector<Case> cases { { 0, 0, 0 }, { 5, 0, 21 }, { 6, 0, 20 }, { 5, 3, 21 }, { 9, 3, 40 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
             << c.favourites << " favourites, " << c.otherKinds << " others, " << c.seen << " seen");
         QFile::remove(path());
-        QFile::remove(m_dir.filePath(QStringLiteral("preferences.json")));
         m_library.CreateDBAndTables();
         {
             // Filled in one go: an operation per row would make the table slow for nothing.
@@ -203,13 +198,9 @@ TEST_F(LibraryTest, UsageCountsUnlockHiddenModeAbove5FavouritesAnd20Seen)
             db.update(QStringLiteral("COMMIT"));
         }
 
-        Preferences preferences(m_dir.filePath(QStringLiteral("preferences.json")));
-        m_library.getFavoritesAndSeenEpCount(preferences);
-        EXPECT_EQ(preferences.isSet(PreferenceKeys::hiddenMode), c.written);
-        if (c.written) {
-            EXPECT_EQ(preferences.read(PreferenceKeys::hiddenMode), QJsonValue(false));
-            EXPECT_EQ(Preferences(preferences.filePath()).hiddenMode(), QLatin1String("1"));
-        }
+        const LibraryDatabase::UsageCounts counts = m_library.getFavoritesAndSeenEpCount();
+        EXPECT_EQ(counts.favourites, c.favourites);
+        EXPECT_EQ(counts.seen, c.seen);
     }
 }
 
@@ -222,9 +213,7 @@ TEST_F(LibraryTest, FailuresAreQuiet)
     EXPECT_TRUE(m_library.allListedTitles().isEmpty());
     m_library.recordWatching(1, 2);
     EXPECT_TRUE(m_library.loadLastSeen().isEmpty());
-    Preferences preferences(m_dir.filePath(QStringLiteral("preferences.json")));
-    m_library.getFavoritesAndSeenEpCount(preferences);
-    EXPECT_FALSE(preferences.isSet(PreferenceKeys::hiddenMode));
+    EXPECT_EQ(m_library.getFavoritesAndSeenEpCount().favourites, 0);
 
     // A file that cannot be opened at all.
     const LibraryDatabase nowhere(m_dir.filePath(QStringLiteral("missing/folder/animeDB.sqlite")));

@@ -1,5 +1,6 @@
 #include "app/core/PreferenceKeys.h"
 #include "app/ui/Palette.h"
+#include "protocol/ContentRequests.h"
 #include "support/ScreenFixture.h"
 
 #include <QSignalSpy>
@@ -167,15 +168,32 @@ TEST_F(ScreenFrameworkTest, AlertHasOneOkButton)
     EXPECT_FALSE(f.shell.hasPending());
 }
 
+// A screen with one required and one optional input.
+class InputScreen final : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(QString animeID MEMBER m_animeID REQUIRED)
+    Q_PROPERTY(QString year MEMBER m_year)
+public:
+    using Screen::Screen;
+    QUrl viewUrl() const override { return {}; }
+
+private:
+    QString m_animeID;
+    QString m_year;
+};
+
 // A screen subclass that exposes the waited-for request helper.
 class RequestScreen final : public Screen {
 public:
     using Screen::Screen;
     QUrl viewUrl() const override { return {}; }
-    bool fetch(Api::JsonHandler apply, std::function<void()> afterFailure = {})
+    bool fetch(Api::JsonHandler apply, std::function<void()> afterFailure = {},
+        WaitOptions::Overlay overlay = WaitOptions::Overlay::Shown)
     {
-        return sendWaited(
-            Api::Server::Content, { { "command", "getNews" } }, std::move(apply), std::move(afterFailure));
+        WaitOptions options;
+        options.overlay = overlay;
+        options.afterFailure = std::move(afterFailure);
+        return sendWaited(requests::getNews(), std::move(apply), std::move(options));
     }
 };
 
@@ -224,6 +242,39 @@ TEST_F(ScreenFrameworkTest, WaitedRequestSuccessAndFailure)
             "alert:خطأ في الاتصال|حدث خطأ يرجى المحاولة مرة أخرى" }));
 }
 
+// Without the overlay (a pull to refresh) the steps are the same but for the overlay.
+TEST_F(ScreenFrameworkTest, WaitedRequestWithoutTheOverlay)
+{
+    RequestScreen screen(f.context);
+    f.server.answerCommand("getNews", ScriptedAnswer::json(QByteArray("{}"), 500));
+    bool afterFailure = false;
+    ASSERT_TRUE(screen.fetch(
+        {}, [&] { afterFailure = true; }, WaitOptions::Overlay::Hidden));
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return afterFailure; }));
+    EXPECT_EQ(f.shell.log,
+        (QStringList {
+            "activity:on", "activity:off", "alert:خطأ في الاتصال|حدث خطأ يرجى المحاولة مرة أخرى" }));
+}
+
+// Inputs are what a screen declares: a misspelt or unknown name, or a missing required one,
+// opens nothing rather than a screen with a silent extra property.
+TEST_F(ScreenFrameworkTest, TheFactoryRefusesInputsTheScreenDoesNotDeclare)
+{
+    EXPECT_TRUE(f.create("EPDetails", { { "epID", "1" }, { "animeName", "ون" } }));
+    EXPECT_FALSE(f.create("EPDetails", { { "epId", "1" } })) << "a misspelt input";
+    EXPECT_FALSE(f.create("mainV", { { "animeID", "1" } })) << "the home feed takes no input";
+
+    // A declared REQUIRED property must be given; the others may be left out.
+    InputScreen screen(f.context);
+    EXPECT_EQ(screen.inputNames(), (QStringList { "animeID", "year" }));
+    EXPECT_FALSE(screen.setInputs({ { "year", "2020" } }).isEmpty());
+    EXPECT_FALSE(screen.setInputs({ { "animeID", "1" }, { "title", "x" } }).isEmpty())
+        << "Screen's own properties are no inputs";
+    EXPECT_TRUE(screen.property("animeID").toString().isEmpty()) << "a refused set writes nothing";
+    EXPECT_TRUE(screen.setInputs({ { "animeID", "1" } }).isEmpty());
+    EXPECT_EQ(screen.property("animeID").toString(), "1");
+}
+
 TEST_F(ScreenFrameworkTest, PaletteIsDarkUntilTheLightFlagIsPresent)
 {
     Palette palette(&f.preferences);
@@ -256,3 +307,5 @@ TEST_F(ScreenFrameworkTest, PaletteIsDarkUntilTheLightFlagIsPresent)
 }
 
 } // namespace
+
+#include "ScreenFrameworkTest.moc"

@@ -1,5 +1,6 @@
 #include "app/core/PreferenceKeys.h"
 #include "app/menu/MenuTableViewController.h"
+#include "app/ui/JsonListModel.h"
 #include "app/ui/Palette.h"
 #include "support/ScreenFixture.h"
 
@@ -21,8 +22,8 @@ protected:
     QList<bool> hiddenRows() const
     {
         QList<bool> hidden;
-        for (const QVariant& row : menu.rows())
-            hidden.append(row.toMap().value("hidden").toBool());
+        for (const QJsonValue& row : menu.rows()->array())
+            hidden.append(row.toObject().value("hidden").toBool());
         return hidden;
     }
 };

@@ -31,7 +31,8 @@ void QmlWarnings::handler(QtMsgType type, const QMessageLogContext& context, con
 {
     const QByteArray category(context.category ? context.category : "");
     const bool fromQml = category == "qml" || category == "js" || category.startsWith("qt.qml")
-        || message.contains(QLatin1String("qrc:/")) || message.contains(QLatin1String(".qml"));
+        || message.contains(QLatin1String("qrc:/")) || message.contains(QLatin1String(".qml"))
+        || message.startsWith(QLatin1String("QQmlComponent:")); // a component that failed to build
     if (type != QtDebugMsg && type != QtInfoMsg && fromQml && !category.startsWith("tavlora.")) {
         QMutexLocker lock(&mutex);
         collected.append(message);

@@ -1,5 +1,8 @@
 #include "ScreenFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -54,4 +57,22 @@ void ScreenFixture::hide(Screen& screen)
 bool ScreenFixture::waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+int answerWithRecordedFixtures(TestHttpServer& server)
+{
+    const QDir fixtures(qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/tests/fixtures"));
+    int scripted = 0;
+    for (const QFileInfo& file : fixtures.entryInfoList({ QStringLiteral("*.json") }, QDir::Files)) {
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const ScriptedAnswer answer = ScriptedAnswer::json(in.readAll());
+        if (file.fileName() == QLatin1String("message.json"))
+            server.answerPath(QStringLiteral("/message.json"), answer);
+        else
+            server.answerCommand(file.completeBaseName(), answer);
+        ++scripted;
+    }
+    return scripted;
 }

@@ -66,3 +66,7 @@ public:
     // Runs the event loop until `condition` holds (false after `timeoutMs`).
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 };
+
+// Scripts `server` with every answer recorded from the reference server (tests/fixtures/): a
+// file named after a command answers that command, message.json its path. Gives how many.
+int answerWithRecordedFixtures(TestHttpServer& server);

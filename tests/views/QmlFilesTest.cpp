@@ -52,10 +52,12 @@ TEST_F(QmlFilesTest, EveryFileCompiles)
     EXPECT_EQ(warnings.take(), QStringList());
 }
 
-// Every registered screen's view, made with its controller, in both palettes and after a
-// rotation, prints no warning.
+// Every registered screen's view, made with its controller and fed the answers recorded from the
+// reference server (so its delegates are made: a role the list lacks fails), in both palettes and
+// after a rotation, prints no warning.
 TEST_F(QmlFilesTest, EveryScreenViewLoadsWithItsController)
 {
+    ASSERT_GT(answerWithRecordedFixtures(f.server), 0);
     QQuickWindow window;
     window.resize(420, 800);
     window.show();
@@ -74,6 +76,8 @@ TEST_F(QmlFilesTest, EveryScreenViewLoadsWithItsController)
         view->setParentItem(window.contentItem());
         view->setSize(window.size());
         ScreenFixture::show(*screen);
+        // Its requests answered and their answers laid out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.api.inFlight() == 0; }));
         QTest::qWait(50);
         f.preferences.write(QString(PreferenceKeys::enableDarkMode), false);
         screen->rotate(700);

@@ -1,6 +1,5 @@
 #include "app/ui/QmlShell.h"
-#include "QmlWarnings.h"
-#include "ScreenFixture.h"
+#include "WindowFixture.h"
 #include "app/menu/MenuTableViewController.h"
 #include "app/ui/NavigationStack.h"
 #include "platform/ImageLoader.h"
@@ -16,61 +15,7 @@
 
 namespace {
 
-// The real window with the QML shell; the screens get this shell instead of the recording one.
-class QmlShellTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { QmlShell::setUpQuick(); }
-
-    void SetUp() override
-    {
-        f.context.images = &images;
-        f.context.shell = &shell;
-        menu = std::make_unique<MenuTableViewController>(f.context);
-        QQmlComponent component(&engine, QUrl("qrc:/Tavlora/Main.qml"));
-        root.reset(component.createWithInitialProperties(
-            { { "shell", QVariant::fromValue(&shell) }, { "menu", QVariant::fromValue(menu.get()) } }));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window = qobject_cast<QQuickWindow*>(root.get());
-        ASSERT_TRUE(window);
-        shell.attachWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    void TearDown() override
-    {
-        root.reset();
-        EXPECT_EQ(warnings.take(), QStringList());
-    }
-
-    QQuickItem* item(const QString& name) const
-    {
-        return qobject_cast<QQuickItem*>(findInWindow(window, name));
-    }
-    // A real click in the middle of a visible item.
-    void click(const QString& name)
-    {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        ASSERT_TRUE(target->isVisible()) << name.toStdString();
-        const QPoint centre
-            = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        // Press and release apart, like a finger: the drawer waits to see whether a press drags.
-        QTest::mousePress(window, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, centre, 80);
-    }
-    bool settle()
-    {
-        return QTest::qWaitFor([&] { return shell.settled(); });
-    }
-
-    QmlWarnings warnings;
-    ScreenFixture f;
-    ImageLoader images { &f.network, f.dir.filePath("images") };
-    QQmlEngine engine;
-    QmlShell shell { &engine };
-    std::unique_ptr<MenuTableViewController> menu; // made once the context holds the QML shell
-    std::unique_ptr<QObject> root;
-    QQuickWindow* window = nullptr;
-};
+class QmlShellTest : public WindowFixture { };
 
 TEST_F(QmlShellTest, AlertShowsItsFieldsAndItsButtonsAnswer)
 {
@@ -103,10 +48,10 @@ TEST_F(QmlShellTest, AlertShowsItsFieldsAndItsButtonsAnswer)
     EXPECT_EQ(pressed, "ok");
     EXPECT_EQ(received, QStringList { "1234" });
     // The queued alert follows.
-    EXPECT_EQ(shell.currentAlert().value("title"), "الثاني");
+    EXPECT_EQ(shell.alertDialog()->title(), "الثاني");
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("alertAction0") && item("alertAction0")->isVisible(); }));
     click("alertAction0");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.currentAlert().isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.alertDialog()->shown(); }));
 }
 
 TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
@@ -193,7 +138,7 @@ TEST_F(QmlShellTest, ScreensShownOrUncoveredLaterGetTheCurrentWidth)
     EXPECT_EQ(list->width(), 900) << "uncovered by a pop";
 
     shell.presentModal(list, f.factory.create("LoginView"), true, false);
-    auto* modal = qobject_cast<NavigationStack*>(shell.modals().value(0));
+    auto* modal = shell.modals().value(0).value<NavigationStack*>();
     ASSERT_TRUE(modal);
     QPointer<Screen> login = modal->top();
     EXPECT_EQ(login->width(), 900) << "a modal presentation";
@@ -230,7 +175,7 @@ TEST_F(QmlShellTest, SheetIsAPopoverOnWideWindows)
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(850, 650));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pressed.isEmpty(); }));
     EXPECT_EQ(pressed, "cancel");
-    EXPECT_TRUE(shell.currentSheet().isEmpty());
+    EXPECT_FALSE(shell.sheetDialog()->shown());
 }
 
 TEST_F(QmlShellTest, MenuButtonOpensTheDrawerAndTheOverlayBlocksIt)
@@ -260,17 +205,26 @@ TEST_F(QmlShellTest, MenuButtonOpensTheDrawerAndTheOverlayBlocksIt)
     EXPECT_EQ(shell.front()->top()->identifier(), "settingsView");
 }
 
-TEST_F(QmlShellTest, BannerGoesOnTapOrWhenItsTimeIsUp)
+// Banners stack, newest on top, each with its own time and its own dismissal: a short message
+// shown while a long one is up is not lost behind it, and a new one does not replace an old one.
+TEST_F(QmlShellTest, BannersStackNewestOnTopAndGoOneByOne)
 {
-    shell.banner(Shell::Banner { "تنبيه", "نص", Shell::Banner::Style::Warning, 30 });
-    ASSERT_FALSE(shell.currentBanner().isEmpty());
-    QTest::qWait(400);
-    click("cardBanner");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.currentBanner().isEmpty(); }));
+    shell.banner(Shell::Banner { "رسالة اليوم", "الأولى", Shell::Banner::Style::Warning, 30 });
+    shell.banner(Shell::Banner { "تنبيه", "الثانية", Shell::Banner::Style::Warning, 1200 });
+    shell.banner(Shell::Banner { "", "قصيرة", Shell::Banner::Style::Error, 0.3 });
+    EXPECT_EQ(shell.bannerTexts(), (QStringList { "قصيرة", "الثانية", "الأولى" }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("cardBanner1") && item("cardBanner2"); }));
+    QTest::qWait(300);
+    EXPECT_LT(item("cardBanner2")->mapToScene({}).y(), item("cardBanner1")->mapToScene({}).y())
+        << "the newer one is on top";
 
-    shell.banner(Shell::Banner { "", "قصير", Shell::Banner::Style::Error, 0.2 });
-    EXPECT_EQ(shell.currentBanner().value("style"), "error");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.currentBanner().isEmpty(); }, 2000));
+    // The short one goes on its own time; the others stay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.bannerTexts().size() == 2; }, 2000));
+    EXPECT_EQ(shell.bannerTexts(), (QStringList { "الثانية", "الأولى" }));
+    // A tap dismisses the card tapped, and only that one.
+    QTest::qWait(300);
+    click("cardBanner1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.bannerTexts() == QStringList { "الثانية" }; }));
 }
 
 TEST_F(QmlShellTest, ModalPresentationCoversAndUncoversTheFront)
@@ -280,7 +234,7 @@ TEST_F(QmlShellTest, ModalPresentationCoversAndUncoversTheFront)
     QPointer<Screen> settings = shell.front()->top();
     shell.presentModal(settings, f.factory.create("LoginView"), true, true);
     ASSERT_EQ(shell.modals().size(), 1);
-    auto* modal = qobject_cast<NavigationStack*>(shell.modals().first());
+    auto* modal = shell.modals().first().value<NavigationStack*>();
     QPointer<Screen> login = modal->top();
     ASSERT_TRUE(QTest::qWaitFor([&] { return login->onDisplay(); }));
     EXPECT_FALSE(settings->onDisplay());

@@ -1,19 +1,18 @@
 #include "app/core/Config.h"
 
+#include "app/core/LogCategories.h"
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
 
 namespace {
-Q_LOGGING_CATEGORY(lcConfig, "tavlora.config")
 
 constexpr std::array kAllKeys { Config::Key::ContentServer, Config::Key::CommunityServer,
     Config::Key::StoreUrl, Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase,

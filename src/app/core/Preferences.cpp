@@ -1,16 +1,15 @@
 #include "app/core/Preferences.h"
 
+#include "app/core/LogCategories.h"
 #include "app/core/PreferenceKeys.h"
 
 #include <QCborValue>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 namespace {
-Q_LOGGING_CATEGORY(lcPreferences, "tavlora.preferences")
 
 const QString kYes = QStringLiteral("YES");
 } // namespace

@@ -1,11 +1,15 @@
 #include "app/menu/MenuTableViewController.h"
 
 #include "app/core/Config.h"
-#include "app/ui/Palette.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
+#include "app/ui/JsonListModel.h"
+#include "app/ui/Palette.h"
 #include "app/ui/ScreenFactory.h"
 #include "app/ui/Shell.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <array>
 
@@ -22,7 +26,11 @@ MenuTableViewController::MenuTableViewController(const ScreenContext& context, Q
     : Screen(context, parent)
     , m_profilePicture(Palette::userPicture())
     , m_background(palette()->menuBackground())
+    , m_rows(new JsonListModel(
+          { QStringLiteral("identifier"), QStringLiteral("title"), QStringLiteral("hidden") },
+          JsonListModel::Values::AsJson, this))
 {
+    refreshRows();
 }
 
 QStringList MenuTableViewController::menuItems() const
@@ -41,21 +49,22 @@ bool MenuTableViewController::rowHidden(int row) const
     return row == kHideableRow && preferences().alternativeLayout();
 }
 
-QVariantList MenuTableViewController::rows() const
+void MenuTableViewController::refreshRows()
 {
     const QStringList items = menuItems();
-    QVariantList rows;
+    QJsonArray rows;
     for (int row = 0; row < items.size(); ++row) {
         const int target = frontScreenOfRow(row);
         const QString title
             = target >= 0 ? ScreenFactory::frontScreens().at(target).title : QStringLiteral("راسلنا");
-        rows.append(QVariantMap {
+        rows.append(QJsonObject {
             { QStringLiteral("identifier"), items.at(row) },
             { QStringLiteral("title"), title },
             { QStringLiteral("hidden"), rowHidden(row) },
         });
     }
-    return rows;
+    if (rows != m_rows->array())
+        m_rows->replace(rows);
 }
 
 void MenuTableViewController::onWillAppear()
@@ -68,7 +77,7 @@ void MenuTableViewController::onWillAppear()
         emit profilePictureChanged();
     }
     // The alternative layout may have arrived with the last answer.
-    emit rowsChanged();
+    refreshRows();
 }
 
 void MenuTableViewController::onDidAppear()

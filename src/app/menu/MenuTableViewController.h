@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVariantList>
 
+class JsonListModel;
+
 // The side menu: eight rows, seven of them switch the front screen, one writes to support.
 // It is the drawer's content rather than a pushed screen, but has a screen's life cycle: the
 // drawer calls willAppear when it starts opening and didAppear once it is open.
@@ -14,11 +16,13 @@ class MenuTableViewController final : public Screen {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MenuTableViewController)
     QML_ELEMENT
+    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
     QML_UNCREATABLE("Created by the application")
 
     Q_PROPERTY(QStringList menuItems READ menuItems CONSTANT)
     // One entry per row: { identifier, title, hidden }.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One record per entry of `menuItems`: identifier, title, hidden (row 5 in the alternative layout).
+    Q_PROPERTY(JsonListModel* rows READ rows CONSTANT)
     Q_PROPERTY(QUrl profilePicture READ profilePicture NOTIFY profilePictureChanged)
     // The colour of the menu's view and `mainView`, repainted at every appearance.
     Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
@@ -29,7 +33,7 @@ public:
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("SideMenu.qml")); }
 
     [[nodiscard]] QStringList menuItems() const;
-    [[nodiscard]] QVariantList rows() const;
+    [[nodiscard]] JsonListModel* rows() const { return m_rows; }
     [[nodiscard]] QUrl profilePicture() const { return m_profilePicture; }
     [[nodiscard]] QColor background() const { return m_background; }
 
@@ -46,7 +50,6 @@ public:
     static const QString kContactMessage;
 
 signals:
-    void rowsChanged();
     void profilePictureChanged();
     void backgroundChanged();
 
@@ -55,6 +58,9 @@ protected:
     void onDidAppear() override;
 
 private:
+    void refreshRows();
+
+    JsonListModel* m_rows;
     void contact();
 
     QUrl m_profilePicture;

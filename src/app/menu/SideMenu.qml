@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora
@@ -29,7 +30,7 @@ Rectangle {
             borderColor: "white"
             borderWidth: 0.2
             // The placeholder until the account's picture is on disk.
-            source: request.localSource.toString().length > 0 ? request.localSource : root.controller.palette.userPicture
+            source: String(request.localSource).length > 0 ? request.localSource : root.controller.palette.userPicture
         }
         ImageRequest {
             id: request
@@ -48,21 +49,24 @@ Rectangle {
                 model: root.controller.rows
                 ItemDelegate {
                     id: row
-                    required property var modelData
                     required property int index
-                    objectName: "menuRow" + modelData.identifier
+                    required property string identifier
+                    required property string title
+                    required property bool hidden
+                    objectName: "menuRow" + identifier
                     width: rows.width
-                    height: modelData.hidden ? 0 : 50
-                    visible: !modelData.hidden
+                    height: hidden ? 0 : 50
+                    visible: !hidden
                     contentItem: Label {
-                        text: row.modelData.title
+                        text: row.title
                         textFormat: Text.PlainText
                         font.pixelSize: 17
                         color: "white"
+                        horizontalAlignment: Text.AlignRight
                         verticalAlignment: Text.AlignVCenter
                     }
                     background: Rectangle { color: row.down ? "#22ffffff" : "transparent" }
-                    onClicked: root.controller.selectRow(index)
+                    onClicked: root.controller.selectRow(row.index)
                 }
             }
         }

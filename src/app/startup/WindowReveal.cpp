@@ -1,5 +1,6 @@
 #include "app/startup/WindowReveal.h"
 
+#include "app/ui/JsonListModel.h"
 #include "app/ui/QmlShell.h"
 
 WindowReveal::WindowReveal(QmlShell* shell, std::chrono::milliseconds grace, QObject* parent)
@@ -10,9 +11,11 @@ WindowReveal::WindowReveal(QmlShell* shell, std::chrono::milliseconds grace, QOb
     connect(&m_grace, &QTimer::timeout, this, &WindowReveal::reveal);
     m_grace.start(grace);
     connect(shell, &QmlShell::progressChanged, this, &WindowReveal::progressChanged);
-    for (auto needsUser : { &QmlShell::alertChanged, &QmlShell::sheetChanged, &QmlShell::bannerChanged,
-             &QmlShell::menuOpenChanged, &QmlShell::modalsChanged })
+    for (auto needsUser : { &QmlShell::menuOpenChanged, &QmlShell::modalsChanged })
         connect(shell, needsUser, this, &WindowReveal::revealSoon);
+    connect(shell->alertDialog(), &ShellDialog::changed, this, &WindowReveal::revealSoon);
+    connect(shell->sheetDialog(), &ShellDialog::changed, this, &WindowReveal::revealSoon);
+    connect(shell->banners(), &JsonListModel::countChanged, this, &WindowReveal::revealSoon);
 }
 
 void WindowReveal::attach(QWindow* window)

@@ -2,11 +2,11 @@
 
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
+#include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
-#include "app/tour/Tour.h"
-#include "catalogue/ViewController.h"
 #include "app/ui/Shell.h"
+#include "catalogue/ViewController.h"
 
 namespace {
 
@@ -25,6 +25,19 @@ void addHomeFeedTourSteps(Tour& tour)
         QStringLiteral("home-feed-dark"), [](const ScreenContext& context) { showHomeFeed(context, false); });
     tour.addStep(
         QStringLiteral("home-feed-light"), [](const ScreenContext& context) { showHomeFeed(context, true); });
+    // The tour walks by the answers it gets: the first title of the first strip, whatever the
+    // server calls it.
+    tour.addStep(QStringLiteral("home-feed-first-title"), [](const ScreenContext& context) {
+        context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
+        context.shell->closeMenu(false);
+        std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
+        if (auto* feed = qobject_cast<ViewController*>(screen.get())) {
+            QObject::connect(
+                feed, &ViewController::feedChanged, feed, [feed] { feed->goToAnime(0); },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        context.shell->replaceFront(std::move(screen));
+    });
     // The server decides the layout with every answer, so the setting is switched on once the
     // feed has stored its own (the next answer switches it back).
     tour.addStep(QStringLiteral("home-feed-alternative"), [](const ScreenContext& context) {

@@ -1,17 +1,15 @@
 #include "app/tour/Tour.h"
 
+#include "app/core/LogCategories.h"
+#include "app/ui/QmlShell.h"
 #include "app/ui/ScreenContext.h"
 #include "platform/ImageLoader.h"
-#include "app/ui/QmlShell.h"
 #include "protocol/Api.h"
 
 #include <QDir>
 #include <QFont>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QQuickWindow>
-
-Q_LOGGING_CATEGORY(lcTour, "tavlora.tour")
 
 namespace {
 // How long the client must stay idle before a shot: covers a fade-in that starts at the end of
@@ -62,7 +60,7 @@ void Tour::runStep()
     qCInfo(lcTour) << "step" << m_steps.at(m_current).name;
     // An alert or a card left by the previous step would cover this one.
     m_shell.dropDialogs();
-    m_shell.dismissBanner();
+    m_shell.dismissAllBanners();
     if (m_steps.at(m_current).enter)
         m_steps.at(m_current).enter(m_context);
     m_stepClock.start();

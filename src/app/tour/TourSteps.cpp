@@ -1,7 +1,7 @@
+#include "app/tour/HomeFeedTourSteps.h"
+#include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
-#include "app/tour/Tour.h"
-#include "app/tour/HomeFeedTourSteps.h"
 #include "app/ui/Shell.h"
 
 // What the tour shows, in order. Each front screen is opened the way the side menu opens it;

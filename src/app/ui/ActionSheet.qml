@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora
@@ -10,22 +11,9 @@ Popup {
     id: sheet
 
     required property QmlShell shell
-    readonly property var model: shell.sheet
-    readonly property var actions: model.actions !== undefined ? model.actions : []
+    readonly property ShellDialog model: shell.sheet
     readonly property bool wide: parent ? parent.width >= 600 : false
-    readonly property bool popover: wide && model.hasAnchor === true
-    readonly property int cancelIndex: {
-        for (let i = 0; i < actions.length; ++i)
-            if (actions[i].style === "cancel")
-                return i
-        return -1
-    }
-    readonly property int firstShown: {
-        for (let i = 0; i < actions.length; ++i)
-            if (actions[i].style !== "cancel")
-                return i
-        return -1
-    }
+    readonly property bool popover: wide && model.hasAnchor
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
 
@@ -35,18 +23,20 @@ Popup {
     z: 50
     // Outside taps cancel (the cancel action's handler runs, if there is one).
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    onClosed: if (actions.length > 0) shell.answerSheet(cancelIndex)
+    onClosed: if (model.shown) shell.answerSheet(model.cancelAction)
     padding: 0
 
     width: popover ? 320 : Math.min(windowWidth - 16, 500)
-    x: popover ? Math.max(8, Math.min(windowWidth - width - 8, (model.anchorX || 0) - width / 2))
+    x: popover ? Math.max(8, Math.min(windowWidth - width - 8, model.anchor.x - width / 2))
                : (windowWidth - width) / 2
     // implicitHeight: the popup adjusts `height` itself to fit the window.
-    y: popover ? (model.arrowUp ? (model.anchorY || 0) + 10 : (model.anchorY || 0) - implicitHeight - 10)
+    y: popover ? (model.arrowUp ? model.anchor.y + 10 : model.anchor.y - implicitHeight - 10)
                : windowHeight - implicitHeight - 8
 
     background: Item {}
 
+    // The ids inside are only read by the popup's own bindings, so building them at once is fine.
+    // qmllint disable deferred-property-id
     contentItem: Column {
         spacing: 8
 
@@ -71,7 +61,7 @@ Popup {
                         id: titleLabel
                         width: parent.width - 24
                         visible: text.length > 0
-                        text: sheet.model.title !== undefined ? sheet.model.title : ""
+                        text: sheet.model.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -83,7 +73,7 @@ Popup {
                         id: messageLabel
                         width: parent.width - 24
                         visible: text.length > 0
-                        text: sheet.model.message !== undefined ? sheet.model.message : ""
+                        text: sheet.model.message
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -93,44 +83,46 @@ Popup {
                 }
 
                 Repeater {
-                    model: sheet.actions
+                    model: sheet.model.actions
                     SheetButton {
-                        required property var modelData
+                        id: action
                         required property int index
+                        required property string style
+                        required title
                         objectName: "sheetAction" + index
                         width: group.width
-                        visible: modelData.style !== "cancel"
-                        title: modelData.title
-                        destructive: modelData.style === "destructive"
-                        separator: header.visible || index !== sheet.firstShown
-                        onClicked: sheet.shell.answerSheet(index)
+                        visible: action.style !== "cancel"
+                        destructive: action.style === "destructive"
+                        separator: header.visible || action.index !== sheet.model.firstOtherAction
+                        onClicked: sheet.shell.answerSheet(action.index)
                     }
                 }
             }
         }
 
         SheetButton {
+            id: cancelButton
             objectName: "sheetCancel"
             width: sheet.width
-            visible: sheet.cancelIndex >= 0 && !sheet.popover
-            title: sheet.cancelIndex >= 0 ? sheet.actions[sheet.cancelIndex].title : ""
+            visible: sheet.model.cancelAction >= 0 && !sheet.popover
+            title: sheet.model.cancelTitle
             bold: true
-            background: Rectangle { radius: 13; color: parent.down ? "#e0e0e4" : "white" }
-            onClicked: sheet.shell.answerSheet(sheet.cancelIndex)
+            background: Rectangle { radius: 13; color: cancelButton.down ? "#e0e0e4" : "white" }
+            onClicked: sheet.shell.answerSheet(sheet.model.cancelAction)
         }
     }
 
     // Opened and closed from here rather than by a binding: a popup that closes itself (an
     // outside tap) would break a binding on `visible`.
     function sync() {
-        if (actions.length > 0)
+        if (model.shown)
             open()
         else
             close()
     }
     Connections {
-        target: sheet.shell
-        function onSheetChanged() { sheet.sync() }
+        target: sheet.model
+        function onChanged() { sheet.sync() }
     }
     Component.onCompleted: sync()
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The network-activity indicator: a small white spinner shown while requests run.
@@ -26,7 +27,7 @@ Item {
             transform: Rotation {
                 origin.x: spoke.width / 2
                 origin.y: indicator.height / 2
-                angle: index * 45
+                angle: spoke.index * 45
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -10,26 +11,17 @@ Popup {
     id: dialog
 
     required property QmlShell shell
-    readonly property var alert: shell.alert
-    readonly property var actions: alert.actions !== undefined ? alert.actions : []
-    readonly property var fields: alert.fields !== undefined ? alert.fields : []
-    readonly property bool hasPreferred: actions.some(a => a.preferred)
+    readonly property ShellDialog alert: shell.alert
 
-    function press(index) {
+    function press(index: int) {
         const texts = []
         for (let i = 0; i < fieldRepeater.count; ++i)
-            texts.push(fieldRepeater.itemAt(i).text)
+            texts.push((fieldRepeater.itemAt(i) as TextField).text)
         dialog.shell.answerAlert(index, texts)
-    }
-    function preferredIndex() {
-        for (let i = 0; i < actions.length; ++i)
-            if (actions[i].preferred)
-                return i
-        return actions.length === 1 ? 0 : -1
     }
 
     objectName: "alertDialog"
-    visible: actions.length > 0
+    visible: alert.shown
     modal: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: T.Overlay.overlay
@@ -39,6 +31,8 @@ Popup {
 
     background: Rectangle { radius: 14; color: "#f2f2f4" }
 
+    // The ids inside are only read by the popup's own functions, so building them at once is fine.
+    // qmllint disable deferred-property-id
     contentItem: Column {
         width: dialog.width
         spacing: 0
@@ -52,7 +46,7 @@ Popup {
                 objectName: "alertTitle"
                 width: parent.width - 32
                 visible: text.length > 0
-                text: dialog.alert.title !== undefined ? dialog.alert.title : ""
+                text: dialog.alert.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -64,7 +58,7 @@ Popup {
                 objectName: "alertMessage"
                 width: parent.width - 32
                 visible: text.length > 0
-                text: dialog.alert.message !== undefined ? dialog.alert.message : ""
+                text: dialog.alert.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -73,54 +67,60 @@ Popup {
             }
             Repeater {
                 id: fieldRepeater
-                model: dialog.fields
+                model: dialog.alert.fields
                 TextField {
-                    required property var modelData
+                    id: field
                     required property int index
+                    required property string placeholder
+                    required property bool secure
+                    required property bool numeric
+                    required text
                     objectName: "alertField" + index
                     width: parent.width - 32
-                    text: modelData.text
-                    placeholderText: modelData.placeholder
-                    echoMode: modelData.secure ? TextInput.Password : TextInput.Normal
-                    inputMethodHints: modelData.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
-                    validator: modelData.numeric ? digitsOnly : null
+                    placeholderText: field.placeholder
+                    echoMode: field.secure ? TextInput.Password : TextInput.Normal
+                    inputMethodHints: field.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
+                    validator: field.numeric ? digitsOnly : null
                     color: "#111"
                     background: Rectangle { color: "white"; border.color: "#c8c7cc"; radius: 4 }
-                    onAccepted: { const i = dialog.preferredIndex(); if (i >= 0) dialog.press(i) }
+                    onAccepted: if (dialog.alert.preferredAction >= 0) dialog.press(dialog.alert.preferredAction)
                 }
             }
         }
 
         Rectangle { width: parent.width; height: 1; color: "#d0d0d4" }
 
+        // Two actions side by side, the first at the right.
         Flow {
             width: parent.width
+            layoutDirection: Qt.RightToLeft
             Repeater {
-                model: dialog.actions
+                model: dialog.alert.actions
                 AbstractButton {
                     id: button
-                    required property var modelData
                     required property int index
+                    required property string title
+                    required property string style
+                    required property bool preferred
                     objectName: "alertAction" + index
-                    width: dialog.actions.length === 2 ? dialog.width / 2 : dialog.width
+                    width: dialog.alert.actionCount === 2 ? dialog.width / 2 : dialog.width
                     height: 46
                     onClicked: dialog.press(index)
                     contentItem: Label {
-                        text: button.modelData.title
+                        text: button.title
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                         font.pixelSize: 16
-                        font.bold: button.modelData.preferred
-                            || (!dialog.hasPreferred && button.modelData.style === "cancel")
-                        color: button.modelData.style === "destructive" ? "#ff3b30" : "#1a73e8"
+                        font.bold: button.preferred || (!dialog.alert.hasPreferred && button.style === "cancel")
+                        color: button.style === "destructive" ? "#ff3b30" : "#1a73e8"
                     }
                     background: Rectangle {
                         color: button.down ? "#e0e0e4" : "transparent"
-                        Rectangle { width: parent.width; height: 1; color: "#d0d0d4"; visible: button.index > 1 || (button.index === 1 && dialog.actions.length > 2) }
-                        // Between two side-by-side buttons (x is physical, not mirrored).
-                        Rectangle { x: parent.width - 1; width: 1; height: parent.height; color: "#d0d0d4"; visible: dialog.actions.length === 2 && button.index === 1 }
+                        Rectangle { width: parent.width; height: 1; color: "#d0d0d4"; visible: button.index > 1 || (button.index === 1 && dialog.alert.actionCount > 2) }
+                        // Between two side-by-side buttons: the second sits at the left.
+                        Rectangle { x: parent.width - 1; width: 1; height: parent.height; color: "#d0d0d4"; visible: dialog.alert.actionCount === 2 && button.index === 1 }
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A button for the navigation bar (views put them in their `barLeft` / `barRight`): a white
@@ -23,24 +24,22 @@ Rectangle {
         spacing: 4
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            visible: button.iconSource.toString() !== ""
+            visible: String(button.iconSource) !== ""
             source: button.iconSource
             sourceSize.width: button.iconSize
             sourceSize.height: button.iconSize
             width: button.iconSize
             height: button.iconSize
         }
-        // Made only while shown: a text style's first use loads its font, which start-up
+        // Laid out only while shown: a text style's first use loads its font, which start-up
         // need not wait for when the button is hidden (the back button on a root screen).
-        Loader {
+        Text {
             anchors.verticalCenter: parent.verticalCenter
-            active: button.text !== "" && button.visible
-            sourceComponent: Text {
-                text: button.text
-                textFormat: Text.PlainText
-                color: "white"
-                font.pixelSize: 16
-            }
+            visible: text !== ""
+            text: button.visible ? button.text : ""
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 16
         }
     }
 

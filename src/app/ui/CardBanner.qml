@@ -1,22 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
 
-// The card banner (QmlShell.banner) at the top of the window: warning, success or error. The
-// shell hides it when its time is up; a tap or a swipe (up or sideways) hides it earlier.
+// One card banner: warning, success or error. A tap, or a swipe up or sideways, dismisses it.
 Item {
     id: root
 
-    required property QmlShell shell
-    readonly property var banner: shell.banner
-    readonly property bool shown: banner.style !== undefined
+    required property string title
+    required property string text
+    required property string style
+    signal dismissed()
 
-    objectName: "cardBanner"
-    height: card.height + 16
-    z: 60
-    visible: shown || slide.running
-    y: shown ? 0 : -height
-    Behavior on y { NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic } }
+    height: card.height + 8
 
     Rectangle {
         id: card
@@ -25,9 +20,8 @@ Item {
         width: root.width - 16
         height: content.implicitHeight + 24
         radius: 10
-        color: root.banner.style === "success" ? "#2e9e5b"
-             : root.banner.style === "error" ? "#d64541" : "#f0a023"
-        opacity: 1 - Math.min(0.6, Math.abs(drag.translation.x) / root.width)
+        color: root.style === "success" ? "#2e9e5b" : root.style === "error" ? "#d64541" : "#f0a023"
+        opacity: 1 - Math.min(0.6, Math.abs(drag.translation.x) / Math.max(1, root.width))
 
         Column {
             id: content
@@ -39,9 +33,10 @@ Item {
             Label {
                 width: parent.width
                 visible: text.length > 0
-                text: root.banner.title !== undefined ? root.banner.title : ""
+                text: root.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignRight
                 font.bold: true
                 font.pixelSize: 16
                 color: "white"
@@ -49,9 +44,10 @@ Item {
             Label {
                 width: parent.width
                 visible: text.length > 0
-                text: root.banner.text !== undefined ? root.banner.text : ""
+                text: root.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignRight
                 font.pixelSize: 14
                 color: "white"
             }
@@ -59,7 +55,7 @@ Item {
 
         TapHandler {
             objectName: "bannerTap"
-            onTapped: root.shell.dismissBanner()
+            onTapped: root.dismissed()
         }
         DragHandler {
             id: drag
@@ -67,7 +63,7 @@ Item {
             target: null
             onActiveChanged: {
                 if (!active && (translation.y < -20 || Math.abs(translation.x) > root.width / 4))
-                    root.shell.dismissBanner()
+                    root.dismissed()
             }
         }
     }

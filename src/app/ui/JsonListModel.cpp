@@ -3,8 +3,14 @@
 #include "protocol/AnswerReader.h"
 
 JsonListModel::JsonListModel(QStringList keys, QObject* parent)
+    : JsonListModel(std::move(keys), Values::AsText, parent)
+{
+}
+
+JsonListModel::JsonListModel(QStringList keys, Values values, QObject* parent)
     : QAbstractListModel(parent)
     , m_keys(std::move(keys))
+    , m_values(values)
 {
 }
 
@@ -35,6 +41,8 @@ QVariant JsonListModel::data(const QModelIndex& index, int role) const
     const int key = role - KeyRole;
     if (key < 0 || key >= m_keys.size())
         return {};
+    if (m_values == Values::AsJson)
+        return record(index.row()).value(m_keys.at(key)).toVariant();
     return answer::text(record(index.row()), m_keys.at(key)).value_or(QString());
 }
 

@@ -31,8 +31,13 @@ public:
     };
     Q_ENUM(Role)
 
+    // What a role gives: the key's text (server records, shown as plain text whatever their
+    // kind), or the key's JSON value as it is (the client's own lists, with booleans and numbers).
+    enum class Values { AsText, AsJson };
+
     // `keys` are the record keys the views read, in role order.
     explicit JsonListModel(QStringList keys, QObject* parent = nullptr);
+    JsonListModel(QStringList keys, Values values, QObject* parent = nullptr);
 
     [[nodiscard]] const QJsonArray& array() const { return m_array; }
     [[nodiscard]] int count() const { return int(m_array.size()); }
@@ -51,5 +56,6 @@ signals:
 
 private:
     QStringList m_keys;
+    Values m_values = Values::AsText;
     QJsonArray m_array;
 };

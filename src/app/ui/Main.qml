@@ -1,8 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
 // The window: the drawer's front stack, modal stacks over it and, on top, the side menu and the
-// shell's alerts, sheets, banner and overlay. Everything is right to left.
+// shell's alerts, sheets, banners and overlay.
+//
+// Sides are written as they are drawn: nothing in the client mirrors its layout, so `left`,
+// `right`, `Text.AlignRight` and `x` mean what they say on screen. The interface reads from the
+// right, so a view puts its leading things at the right (anchors.right, Text.AlignRight, Row and
+// ListView with `layoutDirection: Qt.RightToLeft`); numbers, addresses and timelines stay
+// left-to-right.
 // Start-up only pays for what the first screen shows: the stacks are plain Qt Quick, and the
 // parts built on Qt Quick Controls come in once the first frame is out or when first needed.
 Window {
@@ -16,9 +23,6 @@ Window {
     visible: true
     title: "تافلورا"
     color: menu.palette.background
-    // On the window's own content item, so that the popups' overlay is mirrored too.
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     Item {
         id: content
@@ -26,7 +30,11 @@ Window {
 
         NavigationStackView {
             objectName: "frontStack"
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height
+            // The front slides away to the left to uncover the menu at the right, and follows
+            // the finger while the menu is pulled open or pushed closed.
+            x: -window.shell.menuOffset
             stack: window.shell.front
             shell: window.shell
         }
@@ -50,24 +58,35 @@ Window {
             }
         }
 
-        // Built the first time a screen waits for an answer, then kept.
-        OnDemandLoader {
+        // Built from its file the first time a screen waits for an answer, then kept.
+        Loader {
+            id: progress
             anchors.fill: parent
             z: 1
-            needed: window.shell.progressVisible
-            sourceComponent: ProgressOverlay { shell: window.shell }
+            readonly property bool needed: window.shell.progressVisible
+            function build() {
+                if (needed && status === Loader.Null)
+                    setSource("ProgressOverlay.qml", { shell: window.shell })
+            }
+            onNeededChanged: build()
+            Component.onCompleted: build()
         }
 
         // Loaded by its address, not named as a type here: a type named in this file would be
         // compiled with the window, Qt Quick Controls and all.
-        OnDemandLoader {
+        Loader {
             id: overlays
             anchors.fill: parent
             // Needed now: the menu or one of the shell's overlays was asked for; otherwise soon
             // after the first frame, so that the menu's pan gesture is ready.
-            needed: overlaysSoon.fired || window.shell.menuOpen || window.shell.banner.style !== undefined
-                    || window.shell.sheet.actions !== undefined || window.shell.alert.actions !== undefined
-            onActiveChanged: setSource("WindowOverlays.qml", { shell: window.shell, menu: window.menu })
+            readonly property bool needed: overlaysSoon.fired || window.shell.menuOpen || window.shell.banners.count > 0
+                                           || window.shell.sheet.shown || window.shell.alert.shown
+            function build() {
+                if (needed && status === Loader.Null)
+                    setSource("WindowOverlays.qml", { shell: window.shell, menu: window.menu })
+            }
+            onNeededChanged: build()
+            Component.onCompleted: build()
         }
     }
 
@@ -79,7 +98,7 @@ Window {
     }
     Connections {
         target: window
-        enabled: !overlays.active
+        enabled: overlays.status === Loader.Null
         function onFrameSwapped() { overlaysSoon.start() }
     }
 }

@@ -1,25 +1,40 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
 // The navigation bar: the blue gradient from left to right, a white title, on the right the
 // back button "رجوع" or, on the root of the front stack, the menu button. A view may add its
-// own buttons through two optional properties, `barLeft` and `barRight` (Components).
+// own buttons (ScreenView's `barLeft` and `barRight`).
 Rectangle {
     id: bar
 
     property Screen screen
-    property Item view
+    property ScreenView view
     property bool showBack: false
     property bool showMenu: false
     property bool busy: false
     property string backTitle
 
+    // The view's own buttons stay the view's; the bar only lends them a place while it is on top.
+    property Item shownLeft: null
+    property Item shownRight: null
+    function showViewItems() {
+        if (shownLeft)
+            shownLeft.parent = null
+        if (shownRight)
+            shownRight.parent = null
+        shownLeft = view ? view.barLeft : null
+        shownRight = view ? view.barRight : null
+        if (shownLeft)
+            shownLeft.parent = leftSlot
+        if (shownRight)
+            shownRight.parent = rightSlot
+    }
+    onViewChanged: showViewItems()
+    Component.onCompleted: showViewItems()
+
     signal backClicked()
     signal menuClicked()
-
-    // The bar is laid out physically: its sides are fixed whatever the text direction.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     implicitHeight: 52
     gradient: Gradient {
@@ -49,9 +64,11 @@ Rectangle {
             iconSize: 26
             onClicked: bar.menuClicked()
         }
-        Loader {
+        Item {
+            id: rightSlot
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: bar.view && bar.view.barRight !== undefined ? bar.view.barRight : null
+            width: childrenRect.width
+            height: childrenRect.height
         }
     }
 
@@ -62,9 +79,11 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
-        Loader {
+        Item {
+            id: leftSlot
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: bar.view && bar.view.barLeft !== undefined ? bar.view.barLeft : null
+            width: childrenRect.width
+            height: childrenRect.height
         }
         ActivityIndicator {
             objectName: "networkActivity"

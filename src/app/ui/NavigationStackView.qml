@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
@@ -11,7 +12,7 @@ Item {
     required property NavigationStack stack
     required property QmlShell shell
     // The view on top, for the bar's own buttons.
-    readonly property Item currentItem: pages.length > 0 ? pages[pages.length - 1] : null
+    readonly property ScreenView currentItem: pages.length > 0 ? pages[pages.length - 1] as ScreenView : null
     // The views in stack order; replaced, never changed in place, so `currentItem` follows.
     property var pages: []
 

@@ -1,13 +1,16 @@
 #include "app/ui/QmlShell.h"
 
-#include "app/ui/Screen.h"
+#include "app/core/LogCategories.h"
+#include "app/ui/JsonListModel.h"
 #include "app/ui/NavigationStack.h"
+#include "app/ui/Screen.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
-#include <QLoggingCategory>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,8 +18,6 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUrlQuery>
-
-Q_LOGGING_CATEGORY(lcShell, "tavlora.shell")
 
 const QString QmlShell::kFontFamily = QStringLiteral("Noto Sans Arabic");
 
@@ -52,10 +53,13 @@ QmlShell::QmlShell(QQmlEngine* engine, QObject* parent)
     : Shell(parent)
     , m_engine(engine)
     , m_front(std::make_unique<NavigationStack>(true, true, [this](Screen* s) { return makeView(s); }))
+    , m_alertDialog(new ShellDialog(this))
+    , m_sheetDialog(new ShellDialog(this))
+    , m_banners(new JsonListModel({ QStringLiteral("bannerId"), QStringLiteral("title"),
+                                      QStringLiteral("text"), QStringLiteral("style") },
+          JsonListModel::Values::AsJson, this))
 {
     QQmlEngine::setObjectOwnership(m_front.get(), QQmlEngine::CppOwnership);
-    m_bannerTimer.setSingleShot(true);
-    connect(&m_bannerTimer, &QTimer::timeout, this, &QmlShell::dismissBanner);
 }
 
 QmlShell::~QmlShell()
@@ -115,11 +119,11 @@ QQuickItem* QmlShell::makeView(Screen* screen)
     return item;
 }
 
-QList<QObject*> QmlShell::modals() const
+QVariantList QmlShell::modals() const
 {
-    QList<QObject*> list;
+    QVariantList list;
     for (const auto& modal : m_modals)
-        list.append(modal.get());
+        list.append(QVariant::fromValue(modal.get()));
     return list;
 }
 
@@ -257,6 +261,13 @@ void QmlShell::closeMenu(bool)
 {
     setMenuOpen(false);
 }
+void QmlShell::setMenuOffset(double offset)
+{
+    if (qFuzzyCompare(offset + 1, m_menuOffset + 1))
+        return;
+    m_menuOffset = offset;
+    emit menuOffsetChanged();
+}
 void QmlShell::toggleMenu(bool)
 {
     setMenuOpen(!m_menuOpen);
@@ -269,15 +280,14 @@ void QmlShell::dropDialogs()
     if (m_dialogs.empty())
         return;
     m_dialogs.clear();
-    emit alertChanged();
-    emit sheetChanged();
+    showFrontDialog();
 }
 
 void QmlShell::alert(const Alert& alert)
 {
     m_dialogs.push_back(Dialog { false, alert, std::nullopt, nullptr });
     if (m_dialogs.size() == 1)
-        emit alertChanged();
+        showFrontDialog();
 }
 
 void QmlShell::actionSheet(Screen* from, const Sheet& sheet)
@@ -285,65 +295,35 @@ void QmlShell::actionSheet(Screen* from, const Sheet& sheet)
     m_dialogs.push_back(
         Dialog { true, Alert { sheet.title, sheet.message, sheet.actions, {} }, sheet.anchor, from });
     if (m_dialogs.size() == 1)
-        emit sheetChanged();
+        showFrontDialog();
 }
 
-QVariantMap QmlShell::describe(const Dialog& dialog) const
+void QmlShell::showFrontDialog()
 {
-    QVariantList actions;
-    for (const Action& action : dialog.alert.actions) {
-        actions.append(QVariantMap {
-            { QStringLiteral("title"), action.title },
-            { QStringLiteral("style"), styleName(action.style) },
-            { QStringLiteral("preferred"), action.preferred },
-        });
+    if (m_dialogs.empty()) {
+        m_alertDialog->clear();
+        m_sheetDialog->clear();
+        return;
     }
-    QVariantList fields;
-    for (const Field& field : dialog.alert.fields) {
-        fields.append(QVariantMap {
-            { QStringLiteral("placeholder"), field.placeholder },
-            { QStringLiteral("text"), field.text },
-            { QStringLiteral("secure"), field.secure },
-            { QStringLiteral("numeric"), field.numeric },
-        });
-    }
-    QVariantMap map {
-        { QStringLiteral("title"), dialog.alert.title },
-        { QStringLiteral("message"), dialog.alert.message },
-        { QStringLiteral("actions"), actions },
-        { QStringLiteral("fields"), fields },
-    };
+    const Dialog& dialog = m_dialogs.front();
+    ShellDialog::Content content { dialog.alert.title, dialog.alert.message, {}, {} };
+    for (const Action& action : dialog.alert.actions)
+        content.actions.append({ action.title, styleName(action.style), action.preferred });
+    for (const Field& field : dialog.alert.fields)
+        content.fields.append({ field.placeholder, field.text, field.secure, field.numeric });
     if (dialog.isSheet) {
-        QPointF point;
-        bool anchored = false;
         if (dialog.anchor && dialog.from) {
             if (NavigationStack* stack = stackOf(dialog.from)) {
                 if (QQuickItem* view = stack->viewOf(dialog.from)) {
-                    point = view->mapToScene(dialog.anchor->point);
-                    anchored = true;
+                    content.anchor = view->mapToScene(dialog.anchor->point);
+                    content.hasAnchor = true;
                 }
             }
         }
-        map.insert(QStringLiteral("hasAnchor"), anchored);
-        map.insert(QStringLiteral("anchorX"), point.x());
-        map.insert(QStringLiteral("anchorY"), point.y());
-        map.insert(QStringLiteral("arrowUp"), !dialog.anchor || dialog.anchor->arrow == Anchor::Arrow::Up);
+        content.arrowUp = !dialog.anchor || dialog.anchor->arrow == Anchor::Arrow::Up;
     }
-    return map;
-}
-
-QVariantMap QmlShell::currentAlert() const
-{
-    if (m_dialogs.empty() || m_dialogs.front().isSheet)
-        return {};
-    return describe(m_dialogs.front());
-}
-
-QVariantMap QmlShell::currentSheet() const
-{
-    if (m_dialogs.empty() || !m_dialogs.front().isSheet)
-        return {};
-    return describe(m_dialogs.front());
+    (dialog.isSheet ? m_alertDialog : m_sheetDialog)->clear();
+    (dialog.isSheet ? m_sheetDialog : m_alertDialog)->show(content);
 }
 
 void QmlShell::answerAlert(int action, const QStringList& fieldTexts)
@@ -362,33 +342,63 @@ void QmlShell::answer(bool sheet, int action, const QStringList& fieldTexts)
     const Dialog shown = m_dialogs.front();
     m_dialogs.pop_front();
     // The dialog closes before its action runs; the next one in the queue shows.
-    emit sheet ? sheetChanged() : alertChanged();
-    if (!m_dialogs.empty())
-        emit m_dialogs.front().isSheet ? sheetChanged() : alertChanged();
+    showFrontDialog();
     if (action >= 0 && action < shown.alert.actions.size() && shown.alert.actions.at(action).handler)
         shown.alert.actions.at(action).handler(fieldTexts);
 }
 
-// ---- Banner, overlay, indicator --------------------------------------------------------------
+// ---- Banners, overlay, indicator -------------------------------------------------------------
 
 void QmlShell::banner(const Banner& banner)
 {
-    m_banner = QVariantMap {
-        { QStringLiteral("title"), banner.title },
-        { QStringLiteral("text"), banner.text },
-        { QStringLiteral("style"), styleName(banner.style) },
-    };
-    m_bannerTimer.start(int(std::clamp(banner.seconds, 0.1, 86400.0) * 1000));
-    emit bannerChanged();
+    // Banners stack, newest on top, each with its own time: a long one must not hide a short
+    // one behind it, and a new one must not take an earlier one's place before it was seen.
+    const int id = m_nextBannerId++;
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, id] { dismissBanner(id); });
+    timer->start(int(std::clamp(banner.seconds, 0.1, 86400.0) * 1000));
+    m_bannerTimers.insert(id, timer);
+
+    QJsonArray shown = m_banners->array();
+    shown.prepend(QJsonObject { { QStringLiteral("bannerId"), id }, { QStringLiteral("title"), banner.title },
+        { QStringLiteral("text"), banner.text }, { QStringLiteral("style"), styleName(banner.style) } });
+    m_banners->replace(shown);
 }
 
-void QmlShell::dismissBanner()
+void QmlShell::dismissBanner(int bannerId)
 {
-    m_bannerTimer.stop();
-    if (m_banner.isEmpty())
-        return;
-    m_banner.clear();
-    emit bannerChanged();
+    // The timer may be the one calling: it goes once its signal has returned.
+    if (QTimer* timer = m_bannerTimers.take(bannerId)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    QJsonArray shown = m_banners->array();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).toObject().value(QStringLiteral("bannerId")).toInt() == bannerId) {
+            shown.removeAt(i);
+            m_banners->replace(shown);
+            return;
+        }
+    }
+}
+
+void QmlShell::dismissAllBanners()
+{
+    for (QTimer* timer : std::as_const(m_bannerTimers)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_bannerTimers.clear();
+    m_banners->clear();
+}
+
+QStringList QmlShell::bannerTexts() const
+{
+    QStringList texts;
+    for (const QJsonValue& banner : m_banners->array())
+        texts.append(banner.toObject().value(QStringLiteral("text")).toString());
+    return texts;
 }
 
 void QmlShell::showProgress(QObject* owner, const Progress& progress)

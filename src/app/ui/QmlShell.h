@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/ui/Shell.h"
+#include "app/ui/ShellDialog.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class JsonListModel;
 class NavigationStack;
 class QQmlEngine;
 class QQuickItem;
@@ -26,17 +29,19 @@ class QmlShell final : public Shell {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
     Q_MOC_INCLUDE("app/ui/NavigationStack.h")
+    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
 
     Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged)
-    Q_PROPERTY(QList<QObject*> modals READ modals NOTIFY modalsChanged)
+    Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
     Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
-    // The alert and the sheet on display, or an empty map: title, message, actions (title,
-    // style "default" | "cancel" | "destructive", preferred), fields (placeholder, text, secure,
-    // numeric); sheets add hasAnchor, anchorX, anchorY (window coordinates) and arrowUp.
-    Q_PROPERTY(QVariantMap alert READ currentAlert NOTIFY alertChanged)
-    Q_PROPERTY(QVariantMap sheet READ currentSheet NOTIFY sheetChanged)
-    // title, text, style ("warning" | "success" | "error"), or an empty map.
-    Q_PROPERTY(QVariantMap banner READ currentBanner NOTIFY bannerChanged)
+    // How far the side menu is uncovered, in pixels (the drawer writes it as it moves).
+    Q_PROPERTY(double menuOffset READ menuOffset WRITE setMenuOffset NOTIFY menuOffsetChanged)
+    // The alert and the sheet on display (at most one of them is shown at a time).
+    Q_PROPERTY(ShellDialog* alert READ alertDialog CONSTANT)
+    Q_PROPERTY(ShellDialog* sheet READ sheetDialog CONSTANT)
+    // The card banners on display, newest first: bannerId, title, text, style ("warning" |
+    // "success" | "error").
+    Q_PROPERTY(JsonListModel* banners READ banners CONSTANT)
     Q_PROPERTY(bool progressVisible READ progressVisible NOTIFY progressChanged)
     Q_PROPERTY(bool progressRing READ progressRing NOTIFY progressChanged)
     Q_PROPERTY(double progressValue READ progressValue NOTIFY progressChanged)
@@ -57,12 +62,17 @@ public:
     void attachWindow(QQuickWindow* window);
 
     [[nodiscard]] NavigationStack* front() const { return m_front.get(); }
-    [[nodiscard]] QList<QObject*> modals() const;
+    // The modal stacks (NavigationStack), bottom first.
+    [[nodiscard]] QVariantList modals() const;
     [[nodiscard]] bool menuOpen() const { return m_menuOpen; }
     void setMenuOpen(bool open);
-    [[nodiscard]] QVariantMap currentAlert() const;
-    [[nodiscard]] QVariantMap currentSheet() const;
-    [[nodiscard]] QVariantMap currentBanner() const { return m_banner; }
+    [[nodiscard]] double menuOffset() const { return m_menuOffset; }
+    void setMenuOffset(double offset);
+    [[nodiscard]] ShellDialog* alertDialog() const { return m_alertDialog; }
+    [[nodiscard]] ShellDialog* sheetDialog() const { return m_sheetDialog; }
+    [[nodiscard]] JsonListModel* banners() const { return m_banners; }
+    // The texts of the banners on display, newest first.
+    [[nodiscard]] QStringList bannerTexts() const;
     [[nodiscard]] bool progressVisible() const { return !m_progressOwners.isEmpty(); }
     [[nodiscard]] bool progressRing() const { return m_progress.kind == Progress::Kind::Ring; }
     [[nodiscard]] double progressValue() const { return m_progress.value; }
@@ -79,7 +89,8 @@ public:
     // From QML.
     Q_INVOKABLE void answerAlert(int action, const QStringList& fieldTexts);
     Q_INVOKABLE void answerSheet(int action);
-    Q_INVOKABLE void dismissBanner();
+    Q_INVOKABLE void dismissBanner(int bannerId);
+    void dismissAllBanners();
 
     // Shell.
     void alert(const Alert& alert) override;
@@ -107,9 +118,7 @@ signals:
     void frontChanged();
     void modalsChanged();
     void menuOpenChanged();
-    void alertChanged();
-    void sheetChanged();
-    void bannerChanged();
+    void menuOffsetChanged();
     void progressChanged();
     void networkActivityChanged();
 
@@ -126,7 +135,7 @@ private:
         std::optional<Anchor> anchor;
         QPointer<Screen> from;
     };
-    [[nodiscard]] QVariantMap describe(const Dialog& dialog) const;
+    void showFrontDialog();
     void answer(bool sheet, int action, const QStringList& fieldTexts);
 
     QQmlEngine* m_engine;
@@ -134,10 +143,14 @@ private:
     std::unique_ptr<NavigationStack> m_front;
     std::vector<std::unique_ptr<NavigationStack>> m_modals;
     std::deque<Dialog> m_dialogs;
-    QVariantMap m_banner;
-    QTimer m_bannerTimer;
+    ShellDialog* m_alertDialog;
+    ShellDialog* m_sheetDialog;
+    JsonListModel* m_banners;
+    QHash<int, QTimer*> m_bannerTimers;
+    int m_nextBannerId = 1;
     QList<QObject*> m_progressOwners;
     Progress m_progress;
     bool m_networkActivity = false;
     bool m_menuOpen = false;
+    double m_menuOffset = 0;
 };

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
@@ -45,7 +46,7 @@ Item {
                 fadeIn.restart()
             }
         }
-        NumberAnimation on opacity { id: fadeIn; running: false; from: 0; to: 1; duration: 500 }
+        NumberAnimation { id: fadeIn; target: picture; property: "opacity"; from: 0; to: 1; duration: 500 }
     }
 
     // Above whatever a user of this item lays over the picture.

@@ -1,16 +1,14 @@
 #include "app/ui/Screen.h"
 
-#include "app/ui/Palette.h"
+#include "app/core/LogCategories.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
 #include "app/core/Router.h"
-#include "app/ui/ScreenFactory.h"
-#include "platform/Connectivity.h"
+#include "app/ui/Palette.h"
 #include "app/ui/Shell.h"
+#include "platform/Connectivity.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcScreen, "tavlora.screen")
+#include <QMetaProperty>
 
 const QString Screen::kOk = QStringLiteral("موافق");
 const QString Screen::kCancel = QStringLiteral("إلغاء");
@@ -47,12 +45,45 @@ QUrl Screen::moduleUrl(const QString& fileName)
     return QUrl(QStringLiteral("qrc:/Tavlora/") + fileName);
 }
 
-void Screen::setInputs(const QVariantMap& inputs)
+QStringList Screen::inputNames() const
 {
+    QStringList names;
+    const QMetaObject* meta = metaObject();
+    for (int i = Screen::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        if (meta->property(i).isWritable())
+            names.append(QString::fromLatin1(meta->property(i).name()));
+    }
+    return names;
+}
+
+QStringList Screen::requiredInputNames() const
+{
+    QStringList names;
+    const QMetaObject* meta = metaObject();
+    for (int i = Screen::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        if (meta->property(i).isWritable() && meta->property(i).isRequired())
+            names.append(QString::fromLatin1(meta->property(i).name()));
+    }
+    return names;
+}
+
+QString Screen::setInputs(const QVariantMap& inputs)
+{
+    const QStringList declared = inputNames();
+    for (auto it = inputs.begin(); it != inputs.end(); ++it) {
+        if (!declared.contains(it.key()))
+            return QStringLiteral("no input named %1 (inputs: %2)")
+                .arg(it.key(), declared.join(QStringLiteral(", ")));
+    }
+    for (const QString& name : requiredInputNames()) {
+        if (!inputs.contains(name))
+            return QStringLiteral("the required input %1 is missing").arg(name);
+    }
     for (auto it = inputs.begin(); it != inputs.end(); ++it) {
         setProperty(it.key().toUtf8().constData(), it.value());
         m_inputs.insert(it.key(), it.value());
     }
+    return {};
 }
 
 void Screen::load()
@@ -124,82 +155,45 @@ void Screen::showAlert(const QString& title, const QString& message)
     shell().alert(alert);
 }
 
-void Screen::receiveEPNotification(const QVariantMap& info)
-{
-    openRoutedEpisode(info, true);
-}
-
-void Screen::openRoutedEpisode(const QVariantMap& info, bool withImage)
-{
-    // A key the dictionary lacks leaves that input empty; the dictionary never carries image300.
-    QVariantMap inputs {
-        { QStringLiteral("epID"), info.value(QStringLiteral("epid")).toString() },
-        { QStringLiteral("animeID"), info.value(QStringLiteral("animeID")).toString() },
-        { QStringLiteral("animeName"), info.value(QStringLiteral("animeName")).toString() },
-        { QStringLiteral("epName"), info.value(QStringLiteral("epName")).toString() },
-        { QStringLiteral("epImage300"), info.value(QStringLiteral("image300")).toString() },
-    };
-    if (withImage)
-        inputs.insert(QStringLiteral("epImage"), info.value(QStringLiteral("image170")).toString());
-    shell().push(this, factory().create(QStringLiteral("EPDetails"), inputs), true);
-}
-
-void Screen::receiveNewsNotification(const QVariantMap& info)
-{
-    const QVariantMap inputs {
-        { QStringLiteral("newsID"), info.value(QStringLiteral("newsID")).toString() },
-        { QStringLiteral("newsTitle"), info.value(QStringLiteral("newsTitle")).toString() },
-    };
-    shell().push(this, factory().create(QStringLiteral("newsDetails"), inputs), true);
-}
-
 void Screen::toggleMenu()
 {
     shell().toggleMenu(true);
 }
 
-bool Screen::beginWaited()
+bool Screen::sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options)
 {
     if (!connected()) {
+        if (options.whenOffline)
+            options.whenOffline();
         showAlert(kNoConnection, QString());
         return false;
     }
-    shell().showProgress(this, Shell::Progress {});
+    const WaitOptions::Overlay overlay = options.overlay;
+    if (overlay == WaitOptions::Overlay::Shown)
+        shell().showProgress(this, Shell::Progress {});
     shell().setNetworkActivity(true);
-    return true;
-}
-
-void Screen::endWaited()
-{
-    shell().hideProgress(this);
-    shell().setNetworkActivity(false);
-}
-
-void Screen::failWaited()
-{
-    endWaited();
-    showAlert(kConnectionError, kTryAgain);
-}
-
-bool Screen::sendWaited(
-    Api::Server server, const QVariantMap& params, Api::JsonHandler apply, std::function<void()> afterFailure)
-{
-    if (!beginWaited())
-        return false;
     api().send(
-        server, params, this,
-        [this, apply = std::move(apply)](const QJsonObject& answer) {
-            endWaited();
+        request, this,
+        [this, overlay, apply = std::move(apply)](const QJsonObject& answer) {
+            endWaited(overlay);
             if (apply)
                 apply(answer);
         },
-        [this, afterFailure = std::move(afterFailure)](const QString& reason) {
+        [this, overlay, afterFailure = std::move(options.afterFailure)](const QString& reason) {
             qCInfo(lcScreen) << m_identifier << "request failed:" << reason;
-            failWaited();
+            endWaited(overlay);
+            showAlert(kConnectionError, kTryAgain);
             if (afterFailure)
                 afterFailure();
         });
     return true;
+}
+
+void Screen::endWaited(WaitOptions::Overlay overlay)
+{
+    if (overlay == WaitOptions::Overlay::Shown)
+        shell().hideProgress(this);
+    shell().setNetworkActivity(false);
 }
 
 void Screen::startListening()

@@ -2,11 +2,13 @@
 
 #include "app/ui/ScreenContext.h"
 #include "protocol/Api.h"
+#include "protocol/Request.h"
 
 #include <QFlags>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +18,16 @@
 class ImageLoader;
 class Palette;
 class Shell;
+
+// How a screen waits for a request (Screen::sendWaited).
+struct WaitOptions {
+    enum class Overlay { Shown, Hidden };
+    Overlay overlay = Overlay::Shown;
+    // Runs before the offline alert (a pull-to-refresh ends its animation there).
+    std::function<void()> whenOffline;
+    // Runs after the connection-error alert.
+    std::function<void()> afterFailure;
+};
 
 // The controller half of a screen (the view half is one QML file, `viewUrl`). It owns the
 // screen's state, runs its requests and decides every text, alert and navigation; the view only
@@ -66,10 +78,13 @@ public:
     // "qrc:/Tavlora/<fileName>": where the module puts every QML file of src/.
     [[nodiscard]] static QUrl moduleUrl(const QString& fileName);
 
-    // Inputs: each entry is written to the property of that name (a declared Q_PROPERTY, or a
-    // dynamic property when the screen declares none). The map is kept for the recording shell
-    // and the placeholder screen.
-    void setInputs(const QVariantMap& inputs);
+    // Inputs are the writable properties a screen class declares itself (not those of Screen);
+    // the ones declared REQUIRED must be given. `setInputs` writes them before the screen is
+    // shown and refuses a name the screen does not declare or a missing required one: it then
+    // writes nothing and gives the reason. The given map is kept for the recording shell.
+    [[nodiscard]] virtual QStringList inputNames() const;
+    [[nodiscard]] virtual QStringList requiredInputNames() const;
+    [[nodiscard]] QString setInputs(const QVariantMap& inputs);
     [[nodiscard]] QVariantMap inputs() const { return m_inputs; }
 
     // Life cycle, called by the navigation stack (and directly by tests). `load` runs once;
@@ -85,9 +100,10 @@ public:
     [[nodiscard]] bool connected() const;
     // `showalertWithTitle:message:`: one "موافق" button that only closes the alert.
     Q_INVOKABLE void showAlert(const QString& title, const QString& message);
-    // The routed notifications: open the episode / news screen on this screen's stack.
-    virtual void receiveEPNotification(const QVariantMap& info);
-    virtual void receiveNewsNotification(const QVariantMap& info);
+    // The routed notifications, for the screens that listen (setRoutes): each opens the episode
+    // or news screen on its own stack, through EpisodeOpening and NewsOpening.
+    virtual void receiveEPNotification(const QVariantMap& /*info*/) { }
+    virtual void receiveNewsNotification(const QVariantMap& /*info*/) { }
 
     // The menu button of front screens.
     Q_INVOKABLE void toggleMenu();
@@ -118,22 +134,11 @@ protected:
     // Which routing messages this screen answers while on display (none by default).
     void setRoutes(Routes routes) { m_routes = routes; }
 
-    // Opens "EPDetails" for a routed "openEPview" dictionary; `withImage` false leaves `epImage`
-    // unset (the home feed's receiver).
-    void openRoutedEpisode(const QVariantMap& info, bool withImage);
-
-    // A request the user waits for, in the five shared steps: connectivity alert, overlay,
-    // activity indicator, send, then hide both and apply the answer or show the connection-error
-    // alert (and run `afterFailure`, when given, after the alert). Returns false when offline
-    // (nothing sent).
-    bool sendWaited(Api::Server server, const QVariantMap& params, Api::JsonHandler apply,
-        std::function<void()> afterFailure = {});
-    // The same steps in pieces, for requests whose answer or failure text differs: `beginWaited`
-    // does steps 1-3 (false when offline), `endWaited` hides the overlay and the indicator.
-    bool beginWaited();
-    void endWaited();
-    // endWaited + the connection-error alert.
-    void failWaited();
+    // A request the user waits for, in the shared steps: the connectivity check (offline: the
+    // "no connection" alert, nothing sent), the progress overlay unless the options say
+    // otherwise, the activity indicator, the request; then both are hidden and the answer is
+    // applied, or the connection-error alert is shown. Returns false when offline.
+    bool sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options = {});
 
     [[nodiscard]] const ScreenContext& context() const { return m_context; }
     [[nodiscard]] Preferences& preferences() const { return *m_context.preferences; }
@@ -146,6 +151,7 @@ private:
     void setIdentifier(const QString& identifier) { m_identifier = identifier; }
     void startListening();
     void stopListening();
+    void endWaited(WaitOptions::Overlay overlay);
 
     ScreenContext m_context;
     QString m_identifier;

@@ -30,13 +30,12 @@ public:
     {
         add(identifier, [](const ScreenContext& context) { return std::make_unique<T>(context); });
     }
-    // A screen not built yet: shows its title and the inputs it received, and answers the
-    // routed notifications the real screen will answer.
-    void addPlaceholder(const QString& identifier, const QString& title, Screen::Routes routes = {});
 
     [[nodiscard]] bool has(const QString& identifier) const { return m_makers.contains(identifier); }
     [[nodiscard]] QStringList identifiers() const { return m_makers.keys(); }
-    // Null (and a log line) for an identifier nobody registered.
+    // Null, and a critical log line, for an identifier nobody registered, an input the screen
+    // does not declare (a misspelt name is a fault, never a silent extra property) or a missing
+    // required input.
     [[nodiscard]] std::unique_ptr<Screen> create(
         const QString& identifier, const QVariantMap& inputs = {}) const;
 

@@ -1,0 +1,51 @@
+#include "app/AppServices.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
+    : config(c)
+    , preferences(config.preferencesPath())
+    , library(config.libraryPath())
+    , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
+    , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
+    , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
+          PushToken::currentSystemVersion())
+    , delegate(preferences, library, router, push, cast)
+    , factory(&context)
+    , engine(std::move(qmlEngine))
+    , shell(std::make_unique<QmlShell>(engine.get()))
+{
+    context.preferences = &preferences;
+    context.library = &library;
+    context.api = &api;
+    context.connectivity = &connectivity;
+    context.shell = shell.get();
+    context.router = &router;
+    context.config = &config;
+    context.factory = &factory;
+    context.images = &images;
+    registerScreens(factory);
+    menu = std::make_unique<MenuTableViewController>(context);
+
+    // The delegate hears the push service's notifications itself; the token refresh is the
+    // start-up's last step.
+    QObject::connect(&delegate, &AppDelegate::startupFinished, &pushToken, &PushToken::refreshAtLaunch);
+    QObject::connect(&push, &PushService::tokenReceived, &pushToken, &PushToken::didRegisterWithDeviceToken);
+    QObject::connect(
+        qGuiApp, &QGuiApplication::applicationStateChanged, &delegate, &AppDelegate::applicationStateChanged);
+    delegate.setRebuildHierarchy(
+        [this] { shell->installRoot(factory.create(ScreenFactory::homeIdentifier())); });
+
+    // QML only borrows the shell and the menu.
+    QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(menu.get(), QQmlEngine::CppOwnership);
+}
+
+AppServices::~AppServices()
+{
+    tour.reset();
+    window.reset();
+    menu.reset();
+    shell.reset();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/PushToken.h"
+#include "app/core/Config.h"
+#include "app/core/Preferences.h"
+#include "app/core/Router.h"
+#include "app/menu/MenuTableViewController.h"
+#include "app/tour/Tour.h"
+#include "app/ui/QmlShell.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "library/LibraryDatabase.h"
+#include "platform/DesktopCastSender.h"
+#include "platform/DesktopPushService.h"
+#include "platform/ImageLoader.h"
+#include "platform/NetworkConnectivity.h"
+#include "protocol/Api.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlEngine>
+
+#include <memory>
+
+// Every long-lived object of the client and how they are connected: the services, the screen
+// context and factory, the shell and the side menu, and the signals between them (push
+// notifications and tokens, the application state, the delegate's start-up). The window and the
+// tour are added on top by Application; tests build this alone to check the wiring itself.
+//
+// Declared in the order they must be created; destroyed in reverse. The QML engine is made
+// before the others and handed in, so that it can start on the window early.
+class AppServices final {
+    Q_DISABLE_COPY_MOVE(AppServices)
+
+public:
+    AppServices(const Config& config, std::unique_ptr<QQmlEngine> engine);
+    ~AppServices();
+
+    Config config;
+    Preferences preferences;
+    const LibraryDatabase library;
+    Router router;
+    QNetworkAccessManager network;
+    Api api;
+    NetworkConnectivity connectivity;
+    ImageLoader images;
+    DesktopPushService push;
+    DesktopCastSender cast;
+    PushToken pushToken;
+    AppDelegate delegate;
+    ScreenContext context;
+    ScreenFactory factory;
+    // Screens reach the shell and the router while they are destroyed, and the window's bindings
+    // read the shell and the menu: the window goes first, then the menu, then the shell.
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QmlShell> shell;
+    std::unique_ptr<MenuTableViewController> menu;
+    std::unique_ptr<QObject> window;
+    std::unique_ptr<Tour> tour;
+};

@@ -1,0 +1,68 @@
+#include "app/AppServices.h"
+#include "app/ui/NavigationStack.h"
+
+#include <QCommandLineParser>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Config configIn(const QString& dataDir)
+{
+    QCommandLineParser parser;
+    Config::addOptions(parser);
+    EXPECT_TRUE(parser.parse({ QStringLiteral("tavlora"), QStringLiteral("--data-dir"), dataDir }));
+    QString error;
+    const std::optional<Config> config = Config::load(parser, {}, &error);
+    EXPECT_TRUE(config) << error.toStdString();
+    return config.value_or(Config());
+}
+
+// The application's own wiring, as start-up builds it: one push notification reaches the
+// screens once.
+TEST(AppWiring, AnOpenedNotificationIsRoutedOnce)
+{
+    QTemporaryDir dir;
+    AppServices services(configIn(dir.path()), std::make_unique<QQmlEngine>());
+    services.delegate.setActiveTest([] { return false; });
+    int episodes = 0;
+    QObject screen;
+    services.router.subscribe(Router::openEPview, &screen, [&](const Router::Message&) { ++episodes; });
+
+    const QJsonObject payload { { QStringLiteral("aps"),
+        QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") },
+            { QStringLiteral("id"), QStringLiteral("5") }, { QStringLiteral("animeID"), QStringLiteral("7") },
+            { QStringLiteral("animeName"), QStringLiteral("ون") },
+            { QStringLiteral("hdURl"), QStringLiteral("hd") },
+            { QStringLiteral("image170"), QStringLiteral("i") },
+            { QStringLiteral("epName"), QStringLiteral("الحلقة 1") },
+            { QStringLiteral("sdURl"), QStringLiteral("sd") } } } };
+    emit services.push.notificationReceived(payload);
+    EXPECT_EQ(episodes, 1);
+}
+
+TEST(AppWiring, ANotificationInTheForegroundRebuildsTheScreensOnce)
+{
+    QTemporaryDir dir;
+    AppServices services(configIn(dir.path()), std::make_unique<QQmlEngine>());
+    services.delegate.setActiveTest([] { return true; });
+    services.shell->installRoot(services.factory.create(ScreenFactory::homeIdentifier()));
+    // Each rebuild puts a new home feed on top of the front stack.
+    NavigationStack* front = services.shell->front();
+    const Screen* before = front->top();
+    QSet<const Screen*> newTops;
+    QObject::connect(front, &NavigationStack::changed, [&] {
+        if (front->top() != before)
+            newTops.insert(front->top());
+    });
+
+    emit services.push.notificationReceived(QJsonObject { { QStringLiteral("aps"),
+        QJsonObject { { QStringLiteral("type"), QStringLiteral("news") },
+            { QStringLiteral("newsID"), QStringLiteral("3") },
+            { QStringLiteral("newsTitle"), QStringLiteral("خبر") } } } });
+    EXPECT_EQ(newTops.size(), 1);
+}
+
+} // namespace
