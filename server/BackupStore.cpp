@@ -78,13 +78,12 @@ void registerBackupCommand(CommandRouter& router)
     router.add("saveBackup", save);
 }
 
-std::optional<std::string> storedBackup(ServerContext& context, const std::string& fileName)
+std::optional<std::string> storedBackup(const ServerContext& context, const std::string& fileName)
 {
     static const std::regex pattern(R"(([0-9]{1,15})-([0-9a-f]{1,64})\.sqlite)");
     std::smatch parts;
     if (!std::regex_match(fileName, parts, pattern))
         return std::nullopt;
-    std::lock_guard guard(context.lock);
     auto owner = context.db.prepare("SELECT 1 FROM users WHERE id = ? AND uniqid = ?");
     owner.bind(1, static_cast<std::int64_t>(std::stoll(parts[1].str()))).bind(2, parts[2].str());
     if (!owner.step())
