@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -185,4 +186,25 @@ TEST(Concurrency, SimultaneousMailsToOneAddressAreAllKept)
         EXPECT_EQ(status(reply), "Done") << reply.body;
     });
     EXPECT_EQ(mails(), before + 6);
+}
+
+// A temporary password used by several sign-ins at once becomes the password once, and keeps
+// working afterwards.
+TEST(Concurrency, SimultaneousSignInsWithATemporaryPasswordKeepIt)
+{
+    const auto owner = makeAccount("hurried");
+    ASSERT_EQ(status(postCommunity({ { "command", "recoverPassword" }, { "email", owner.email.toStdString() } })), "Done");
+    static const QRegularExpression temporaryPassword("كلمة مرور مؤقتة: (\\S+)");
+    const std::string temporary
+        = temporaryPassword.match(server().lastMailTo(owner.email)).captured(1).toStdString();
+    ASSERT_FALSE(temporary.empty());
+    const auto signIn = [&] {
+        const auto reply = postCommunity(
+            { { "command", "userLogin" }, { "email", owner.email.toStdString() }, { "password", temporary } });
+        return reply.result().size() == 2 && reply.first().value("id").toString() == owner.id;
+    };
+    std::atomic<int> refused { 0 };
+    inParallel(4, [&](int) { refused += !signIn(); });
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(signIn()) << "the promoted password no longer works";
 }
