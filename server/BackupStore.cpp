@@ -54,20 +54,23 @@ Answer save(const CommandRequest& request, ServerContext& context)
     if (!validation::hasSqliteHeader(file->content))
         throw BadInput("not_sqlite", "the uploaded file is not an SQLite database", 415);
 
+    // Each upload is written and checked under a name of its own and renamed over the stored copy
+    // only when whole, so uploads of one account at once never mix and the stored copy is always
+    // one complete upload.
     const auto target = context.backupsDir / fileNameOf(*account);
-    auto candidate = target;
-    candidate += ".check";
-    stored_files::writeAtomically(candidate, file->content);
+    const auto candidate = stored_files::writeBeside(target, file->content);
     if (!isIntactDatabase(candidate)) {
         std::error_code ignored;
         std::filesystem::remove(candidate, ignored);
         throw BadInput("not_sqlite", "the uploaded file is not an intact SQLite database", 415);
     }
-    std::filesystem::rename(candidate, target);
+    stored_files::replace(candidate, target);
+    Transaction transaction(context.db);
     context.db.prepare("UPDATE users SET last_backup_at = ? WHERE id = ?")
         .bind(1, static_cast<std::int64_t>(std::time(nullptr)))
         .bind(2, account->id)
         .run();
+    transaction.commit();
     return Answer::json(Json::object({ { "result", Json::array().push(Json::object({ { "status", "Done" } })) } }));
 }
 

@@ -18,6 +18,7 @@
 #include "ServerContext.h"
 #include "ServerOptions.h"
 #include "ServerSettings.h"
+#include "StoredFiles.h"
 #include "VideoSourceCommand.h"
 
 #include <csignal>
@@ -70,6 +71,8 @@ int run(const ServerOptions& options)
         dataDir / "uploads" };
     fs::create_directories(resources.backupsDir);
     fs::create_directories(resources.uploadsDir);
+    for (const auto& folder : { resources.backupsDir, resources.uploadsDir, outbox.folder() })
+        stored_files::removeUnfinished(folder);
 
     CommandRouter content("content server");
     registerCatalogueCommands(content);
