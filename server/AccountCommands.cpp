@@ -11,6 +11,7 @@
 #include "Validation.h"
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -47,6 +48,19 @@ std::string trimmedEmail(const CommandRequest& request)
     return validation::trimBlanks(request.text("email"));
 }
 
+// The sign-up status when the address or the user name belongs to an account already.
+std::optional<std::string> nameOrAddressTaken(
+    Database& db, const std::string& username, const std::string& email)
+{
+    if (accounts::byEmail(db, email))
+        return "EmailExsist";
+    auto sameName = db.prepare("SELECT 1 FROM users WHERE username = ?");
+    sameName.bind(1, username);
+    if (sameName.step())
+        return "UsernameExsist";
+    return std::nullopt;
+}
+
 Answer signUp(const CommandRequest& request, ServerContext& context)
 {
     const std::string username = validation::trimBlanks(request.text("username"));
@@ -62,28 +76,33 @@ Answer signUp(const CommandRequest& request, ServerContext& context)
     if (token.size() > kMaxTokenLength)
         throw BadInput("too_long", "token holds at most 512 characters");
 
-    if (accounts::byEmail(context.db, email))
-        return statusList("EmailExsist");
-    auto sameName = context.db.prepare("SELECT 1 FROM users WHERE username = ?");
-    sameName.bind(1, username);
-    if (sameName.step())
-        return statusList("UsernameExsist");
-
+    if (auto taken = nameOrAddressTaken(context.db, username, email))
+        return statusList(*taken);
+    // Hashing is slow, so it is done before the write turn is taken; the names are checked again
+    // inside, where no other sign-up can slip in between.
+    const std::string passwordHash = secrets::hashPassword(password);
     const std::string code = secrets::randomDigits(kActivationCodeLength);
+    Transaction transaction(context.db);
+    if (auto taken = nameOrAddressTaken(context.db, username, email))
+        return statusList(*taken);
+
     context.db
-        .prepare("INSERT INTO users (username, email, password_hash, activation_code, uniqid, push_token, created_at)"
+        .prepare("INSERT INTO users (username, email, password_hash, activation_code, uniqid, push_token, "
+                 "created_at)"
                  " VALUES (?, ?, ?, ?, ?, ?, ?)")
         .bind(1, username)
         .bind(2, email)
-        .bind(3, secrets::hashPassword(password))
+        .bind(3, passwordHash)
         .bind(4, code)
         .bind(5, secrets::randomHex(kUniqidBytes))
         .bind(6, token)
         .bind(7, now())
         .run();
+    // Written before the commit, so an account that exists always has its code in the outbox.
     context.outbox.write(email, "كود تفعيل العضوية",
         "مرحباً " + username + "،\n\nشكراً لتسجيلك. كود التفعيل الخاص بك هو:\n\n" + code
             + "\n\nأدخل هذا الكود عند أول تسجيل دخول.");
+    transaction.commit();
     return statusList("Done");
 }
 
@@ -95,8 +114,11 @@ Answer activate(const CommandRequest& request, ServerContext& context)
     auto account = accounts::byEmail(context.db, email);
     const bool matches = account && !code.empty() && code == account->activationCode
         && accounts::checkPassword(context.db, *account, password);
-    if (matches)
+    if (matches) {
+        Transaction transaction(context.db);
         context.db.prepare("UPDATE users SET confirmed = 1 WHERE id = ?").bind(1, account->id).run();
+        transaction.commit();
+    }
     return Answer::json(Json::object({ { "result", Json::object({ { "status", matches ? "Done" : "Error" } }) } }));
 }
 
@@ -139,8 +161,10 @@ Answer recover(const CommandRequest& request, ServerContext& context)
         return statusList("NotExsist");
 
     const std::string temporary = secrets::randomWord(kTemporaryPasswordLength);
+    const std::string temporaryHash = secrets::hashPassword(temporary);
+    Transaction transaction(context.db);
     context.db.prepare("UPDATE users SET reset_hash = ?, reset_expires = ? WHERE id = ?")
-        .bind(1, secrets::hashPassword(temporary))
+        .bind(1, temporaryHash)
         .bind(2, now() + kTemporaryPasswordLifetime)
         .bind(3, account->id)
         .run();
@@ -151,6 +175,7 @@ Answer recover(const CommandRequest& request, ServerContext& context)
     if (!account->confirmed)
         text += "\n\nكود التفعيل: " + account->activationCode;
     context.outbox.write(account->email, "معلومات حسابك", text);
+    transaction.commit();
     return statusList("Done");
 }
 
@@ -162,13 +187,22 @@ Answer changeName(const CommandRequest& request, ServerContext& context)
     const std::string newName = request.text("newUsername");
     if (!accounts::isAcceptableName(newName))
         return verdict(false, "خطأ", "اسم المستخدم يجب أن يكون اكثر من حرفين وأقل من 20 حرف.");
+    const Answer renamedBefore = verdict(false, "خطأ", "لا يمكن تغيير اسم المستخدم اكثر من مرة واحدة.");
     if (account->renamed)
-        return verdict(false, "خطأ", "لا يمكن تغيير اسم المستخدم اكثر من مرة واحدة.");
+        return renamedBefore;
+    Transaction transaction(context.db);
     auto sameName = context.db.prepare("SELECT 1 FROM users WHERE username = ? AND id <> ?");
     sameName.bind(1, newName).bind(2, account->id);
     if (sameName.step())
         return verdict(false, "خطأ", "اسم المستخدم موجود مسبقا");
-    context.db.prepare("UPDATE users SET username = ?, renamed = 1 WHERE id = ?").bind(1, newName).bind(2, account->id).run();
+    // The condition keeps a second rename sent at the same time from passing too.
+    context.db.prepare("UPDATE users SET username = ?, renamed = 1 WHERE id = ? AND renamed = 0")
+        .bind(1, newName)
+        .bind(2, account->id)
+        .run();
+    if (context.db.changes() == 0)
+        return renamedBefore;
+    transaction.commit();
     return verdict(true, "", "تم تغيير اسم المستخدم.");
 }
 
@@ -183,10 +217,13 @@ Answer changePassword(const CommandRequest& request, ServerContext& context)
         return verdict(false, "تنبيه", "كلمة المرور يجب أن لا تكون أقل من 6 حروف.");
     if (!accounts::checkPassword(context.db, *account, oldPassword))
         return verdict(false, "خطأ", "كلمة المرور القديمة غير صحيحة.");
+    const std::string passwordHash = secrets::hashPassword(newPassword);
+    Transaction transaction(context.db);
     context.db.prepare("UPDATE users SET password_hash = ?, reset_hash = '', reset_expires = 0 WHERE id = ?")
-        .bind(1, secrets::hashPassword(newPassword))
+        .bind(1, passwordHash)
         .bind(2, account->id)
         .run();
+    transaction.commit();
     return verdict(true, "", "تم تغيير كلمة المرور.");
 }
 

@@ -74,9 +74,15 @@ bool checkPassword(Database& db, Account& account, const std::string& password)
     if (account.resetHash.empty() || account.resetExpires < std::time(nullptr)
         || !secrets::verifyPassword(password, account.resetHash))
         return false;
-    db.prepare("UPDATE users SET password_hash = reset_hash, reset_hash = '', reset_expires = 0 WHERE id = ?")
+    // Only the temporary password just checked is promoted: another sign-in that promoted it
+    // first has emptied reset_hash, and copying that would leave the account without a password.
+    Transaction transaction(db);
+    db.prepare("UPDATE users SET password_hash = reset_hash, reset_hash = '', reset_expires = 0"
+               " WHERE id = ? AND reset_hash = ?")
         .bind(1, account.id)
+        .bind(2, account.resetHash)
         .run();
+    transaction.commit();
     account.passwordHash = account.resetHash;
     account.resetHash.clear();
     return true;

@@ -54,20 +54,23 @@ Answer save(const CommandRequest& request, ServerContext& context)
     if (!validation::hasSqliteHeader(file->content))
         throw BadInput("not_sqlite", "the uploaded file is not an SQLite database", 415);
 
+    // Each upload is written and checked under a name of its own and renamed over the stored copy
+    // only when whole, so uploads of one account at once never mix and the stored copy is always
+    // one complete upload.
     const auto target = context.backupsDir / fileNameOf(*account);
-    auto candidate = target;
-    candidate += ".check";
-    stored_files::writeAtomically(candidate, file->content);
+    const auto candidate = stored_files::writeBeside(target, file->content);
     if (!isIntactDatabase(candidate)) {
         std::error_code ignored;
         std::filesystem::remove(candidate, ignored);
         throw BadInput("not_sqlite", "the uploaded file is not an intact SQLite database", 415);
     }
-    std::filesystem::rename(candidate, target);
+    stored_files::replace(candidate, target);
+    Transaction transaction(context.db);
     context.db.prepare("UPDATE users SET last_backup_at = ? WHERE id = ?")
         .bind(1, static_cast<std::int64_t>(std::time(nullptr)))
         .bind(2, account->id)
         .run();
+    transaction.commit();
     return Answer::json(Json::object({ { "result", Json::array().push(Json::object({ { "status", "Done" } })) } }));
 }
 
@@ -78,13 +81,12 @@ void registerBackupCommand(CommandRouter& router)
     router.add("saveBackup", save);
 }
 
-std::optional<std::string> storedBackup(ServerContext& context, const std::string& fileName)
+std::optional<std::string> storedBackup(const ServerContext& context, const std::string& fileName)
 {
     static const std::regex pattern(R"(([0-9]{1,15})-([0-9a-f]{1,64})\.sqlite)");
     std::smatch parts;
     if (!std::regex_match(fileName, parts, pattern))
         return std::nullopt;
-    std::lock_guard guard(context.lock);
     auto owner = context.db.prepare("SELECT 1 FROM users WHERE id = ? AND uniqid = ?");
     owner.bind(1, static_cast<std::int64_t>(std::stoll(parts[1].str()))).bind(2, parts[2].str());
     if (!owner.step())

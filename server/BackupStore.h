@@ -12,4 +12,5 @@ void registerBackupCommand(CommandRouter& router);
 
 // The stored copy named by a download path's file name, when the name is well formed and its
 // id and second identifier belong to one account.
-[[nodiscard]] std::optional<std::string> storedBackup(ServerContext& context, const std::string& fileName);
+[[nodiscard]] std::optional<std::string> storedBackup(
+    const ServerContext& context, const std::string& fileName);

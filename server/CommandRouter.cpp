@@ -1,6 +1,7 @@
 #include "CommandRouter.h"
 
 #include "CommandRequest.h"
+#include "ConnectionPool.h"
 #include "Database.h"
 #include "ServerContext.h"
 
@@ -16,7 +17,7 @@ void CommandRouter::add(const std::string& command, CommandHandler handler)
     m_handlers[command] = std::move(handler);
 }
 
-Answer CommandRouter::dispatch(const CommandRequest& request, ServerContext& context) const
+Answer CommandRouter::dispatch(const CommandRequest& request, ServerResources& resources) const
 {
     const auto command = request.optionalText("command");
     if (!command)
@@ -25,7 +26,8 @@ Answer CommandRouter::dispatch(const CommandRequest& request, ServerContext& con
     if (it == m_handlers.end())
         return errorAnswer(400, "unknown_command", "the " + m_endpointName + " has no command \"" + *command + "\"");
     try {
-        std::lock_guard guard(context.lock);
+        const auto connection = resources.connections.borrow();
+        ServerContext context = ServerContext::of(resources, connection.db());
         return it->second(request, context);
     } catch (const BadInput& refusal) {
         return errorAnswer(refusal.status(), refusal.code(), refusal.what());

@@ -62,12 +62,13 @@ std::optional<Answer> refuseContent(const std::string& content)
 // carries the title's id under `epID`.
 Answer add(const CommandRequest& request, ServerContext& context)
 {
-    const auto account = accounts::acting(context.db, request);
-    if (!account)
-        return notVerified();
     const std::int64_t targetId = request.id("epID");
     const bool onEpisode = request.has("epName");
     const std::string content = validation::trimBlanks(request.text("content"));
+    Transaction transaction(context.db);
+    const auto account = accounts::acting(context.db, request);
+    if (!account)
+        return notVerified();
     if (auto refusal = refuseContent(content))
         return *refusal;
 
@@ -93,6 +94,7 @@ Answer add(const CommandRequest& request, ServerContext& context)
         .bind(4, content)
         .bind(5, static_cast<std::int64_t>(std::time(nullptr)))
         .run();
+    transaction.commit();
     return verdict(true, "تم", "تم إضافة التعليق.");
 }
 
@@ -121,8 +123,11 @@ ActedOn actedOn(const CommandRequest& request, ServerContext& context, const cha
     return target;
 }
 
+// Each action reads the comment and writes in one transaction, so what it checked (the owner, the
+// current counts) still holds when it writes.
 Answer update(const CommandRequest& request, ServerContext& context)
 {
+    Transaction transaction(context.db);
     const auto target = actedOn(request, context, "لا يمكنك تعديل تعليق مستخدم آخر.");
     if (target.refusal)
         return *target.refusal;
@@ -133,20 +138,24 @@ Answer update(const CommandRequest& request, ServerContext& context)
         .bind(1, content)
         .bind(2, target.comment->id)
         .run();
+    transaction.commit();
     return verdict(true, "تم", "تم تعديل التعليق.");
 }
 
 Answer deleteOwn(const CommandRequest& request, ServerContext& context)
 {
+    Transaction transaction(context.db);
     const auto target = actedOn(request, context, "لا يمكنك حذف تعليق مستخدم آخر.");
     if (target.refusal)
         return *target.refusal;
     context.db.prepare("DELETE FROM comments WHERE id = ?").bind(1, target.comment->id).run();
+    transaction.commit();
     return verdict(true, "تم الحذف", "تم حذف التعليق.");
 }
 
 Answer report(const CommandRequest& request, ServerContext& context)
 {
+    Transaction transaction(context.db);
     const auto target = actedOn(request, context);
     if (target.refusal)
         return *target.refusal;
@@ -158,6 +167,7 @@ Answer report(const CommandRequest& request, ServerContext& context)
         .run();
     if (context.db.changes() == 0)
         return verdict(false, "تنبيه", "لقد قمت بالتبليغ عن هذا التعليق مسبقاً.");
+    transaction.commit();
     return verdict(true, "تم التبليغ", "شكراً لك، ستتم مراجعة التعليق.");
 }
 
@@ -172,10 +182,12 @@ Answer counts(const Comment& comment, bool accepted)
 }
 
 // One vote per account and comment: voting the same way again changes nothing, voting the
-// other way moves the vote.
+// other way moves the vote. The counts are read and written back in one transaction; read
+// before it, two votes at once would each add to the same old count.
 CommandHandler vote(int direction)
 {
     return [direction](const CommandRequest& request, ServerContext& context) {
+        Transaction transaction(context.db);
         const auto account = accounts::acting(context.db, request);
         if (!account)
             throw BadInput("not_verified", "userID and uniqID do not name an activated account", 403);
@@ -192,7 +204,6 @@ CommandHandler vote(int direction)
         if (before == direction)
             return counts(*comment, true);
 
-        Transaction transaction(context.db);
         context.db
             .prepare("INSERT INTO comment_votes (comment_id, user_id, vote) VALUES (?, ?, ?)"
                      " ON CONFLICT(comment_id, user_id) DO UPDATE SET vote = excluded.vote")

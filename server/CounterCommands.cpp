@@ -20,17 +20,22 @@ Answer done()
 
 Answer countAppStart(const CommandRequest&, ServerContext& context)
 {
+    Transaction transaction(context.db);
     context.db.prepare("INSERT INTO counters (name, value) VALUES ('app_starts', 1)"
                        " ON CONFLICT(name) DO UPDATE SET value = value + 1")
         .run();
+    transaction.commit();
     return done();
 }
 
 Answer countEpisodeVisit(const CommandRequest& request, ServerContext& context)
 {
-    context.db.prepare("UPDATE anime SET visits = visits + 1 WHERE id = ?").bind(1, request.id("animeID")).run();
+    const std::int64_t animeId = request.id("animeID");
+    Transaction transaction(context.db);
+    context.db.prepare("UPDATE anime SET visits = visits + 1 WHERE id = ?").bind(1, animeId).run();
     if (context.db.changes() == 0)
         throw BadInput("not_found", "no title has this animeID", 404);
+    transaction.commit();
     return done();
 }
 
@@ -45,6 +50,7 @@ Answer saveToken(const CommandRequest& request, ServerContext& context)
     if (utf8::utf16Length(model) > kMaxDeviceText || utf8::utf16Length(system) > kMaxDeviceText
         || environment.size() > kMaxDeviceText)
         throw BadInput("too_long", "userDeviceModel, userSystem and envType hold at most 128 characters");
+    Transaction transaction(context.db);
     context.db
         .prepare("INSERT INTO device_tokens (token, device_model, system_version, env_type, updated_at)"
                  " VALUES (?, ?, ?, ?, ?) ON CONFLICT(token) DO UPDATE SET device_model = excluded.device_model,"
@@ -56,6 +62,7 @@ Answer saveToken(const CommandRequest& request, ServerContext& context)
         .bind(4, environment)
         .bind(5, static_cast<std::int64_t>(std::time(nullptr)))
         .run();
+    transaction.commit();
     return done();
 }
 

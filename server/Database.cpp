@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kBusyTimeoutMs = 30000;
+
 [[noreturn]] void fail(sqlite3* db, const std::string& what)
 {
     throw DatabaseError(what + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
@@ -13,17 +15,22 @@ namespace {
 
 } // namespace
 
-Database::Database(const std::string& path)
+Database::Database(const std::string& path, std::shared_ptr<std::mutex> writeTurn)
+    : m_writeTurn(std::move(writeTurn))
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DatabaseError("cannot open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(m_db, 5000);
-    executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    // Writers of this process wait for their turn instead; the timeout covers other processes,
+    // such as an operator editing the settings with the sqlite3 shell, and checkpoints.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Readers never wait for the writer with a write-ahead log; FULL syncs the log at every
+    // commit, so an answered write survives a power cut as well as a crash.
+    executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
 }
 
 Database::~Database()
@@ -143,7 +150,8 @@ bool Statement::isNull(int column) const
 }
 
 Transaction::Transaction(Database& db)
-    : m_db(db)
+    : m_turn(db.writeTurn())
+    , m_db(db)
 {
     m_db.executeScript("BEGIN IMMEDIATE");
 }

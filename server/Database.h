@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,10 +19,14 @@ public:
 
 class Statement;
 
-// One SQLite connection. Every value reaches SQL through bound parameters, never through text.
+// One SQLite connection, used by one thread at a time. Every value reaches SQL through bound
+// parameters, never through text. Connections to one file that share `writeTurn` take turns
+// for their write transactions, so a writer waits in line here instead of polling SQLite's
+// lock and perhaps timing out.
 class Database {
 public:
-    explicit Database(const std::string& path);
+    explicit Database(
+        const std::string& path, std::shared_ptr<std::mutex> writeTurn = std::make_shared<std::mutex>());
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -32,9 +38,11 @@ public:
     [[nodiscard]] int changes() const;
 
     [[nodiscard]] sqlite3* handle() const { return m_db; }
+    [[nodiscard]] std::mutex& writeTurn() const { return *m_writeTurn; }
 
 private:
     sqlite3* m_db = nullptr;
+    std::shared_ptr<std::mutex> m_writeTurn;
 };
 
 class Statement {
@@ -68,7 +76,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// Commits on commit(), rolls back when left without it (an exception on the way out).
+// A write transaction: waits for the connection's write turn, then begins at once as the writer
+// (BEGIN IMMEDIATE), so what it reads stays current until it commits. Commits on commit(), rolls
+// back when left without it (an exception on the way out). Not nested; slow work (password
+// hashing, file writes that need not be undone) belongs before it.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -78,6 +89,7 @@ public:
     void commit();
 
 private:
+    std::unique_lock<std::mutex> m_turn;
     Database& m_db;
     bool m_done = false;
 };

@@ -4,6 +4,7 @@
 #include "BackupStore.h"
 #include "CommandRequest.h"
 #include "CommandRouter.h"
+#include "ConnectionPool.h"
 #include "Database.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
@@ -121,9 +122,9 @@ std::variant<CommandRequest, Answer> commandRequestFrom(const httplib::Request& 
 
 } // namespace
 
-HttpFrontend::HttpFrontend(ServerContext& context, const CommandRouter& content, const CommandRouter& community,
-    const ServerOptions& options)
-    : m_context(context)
+HttpFrontend::HttpFrontend(ServerResources& resources, const CommandRouter& content,
+    const CommandRouter& community, const ServerOptions& options)
+    : m_resources(resources)
     , m_content(content)
     , m_community(community)
     , m_options(options)
@@ -148,13 +149,18 @@ void HttpFrontend::installRoutes()
 {
     auto& server = *m_server;
     server.set_payload_max_length(kMaxPayload);
+    // A worker stays with its connection while the client keeps it open between requests, as
+    // clients do, so the pool must be larger than the connections expected to sit idle at once;
+    // the library's default is 8. A connection that is busy is served on for up to 100 requests.
+    server.new_task_queue = [threads = m_options.threads] { return new httplib::ThreadPool(threads); };
+    server.set_keep_alive_max_count(100);
 
     const auto commandEndpoint = [this](const CommandRouter& router) {
         return [this, &router](const httplib::Request& req, httplib::Response& res) {
             auto request = commandRequestFrom(req, publicBase(req.get_header_value("Host")));
             if (auto* refusal = std::get_if<Answer>(&request))
                 return send(res, *refusal);
-            send(res, router.dispatch(std::get<CommandRequest>(request), m_context));
+            send(res, router.dispatch(std::get<CommandRequest>(request), m_resources));
         };
     };
     server.Post(kContentPath, commandEndpoint(m_content));
@@ -166,17 +172,16 @@ void HttpFrontend::installRoutes()
     server.Get(kCommunityPath, postOnly);
 
     server.Get("/message.json", [this](const httplib::Request&, httplib::Response& res) {
-        std::string message;
-        {
-            std::lock_guard guard(m_context.lock);
-            message = settings::read(m_context.db, "broadcast.message");
-        }
+        const auto connection = m_resources.connections.borrow();
+        const std::string message = settings::read(connection.db(), "broadcast.message");
         Json entry = Json::object({ { "message", message } });
         send(res, Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } })));
     });
 
     server.Get(kBackupPath, [this](const httplib::Request& req, httplib::Response& res) {
-        const auto bytes = storedBackup(m_context, req.matches[1].str());
+        const auto connection = m_resources.connections.borrow();
+        const auto bytes
+            = storedBackup(ServerContext::of(m_resources, connection.db()), req.matches[1].str());
         if (!bytes)
             return send(res, errorAnswer(404, "not_found", "no backup is stored under this name"));
         res.set_content(*bytes, "application/vnd.sqlite3");
@@ -185,7 +190,7 @@ void HttpFrontend::installRoutes()
     if (!m_options.mediaDir.empty() && !server.set_mount_point("/media", m_options.mediaDir))
         std::cerr << "tavlora-server: the media folder " << m_options.mediaDir << " is missing; /media/ serves nothing"
                   << std::endl;
-    server.set_mount_point("/uploads", m_context.uploadsDir.string());
+    server.set_mount_point("/uploads", m_resources.uploadsDir.string());
 
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())

@@ -4,7 +4,7 @@
 #include <string>
 
 class CommandRouter;
-struct ServerContext;
+struct ServerResources;
 struct ServerOptions;
 
 namespace httplib {
@@ -12,10 +12,11 @@ class Server;
 }
 
 // The HTTP side: the two command endpoints, message.json, backup downloads, the static media
-// and uploads, body caps, JSON answers for every error, and one log line per request.
+// and uploads, body caps, JSON answers for every error, and one log line per request. Requests
+// are served by a pool of worker threads, each connection by one worker at a time.
 class HttpFrontend {
 public:
-    HttpFrontend(ServerContext& context, const CommandRouter& content, const CommandRouter& community,
+    HttpFrontend(ServerResources& resources, const CommandRouter& content, const CommandRouter& community,
         const ServerOptions& options);
     ~HttpFrontend();
     HttpFrontend(const HttpFrontend&) = delete;
@@ -31,7 +32,7 @@ private:
     void installRoutes();
     [[nodiscard]] std::string publicBase(const std::string& hostHeader) const;
 
-    ServerContext& m_context;
+    ServerResources& m_resources;
     const CommandRouter& m_content;
     const CommandRouter& m_community;
     const ServerOptions& m_options;

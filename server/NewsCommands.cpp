@@ -40,9 +40,12 @@ Answer newsDetails(const CommandRequest& request, ServerContext& context)
 
 Answer countReading(const CommandRequest& request, ServerContext& context)
 {
-    context.db.prepare("UPDATE news SET views = views + 1 WHERE id = ?").bind(1, request.id("newsID")).run();
+    const std::int64_t newsId = request.id("newsID");
+    Transaction transaction(context.db);
+    context.db.prepare("UPDATE news SET views = views + 1 WHERE id = ?").bind(1, newsId).run();
     if (context.db.changes() == 0)
         throw BadInput("not_found", "no news item has this newsID", 404);
+    transaction.commit();
     return Answer::json(Json::object({ { "result", Json::object({ { "status", "Done" } }) } }));
 }
 

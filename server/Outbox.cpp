@@ -1,9 +1,13 @@
 #include "Outbox.h"
 
+#include "StoredFiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -39,20 +43,23 @@ std::filesystem::path Outbox::write(const std::string& recipient, const std::str
     char date[64];
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
 
-    std::filesystem::path path;
-    do {
+    const std::string message = "To: " + recipient + "\n" + "Subject: " + subject + "\n" + "Date: " + date + "\n\n" + text + "\n";
+    const std::string prefix = std::string(stamp) + "-";
+    const std::filesystem::path written = stored_files::writeBeside(m_folder / (prefix + fileSafe(recipient)), message);
+    // A hard link takes the name only when no other file has it, unlike a rename.
+    for (int attempt = 0; attempt < 10000; ++attempt) {
         char sequence[16];
         std::snprintf(sequence, sizeof sequence, "%04u", ++m_sequence % 10000);
-        path = m_folder / (std::string(stamp) + "-" + sequence + "-" + fileSafe(recipient) + ".txt");
-    } while (std::filesystem::exists(path));
-
-    std::ofstream out(path, std::ios::binary);
-    out << "To: " << recipient << "\n"
-        << "Subject: " << subject << "\n"
-        << "Date: " << date << "\n"
-        << "\n"
-        << text << "\n";
-    if (!out)
-        throw std::runtime_error("cannot write to the outbox");
-    return path;
+        const std::filesystem::path path = m_folder / (prefix + sequence + "-" + fileSafe(recipient) + ".txt");
+        if (::link(written.c_str(), path.c_str()) == 0) {
+            std::filesystem::remove(written);
+            stored_files::syncFolder(m_folder);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(written, ignored);
+    throw std::runtime_error("cannot write to the outbox");
 }

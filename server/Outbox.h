@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
 // The reference server sends no mail: each message it would send is written as one text file
-// (recipient, subject, text) to the outbox folder, where a developer reads it.
+// (recipient, subject, text) to the outbox folder, where a developer reads it. Requests write at
+// the same time; every message gets a file of its own, which appears whole.
 class Outbox {
 public:
     explicit Outbox(std::filesystem::path folder);
@@ -16,5 +18,5 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    unsigned m_sequence = 0;
+    std::atomic<unsigned> m_sequence = 0;
 };

@@ -35,12 +35,18 @@ Answer upload(const CommandRequest& request, ServerContext& context)
         + (kind == "png" ? ".png" : ".jpg");
     stored_files::writeAtomically(context.uploadsDir / name, file->content);
     const std::string path = std::string(kUploadPrefix) + name;
+    // The picture replaced is read in the same transaction that replaces it, so of two uploads at
+    // once each removes the one it replaced and neither file is left behind.
+    Transaction transaction(context.db);
+    const auto current = accounts::byId(context.db, account->id);
+    const std::string previous = current ? current->picture : std::string();
     context.db.prepare("UPDATE users SET picture = ? WHERE id = ?").bind(1, path).bind(2, account->id).run();
+    transaction.commit();
 
     // The previous upload is no longer referenced; pictures of the demo media stay.
-    if (account->picture.rfind(kUploadPrefix, 0) == 0) {
+    if (previous.rfind(kUploadPrefix, 0) == 0) {
         std::error_code ignored;
-        std::filesystem::remove(context.uploadsDir / account->picture.substr(kUploadPrefix.size()), ignored);
+        std::filesystem::remove(context.uploadsDir / previous.substr(kUploadPrefix.size()), ignored);
     }
 
     Json entry = Json::object({ { "status", "Done" }, { "imageUrl", request.publicBase() + path } });

@@ -1,19 +1,33 @@
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 
+class ConnectionPool;
 class Database;
 class Outbox;
 
-// What every command handler may use. Handlers run one at a time under `lock`, so the single
-// database connection and the files under the data folder never see two writers at once.
-struct ServerContext {
-    Database& db;
+// What the whole server shares between the requests it serves at the same time.
+struct ServerResources {
+    ConnectionPool& connections;
     Outbox& outbox;
     std::string passphrase;
     std::filesystem::path backupsDir;
     std::filesystem::path uploadsDir;
-    std::mutex lock;
+};
+
+// What one command handler may use: a database connection of its own for the request's whole
+// run and the shared parts. Handlers of different requests run at the same time; writes go
+// through a Transaction, which lets one writer at a time in.
+struct ServerContext {
+    Database& db;
+    Outbox& outbox;
+    const std::string& passphrase;
+    const std::filesystem::path& backupsDir;
+    const std::filesystem::path& uploadsDir;
+
+    [[nodiscard]] static ServerContext of(const ServerResources& resources, Database& db)
+    {
+        return { db, resources.outbox, resources.passphrase, resources.backupsDir, resources.uploadsDir };
+    }
 };

@@ -11,6 +11,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPassphraseLength = 16;
+constexpr int kMaxThreads = 1024;
+
+bool parseWhole(const std::string& text, int lowest, int highest, int& out)
+{
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used != text.size() || value < lowest || value > highest)
+            return false;
+        out = value;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::string trimmed(const std::string& text)
 {
@@ -57,15 +72,11 @@ public:
         if (key == "host") {
             m_options.host = value;
         } else if (key == "port") {
-            try {
-                std::size_t used = 0;
-                const int port = std::stoi(value, &used);
-                if (used != value.size() || port < 0 || port > 65535)
-                    return "port must be a number from 0 to 65535";
-                m_options.port = port;
-            } catch (const std::exception&) {
+            if (!parseWhole(value, 0, 65535, m_options.port))
                 return "port must be a number from 0 to 65535";
-            }
+        } else if (key == "threads") {
+            if (!parseWhole(value, 1, kMaxThreads, m_options.threads))
+                return "threads must be a number from 1 to " + std::to_string(kMaxThreads);
         } else if (key == "data") {
             m_options.dataDir = value;
         } else if (key == "passphrase") {
@@ -201,6 +212,7 @@ Serves the content server (/animecp/animeapi63/), the community server (/aanimeA
   --host ADDR             address to bind (default 127.0.0.1)
   --port N                port to listen on (default 8080; 0 picks a free port)
   --public-url URL        base of the URLs in answers (default: from each request's Host)
+  --threads N             requests and open connections served at the same time (default 64)
   --set KEY=VALUE         override a server setting for this run (repeatable)
   --config FILE           read options from FILE (key = value lines; the command line wins)
   --help                  show this text

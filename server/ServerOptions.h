@@ -15,6 +15,7 @@ struct ServerOptions {
     std::string mediaDir; // demo media served under /media/
     std::string publicUrl; // base of URLs in answers; empty: taken from each request's Host
     std::vector<std::pair<std::string, std::string>> settings; // server settings overridden for this run
+    int threads = 64; // requests and open connections served at the same time
     bool help = false;
 };
 

@@ -32,7 +32,6 @@ constexpr std::array<Default, 11> kDefaults = { {
 
 void ensureDefaults(Database& db)
 {
-    db.executeScript("CREATE TEMP TABLE IF NOT EXISTS setting_overrides (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     auto insert = db.prepare("INSERT OR IGNORE INTO settings (key, value, note) VALUES (?, ?, ?)");
     for (const auto& entry : kDefaults) {
         insert.bind(1, entry.key).bind(2, entry.value).bind(3, entry.note).run();
@@ -40,9 +39,15 @@ void ensureDefaults(Database& db)
     }
 }
 
-void overrideForThisRun(Database& db, const std::string& key, const std::string& value)
+void prepareConnection(Database& db, const Overrides& overrides)
 {
-    db.prepare("INSERT OR REPLACE INTO temp.setting_overrides (key, value) VALUES (?, ?)").bind(1, key).bind(2, value).run();
+    db.executeScript(
+        "CREATE TEMP TABLE IF NOT EXISTS setting_overrides (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    auto insert = db.prepare("INSERT OR REPLACE INTO temp.setting_overrides (key, value) VALUES (?, ?)");
+    for (const auto& [key, value] : overrides) {
+        insert.bind(1, key).bind(2, value).run();
+        insert.reset();
+    }
 }
 
 std::string read(Database& db, const std::string& key)
@@ -55,7 +60,8 @@ std::string read(Database& db, const std::string& key)
 
 void write(Database& db, const std::string& key, const std::string& value)
 {
-    db.prepare("INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+    db.prepare("INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = "
+               "excluded.value")
         .bind(1, key)
         .bind(2, value)
         .run();

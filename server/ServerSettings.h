@@ -3,6 +3,8 @@
 #include "Json.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class Database;
 
@@ -10,12 +12,14 @@ class Database;
 // `SettingsResult`, the message of the day, the broadcast message and the comment rules.
 namespace settings {
 
-// Writes the built-in defaults for keys that have no row yet, and prepares the overrides.
+using Overrides = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the built-in defaults for keys that have no row yet.
 void ensureDefaults(Database& db);
 
-// Overrides a setting for the life of this connection (this run of the server) without
-// touching the stored value.
-void overrideForThisRun(Database& db, const std::string& key, const std::string& value);
+// Gives a new connection the settings overridden for this run of the server, kept beside the
+// stored values (in a temporary table of the connection) without touching them.
+void prepareConnection(Database& db, const Overrides& overrides);
 
 // The override of this run if there is one, else the stored value, else empty.
 [[nodiscard]] std::string read(Database& db, const std::string& key);

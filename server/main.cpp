@@ -5,6 +5,7 @@
 #include "CommandRouter.h"
 #include "CommentActions.h"
 #include "CommentCommands.h"
+#include "ConnectionPool.h"
 #include "CounterCommands.h"
 #include "Database.h"
 #include "DemoSeeder.h"
@@ -17,6 +18,7 @@
 #include "ServerContext.h"
 #include "ServerOptions.h"
 #include "ServerSettings.h"
+#include "StoredFiles.h"
 #include "VideoSourceCommand.h"
 
 #include <csignal>
@@ -51,19 +53,26 @@ int run(const ServerOptions& options)
 {
     const fs::path dataDir = options.dataDir;
     fs::create_directories(dataDir);
-    Database db((dataDir / "tavlora.sqlite").string());
-    createSchema(db);
-    settings::ensureDefaults(db);
+    const std::string databaseFile = (dataDir / "tavlora.sqlite").string();
     Outbox outbox(dataDir / "outbox");
+    {
+        // The schema, the defaults and the demo catalogue, before any request is served.
+        Database db(databaseFile);
+        settings::prepareConnection(db, {});
+        createSchema(db);
+        settings::ensureDefaults(db);
+        if (!options.seedDir.empty() && seedDemoCatalogue(db, outbox, options.seedDir))
+            std::cout << "tavlora-server: loaded the demo catalogue from " << options.seedDir << std::endl;
+    }
 
-    if (!options.seedDir.empty() && seedDemoCatalogue(db, outbox, options.seedDir))
-        std::cout << "tavlora-server: loaded the demo catalogue from " << options.seedDir << std::endl;
-    for (const auto& [key, value] : options.settings)
-        settings::overrideForThisRun(db, key, value);
-
-    ServerContext context { db, outbox, options.passphrase, dataDir / "usersBackup", dataDir / "uploads", {} };
-    fs::create_directories(context.backupsDir);
-    fs::create_directories(context.uploadsDir);
+    ConnectionPool connections(
+        databaseFile, [&options](Database& db) { settings::prepareConnection(db, options.settings); });
+    ServerResources resources { connections, outbox, options.passphrase, dataDir / "usersBackup",
+        dataDir / "uploads" };
+    fs::create_directories(resources.backupsDir);
+    fs::create_directories(resources.uploadsDir);
+    for (const auto& folder : { resources.backupsDir, resources.uploadsDir, outbox.folder() })
+        stored_files::removeUnfinished(folder);
 
     CommandRouter content("content server");
     registerCatalogueCommands(content);
@@ -80,7 +89,7 @@ int run(const ServerOptions& options)
     registerBackupCommand(community);
 
     const sigset_t stopSignals = blockStopSignals();
-    HttpFrontend frontend(context, content, community, options);
+    HttpFrontend frontend(resources, content, community, options);
     const int port = frontend.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "tavlora-server: cannot listen on " << options.host << ":" << options.port << std::endl;

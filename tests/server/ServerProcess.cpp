@@ -1,6 +1,7 @@
 #include "ServerProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -37,29 +38,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 ServerProcess::ServerProcess()
 {
-    writeFile(m_media.filePath("video/hd.mp4"), kHdSample);
-    writeFile(m_media.filePath("video/sd.mp4"), "sd sample bytes");
-
-    const QString binary = qEnvironmentVariable("TAVLORA_BIN_DIR") + "/tavlora-server";
-    const QString seed = qEnvironmentVariable("TAVLORA_SOURCE_DIR") + "/data/demo";
-    m_process.setProgram(binary);
-    m_process.setArguments({ "--data", m_data.path(), "--seed", seed, "--media", m_media.path(), "--port", "0",
-        "--passphrase", kPassphrase, "--set", "HidePlayButton=1" });
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start();
-    if (!m_process.waitForStarted(10000))
-        throw std::runtime_error("cannot start " + binary.toStdString());
-
-    // The server prints the address it listens on once the port is bound.
-    static const QRegularExpression listening("listening on http://127\\.0\\.0\\.1:(\\d+)/");
-    QByteArray output;
-    while (m_port == 0 && m_process.waitForReadyRead(20000)) {
-        output += m_process.readAll();
-        if (const auto match = listening.match(QString::fromUtf8(output)); match.hasMatch())
-            m_port = match.captured(1).toInt();
-    }
-    if (m_port == 0)
-        throw std::runtime_error("the server did not start: " + output.toStdString());
+    writeFile(m_work.filePath("media/video/hd.mp4"), kHdSample);
+    writeFile(m_work.filePath("media/video/sd.mp4"), "sd sample bytes");
+    start();
 }
 
 ServerProcess::~ServerProcess()
@@ -67,6 +48,55 @@ ServerProcess::~ServerProcess()
     m_process.terminate();
     if (!m_process.waitForFinished(10000))
         m_process.kill();
+}
+
+void ServerProcess::start()
+{
+    const QString binary = qEnvironmentVariable("TAVLORA_BIN_DIR") + "/tavlora-server";
+    const QString seed = qEnvironmentVariable("TAVLORA_SOURCE_DIR") + "/data/demo";
+    const QString log = m_work.filePath("server-" + QString::number(++m_starts) + ".log");
+    m_port = 0;
+    m_process.setProgram(binary);
+    m_process.setArguments({ "--data", dataDir(), "--seed", seed, "--media", m_work.filePath("media"),
+        "--port", "0", "--passphrase", kPassphrase, "--set", "HidePlayButton=1" });
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(log);
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        throw std::runtime_error("cannot start " + binary.toStdString());
+
+    // The server prints the address it listens on once the port is bound.
+    static const QRegularExpression listening("listening on http://127\\.0\\.0\\.1:(\\d+)/");
+    QFile output(log);
+    QElapsedTimer clock;
+    clock.start();
+    while (m_port == 0 && running() && clock.elapsed() < 20000) {
+        if (output.isOpen() || output.open(QIODevice::ReadOnly)) {
+            output.seek(0);
+            if (const auto match = listening.match(QString::fromUtf8(output.readAll())); match.hasMatch()) {
+                m_port = match.captured(1).toInt();
+                break;
+            }
+        }
+        m_process.waitForFinished(5);
+    }
+    if (m_port == 0) {
+        output.seek(0);
+        throw std::runtime_error("the server did not start: " + output.readAll().toStdString());
+    }
+}
+
+void ServerProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+void ServerProcess::restart()
+{
+    if (running())
+        kill();
+    start();
 }
 
 std::unique_ptr<httplib::Client> ServerProcess::client() const
@@ -79,7 +109,7 @@ std::unique_ptr<httplib::Client> ServerProcess::client() const
 
 QString ServerProcess::lastMailTo(const QString& email) const
 {
-    QDir outbox(m_data.filePath("outbox"));
+    QDir outbox(dataDir() + "/outbox");
     const auto files = outbox.entryList({ "*.txt" }, QDir::Files, QDir::Name);
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         QFile file(outbox.filePath(*it));
@@ -104,7 +134,8 @@ public:
     static inline std::unique_ptr<ServerProcess> s_instance;
 };
 
-[[maybe_unused]] ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+[[maybe_unused]] ::testing::Environment* const registered
+    = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
 } // namespace
 
@@ -149,20 +180,22 @@ TestAccount makeAccount(const QString& tag, const QString& password)
     account.username = "user-" + tag;
     account.email = tag + "@mail.test";
     account.password = password;
-    const auto signup = postCommunity({ { "command", "userSignup" }, { "username", account.username.toStdString() },
-        { "email", account.email.toStdString() }, { "password", password.toStdString() }, { "token", "" } });
+    const auto signup = postCommunity({ { "command", "userSignup" },
+        { "username", account.username.toStdString() }, { "email", account.email.toStdString() },
+        { "password", password.toStdString() }, { "token", "" } });
     EXPECT_EQ(signup.first().value("status").toString(), "Done") << signup.body;
 
     static const QRegularExpression code("^(\\d{6})$", QRegularExpression::MultilineOption);
     const QString mail = server().lastMailTo(account.email);
     const QString activation = code.match(mail).captured(1);
     EXPECT_FALSE(activation.isEmpty()) << mail.toStdString();
-    const auto activated = postCommunity({ { "command", "activateUserAccount" }, { "code", activation.toStdString() },
-        { "email", account.email.toStdString() }, { "password", password.toStdString() } });
+    const auto activated
+        = postCommunity({ { "command", "activateUserAccount" }, { "code", activation.toStdString() },
+            { "email", account.email.toStdString() }, { "password", password.toStdString() } });
     EXPECT_EQ(activated.json.value("result").toObject().value("status").toString(), "Done") << activated.body;
 
-    const auto login = postCommunity(
-        { { "command", "userLogin" }, { "email", account.email.toStdString() }, { "password", password.toStdString() } });
+    const auto login = postCommunity({ { "command", "userLogin" }, { "email", account.email.toStdString() },
+        { "password", password.toStdString() } });
     account.id = login.first().value("id").toString();
     account.uniqid = login.first().value("uniqid").toString();
     EXPECT_FALSE(account.uniqid.isEmpty()) << login.body;

@@ -14,7 +14,7 @@
 #include <vector>
 
 // tavlora-server started on a free loopback port with a fresh data folder, the demo catalogue
-// and a small media folder, for the whole test program.
+// and a small media folder. Its output goes to a file, so a busy server never waits on a full pipe.
 class ServerProcess {
 public:
     static constexpr const char* kPassphrase = "Test-Pass-0123ab";
@@ -27,18 +27,25 @@ public:
 
     [[nodiscard]] int port() const { return m_port; }
     [[nodiscard]] std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    [[nodiscard]] QString dataDir() const { return m_data.path(); }
+    [[nodiscard]] QString dataDir() const { return m_work.filePath("data"); }
     [[nodiscard]] bool running() const { return m_process.state() == QProcess::Running; }
     [[nodiscard]] std::unique_ptr<httplib::Client> client() const;
+
+    // Ends the server with SIGKILL, as a crash or a power cut would, and waits until it is gone.
+    void kill();
+    // Starts it again on the same data folder; the port changes.
+    void restart();
 
     // The newest outbox file sent to `email`, or empty.
     [[nodiscard]] QString lastMailTo(const QString& email) const;
 
 private:
-    QTemporaryDir m_data;
-    QTemporaryDir m_media;
+    void start();
+
+    QTemporaryDir m_work;
     QProcess m_process;
     int m_port = 0;
+    int m_starts = 0;
 };
 
 // One answer as the tests look at it.
