@@ -59,10 +59,9 @@ protected:
 
 private:
     void refreshRows();
-
-    JsonListModel* m_rows;
     void contact();
 
     QUrl m_profilePicture;
     QColor m_background;
+    JsonListModel* m_rows;
 };

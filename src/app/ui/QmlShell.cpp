@@ -306,7 +306,9 @@ void QmlShell::showFrontDialog()
         return;
     }
     const Dialog& dialog = m_dialogs.front();
-    ShellDialog::Content content { dialog.alert.title, dialog.alert.message, {}, {} };
+    ShellDialog::Content content;
+    content.title = dialog.alert.title;
+    content.message = dialog.alert.message;
     for (const Action& action : dialog.alert.actions)
         content.actions.append({ action.title, styleName(action.style), action.preferred });
     for (const Field& field : dialog.alert.fields)
