@@ -61,7 +61,14 @@ protected:
         view->setSize(QSizeF(420, 800));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(400); // the feed has slid in
+        ASSERT_TRUE(QTest::qWaitFor([this] { return slidIn(); })) << "the feed slides in";
+    }
+
+    // The feed's slide has ended: the table stands at the left edge again.
+    bool slidIn() const
+    {
+        QQuickItem* table = find(QStringLiteral("homeFeedTable"));
+        return table && table->mapToScene(QPointF()).x() == 0;
     }
 
     // Finds a visual descendant by object name (delegates are not QObject children of the view).
@@ -159,7 +166,12 @@ TEST_F(HomeFeedViewTest, LongSectionsScrollAndATapOpensTheTitleUnderIt)
     for (int dx = 10; dx <= 300; dx += 10)
         QTest::mouseMove(&window, start - QPoint(dx, 0), 16);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, start - QPoint(300, 0), 16);
-    QTest::qWait(1500); // the flick has come to rest
+    QQuickItem* strip = find(QStringLiteral("strip1"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QQuickItem*> lists = strip->childItems();
+        return !lists.isEmpty() && !lists.first()->property("moving").toBool();
+    })) << "the flick comes to rest";
     QQuickItem* tile = find(QStringLiteral("stripItem6"));
     ASSERT_TRUE(tile);
     ASSERT_GT(tile->mapToScene(QPointF()).x(), 0) << "the strip moved so that item 6 is in view";

@@ -214,9 +214,10 @@ TEST_F(QmlShellTest, BannersStackNewestOnTopAndGoOneByOne)
     shell.banner(Shell::Banner { "", "قصيرة", Shell::Banner::Style::Error, 0.3 });
     EXPECT_EQ(shell.bannerTexts(), (QStringList { "قصيرة", "الثانية", "الأولى" }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("cardBanner1") && item("cardBanner2"); }));
-    QTest::qWait(300);
-    EXPECT_LT(item("cardBanner2")->mapToScene({}).y(), item("cardBanner1")->mapToScene({}).y())
-        << "the newer one is on top";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return item("cardBanner2")->mapToScene({}).y() + item("cardBanner2")->height()
+            <= item("cardBanner1")->mapToScene({}).y();
+    })) << "the newer one is on top, above the older";
 
     // The short one goes on its own time; the others stay.
     EXPECT_TRUE(QTest::qWaitFor([&] { return shell.bannerTexts().size() == 2; }, 2000));

@@ -33,7 +33,10 @@ protected:
         auto* feed = qobject_cast<ViewController*>(shell.front()->top());
         ASSERT_TRUE(feed);
         ASSERT_TRUE(QTest::qWaitFor([&] { return feed->stripsVisible() && shell.settled(); }));
-        QTest::qWait(400); // the feed has slid in
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* table = item(QStringLiteral("homeFeedTable"));
+            return table && table->mapToScene(QPointF()).x() == 0;
+        })) << "the feed slides in";
     }
 };
 
@@ -77,7 +80,8 @@ TEST_F(RightToLeftTest, PanAnywhereOnTheFrontScreenPullsTheMenuOpen)
 {
     shell.replaceFront(f.factory.create(QStringLiteral("newsView")));
     ASSERT_TRUE(settle());
-    QTest::qWait(400); // the drawer is built soon after the first frame
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findInWindow(window, QStringLiteral("sideDrawer")) != nullptr; }))
+        << "the drawer is built soon after the first frame";
     QQuickItem* front = item("frontStack");
     ASSERT_TRUE(front);
 
