@@ -1,7 +1,7 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 GENERATOR ?= Ninja
-export XDG_RUNTIME_DIR ?= $(CURDIR)/$(BUILD)/runtime
+export XDG_RUNTIME_DIR := $(or $(XDG_RUNTIME_DIR),$(CURDIR)/$(BUILD)/runtime)
 
 .PHONY: deps configure build test run tour bench fuzz clean
 
