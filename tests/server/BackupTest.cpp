@@ -1,3 +1,4 @@
+#include "LibraryFile.h"
 #include "ServerProcess.h"
 
 #include <QFile>
@@ -9,22 +10,6 @@
 
 namespace {
 
-// A small real library file.
-std::string libraryFile(const QString& marker)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("animeDB.sqlite");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const std::string sql = "CREATE TABLE favorite (animeID TEXT, favType TEXT);"
-                            "INSERT INTO favorite VALUES ('"
-        + marker.toStdString() + "', '0');";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll().toStdString();
-}
 
 Reply saveBackup(const std::string& bytes, const TestAccount& account, const QString& uniqid)
 {

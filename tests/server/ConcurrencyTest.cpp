@@ -1,5 +1,6 @@
 // Many clients at once: answers stay right and no request waits on others that sit idle.
 #include "JsonPath.h"
+#include "LibraryFile.h"
 #include "ServerProcess.h"
 
 #include <QDir>
@@ -47,22 +48,6 @@ std::vector<TestAccount> makeAccounts(const QString& tag, int count)
     return accounts;
 }
 
-// A small library file whose one row names `marker`.
-std::string libraryFile(const std::string& marker)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("animeDB.sqlite");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const std::string sql = "CREATE TABLE favorite (animeID TEXT, favType TEXT);"
-                            "INSERT INTO favorite VALUES ('"
-        + marker + "', '0');";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll().toStdString();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // write whose answer reached its client is there, and a backup is always one whole upload.
 //
 // TAVLORA_KILL_ROUNDS sets the number of kills (default 15).
+#include "LibraryFile.h"
 #include "ServerProcess.h"
 
 #include <QDir>
@@ -54,21 +55,6 @@ httplib::Client clientOf(const ServerProcess& server)
     return client;
 }
 
-std::string libraryFile(const std::string& marker)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("animeDB.sqlite");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    const std::string sql = "CREATE TABLE favorite (animeID TEXT, favType TEXT);"
-                            "INSERT INTO favorite VALUES ('"
-        + marker + "', '0');";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll().toStdString();
-}
 
 // Rows of one query on the server's database file, opened read-only beside the running server.
 std::set<std::string> column(const ServerProcess& server, const std::string& sql)
