@@ -4,20 +4,16 @@
 #include "app/ui/JsonListModel.h"
 #include "app/ui/NavigationStack.h"
 #include "app/ui/Screen.h"
+#include "platform/SystemServices.h"
 
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
-#include <QUrlQuery>
 
 const QString QmlShell::kFontFamily = QStringLiteral("Noto Sans Arabic");
 
@@ -429,40 +425,17 @@ void QmlShell::setNetworkActivity(bool on)
 
 bool QmlShell::openUrl(const QUrl& url)
 {
-    return QDesktopServices::openUrl(url);
+    return SystemServices::openUrl(url);
 }
 
 bool QmlShell::canSendMail() const
 {
-#if defined(Q_OS_LINUX)
-    // A desktop can send mail when some application handles mailto: links.
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return false;
-    QProcess query;
-    query.start(xdgMime,
-        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
-    if (!query.waitForFinished(2000)) {
-        query.kill();
-        query.waitForFinished(500);
-        return false;
-    }
-    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
-#else
-    return true;
-#endif
+    return SystemServices::canSendMail();
 }
 
 void QmlShell::composeMail(const QStringList& recipients, const QString& subject, const QString& body)
 {
-    QUrl url(QStringLiteral("mailto:") + recipients.join(QLatin1Char(',')));
-    QUrlQuery query;
-    if (!subject.isEmpty())
-        query.addQueryItem(QStringLiteral("subject"), subject);
-    if (!body.isEmpty())
-        query.addQueryItem(QStringLiteral("body"), body);
-    url.setQuery(query);
-    if (!QDesktopServices::openUrl(url))
+    if (!SystemServices::composeMail(recipients, subject, body))
         qCInfo(lcShell) << "no mail composer answered";
 }
 
@@ -471,8 +444,7 @@ void QmlShell::share(Screen* from, const QString& text, const std::optional<Anch
     Q_UNUSED(from)
     Q_UNUSED(anchor)
     // The desktop has no share sheet: the text goes to the clipboard and a card says so.
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
+    SystemServices::copyText(text);
     banner(Banner { QStringLiteral("تم النسخ"), QStringLiteral("نُسخ النص، يمكنك لصقه حيث تشاء"),
         Banner::Style::Success, 3 });
 }
