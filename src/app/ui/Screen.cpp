@@ -45,26 +45,29 @@ QUrl Screen::moduleUrl(const QString& fileName)
     return QUrl(QStringLiteral("qrc:/Tavlora/") + fileName);
 }
 
-QStringList Screen::inputNames() const
+namespace {
+// The writable properties a screen class declares beyond Screen's own; only the REQUIRED ones
+// when asked.
+QStringList declaredInputs(const QMetaObject* meta, bool requiredOnly)
 {
     QStringList names;
-    const QMetaObject* meta = metaObject();
     for (int i = Screen::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        if (meta->property(i).isWritable())
-            names.append(QString::fromLatin1(meta->property(i).name()));
+        const QMetaProperty property = meta->property(i);
+        if (property.isWritable() && (!requiredOnly || property.isRequired()))
+            names.append(QString::fromLatin1(property.name()));
     }
     return names;
+}
+} // namespace
+
+QStringList Screen::inputNames() const
+{
+    return declaredInputs(metaObject(), false);
 }
 
 QStringList Screen::requiredInputNames() const
 {
-    QStringList names;
-    const QMetaObject* meta = metaObject();
-    for (int i = Screen::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        if (meta->property(i).isWritable() && meta->property(i).isRequired())
-            names.append(QString::fromLatin1(meta->property(i).name()));
-    }
-    return names;
+    return declaredInputs(metaObject(), true);
 }
 
 QString Screen::setInputs(const QVariantMap& inputs)
