@@ -175,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     qsizetype next = 0;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const QString name = QString::fromUtf8(it.key().toUtf8()) + (isList[it.key()] ? QStringLiteral("[]") : QString());
+        const QString name
+            = QString::fromUtf8(it.key().toUtf8()) + (isList[it.key()] ? QStringLiteral("[]") : QString());
         for (const Expected& value : it.value()) {
             check(next < pairs.size());
             const auto& [decodedName, decodedValue] = pairs.at(next++);

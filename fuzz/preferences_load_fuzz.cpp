@@ -60,14 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool loadable = error.error == QJsonParseError::NoError && document.isObject();
     {
         const Preferences preferences(path);
-        const QStringList aside = dir.entryList({ QStringLiteral("preferences.json.corrupt-*") }, QDir::Files);
+        const QStringList aside
+            = dir.entryList({ QStringLiteral("preferences.json.corrupt-*") }, QDir::Files);
         if (loadable) {
             check(aside.isEmpty() && contentsOf(path) == bytes);
             const QJsonObject values = document.object();
             for (auto it = values.begin(); it != values.end(); ++it)
                 check(preferences.isSet(it.key()) && preferences.read(it.key()) == it.value());
         } else {
-            check(!QFile::exists(path) && aside.size() == 1 && contentsOf(dir.filePath(aside.front())) == bytes);
+            check(!QFile::exists(path) && aside.size() == 1
+                && contentsOf(dir.filePath(aside.front())) == bytes);
             check(!preferences.isSet(PreferenceKeys::Login));
         }
         // Every derived reading copes with whatever kinds the file held.

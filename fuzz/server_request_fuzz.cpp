@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RequestStream stream(reinterpret_cast<const char*>(data), size);
     bool closed = false;
     const auto process = &InProcess::process_request;
-    (fixture->frontend->http().*process)(stream, true, closed, [](httplib::Request&) { });
+    (fixture->frontend->http().*process)(stream, true, closed, [](httplib::Request&) {});
 
     // "HTTP/1.1 NNN ...": whatever was asked, the answer is not a server failure.
     const std::string& answer = stream.written();

@@ -266,10 +266,12 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
         ASSERT_GE(child, 0);
         if (child == 0) {
             Preferences writer(path());
-            for (qint64 generation = writer.read(QStringLiteral("generation")).toInteger() + 1;; ++generation) {
+            for (qint64 generation = writer.read(QStringLiteral("generation")).toInteger() + 1;;
+                 ++generation) {
                 const QString blob = blobFor(generation);
                 writing->store(1);
-                writer.apply({ { QStringLiteral("generation"), generation }, { QStringLiteral("blob"), blob } });
+                writer.apply(
+                    { { QStringLiteral("generation"), generation }, { QStringLiteral("blob"), blob } });
                 writing->store(0);
             }
         }
@@ -284,16 +286,17 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
         const qint64 generation = survivor.read(QStringLiteral("generation")).toInteger(-1);
         if (!asideFiles().isEmpty() || generation < lastSeen
             || survivor.readString(QStringLiteral("blob")) != blobFor(generation)) {
-            ADD_FAILURE() << "round " << round << ": the store was torn or went back (generation " << generation
-                          << ", " << lastSeen << " before)";
+            ADD_FAILURE() << "round " << round << ": the store was torn or went back (generation "
+                          << generation << ", " << lastSeen << " before)";
             break;
         }
         ++whole;
         lastSeen = generation;
     }
     munmap(writing, sizeof(std::atomic<int>));
-    std::cout << "[ figures  ] " << killed << " writers killed (" << duringWrite << " in the middle of a write), "
-              << whole << " whole stores found, " << lastSeen << " writes completed" << std::endl;
+    std::cout << "[ figures  ] " << killed << " writers killed (" << duringWrite
+              << " in the middle of a write), " << whole << " whole stores found, " << lastSeen
+              << " writes completed" << std::endl;
     EXPECT_EQ(whole, kills);
     EXPECT_GT(lastSeen, 0); // the writer did get to write
 }
