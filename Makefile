@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR ?= Ninja
 export XDG_RUNTIME_DIR := $(or $(XDG_RUNTIME_DIR),$(CURDIR)/$(BUILD)/runtime)
 
-.PHONY: deps configure build test run tour bench fuzz clean
+.PHONY: deps configure build test check run tour bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,14 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure
+
+# The reliability lane: client, server and tests built again with AddressSanitizer and
+# UndefinedBehaviorSanitizer in $(CHECK_BUILD), the whole suite run there (1,000 kills in the
+# preferences kill test); fails on any sanitizer report.
+CHECK_BUILD ?= build-check
+check: deps
+	@mkdir -p $(XDG_RUNTIME_DIR) && chmod 700 $(XDG_RUNTIME_DIR)
+	@scripts/run-checks $(CHECK_BUILD)
 
 run: build
 	@scripts/run-demo $(BUILD)
@@ -32,4 +40,4 @@ fuzz: deps
 	@fuzz/run $(BUILD)/fuzz $(or $(FUZZ_SECONDS),60)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)

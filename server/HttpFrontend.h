@@ -27,6 +27,9 @@ public:
     // Serves until stop() is called.
     bool serve();
     void stop();
+    // The HTTP server with every route installed, for handing it requests in-process, without a
+    // socket (the request fuzz target).
+    [[nodiscard]] httplib::Server& http() { return *m_server; }
 
 private:
     void installRoutes();

@@ -11,7 +11,11 @@ namespace secrets {
 
 namespace {
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int kIterations = 2; // fuzz builds only: time goes to the request handling, not to hashing
+#else
 constexpr int kIterations = 310000;
+#endif
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 constexpr std::string_view kScheme = "pbkdf2-sha256";

@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,8 +238,13 @@ TEST_F(PreferencesTest, AnUnreadableStoreIsMovedAsideNotOverwritten)
 
 // The store is written by a child process that is killed at random moments, many of them in
 // the middle of a flush. Every time, the file on disk must be a whole store: the old one or the new.
+// TAVLORA_PREFERENCES_KILLS sets the number of kills (12 by default; `make check` runs 1,000).
 TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
 {
+    const int kills = qEnvironmentVariableIsSet("TAVLORA_PREFERENCES_KILLS")
+        ? qEnvironmentVariableIntValue("TAVLORA_PREFERENCES_KILLS")
+        : 12;
+    ASSERT_GT(kills, 0) << "TAVLORA_PREFERENCES_KILLS must be a positive number";
     const auto blobFor
         = [](qint64 generation) { return QString(512 * 1024, QChar(char16_t(u'a' + generation % 26))); };
     {
@@ -246,27 +254,50 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicros(30000, 200000);
     qint64 lastSeen = 0;
-    for (int round = 0; round < 12; ++round) {
+    // Set by the writer around each write, so a kill can be told to have struck one.
+    auto* writing = static_cast<std::atomic<int>*>(
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(writing), MAP_FAILED);
+    int killed = 0;
+    int duringWrite = 0;
+    int whole = 0;
+    for (int round = 0; round < kills; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Preferences writer(path());
-            for (qint64 generation = writer.read(QStringLiteral("generation")).toInteger() + 1;; ++generation)
-                writer.apply({ { QStringLiteral("generation"), generation },
-                    { QStringLiteral("blob"), blobFor(generation) } });
+            for (qint64 generation = writer.read(QStringLiteral("generation")).toInteger() + 1;;
+                 ++generation) {
+                const QString blob = blobFor(generation);
+                writing->store(1);
+                writer.apply(
+                    { { QStringLiteral("generation"), generation }, { QStringLiteral("blob"), blob } });
+                writing->store(0);
+            }
         }
         usleep(useconds_t(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        ++killed;
+        duringWrite += writing->exchange(0);
 
         const Preferences survivor(path());
-        ASSERT_TRUE(asideFiles().isEmpty()) << "round " << round << ": the store was torn";
         const qint64 generation = survivor.read(QStringLiteral("generation")).toInteger(-1);
-        ASSERT_GE(generation, lastSeen);
-        EXPECT_EQ(survivor.readString(QStringLiteral("blob")), blobFor(generation));
+        if (!asideFiles().isEmpty() || generation < lastSeen
+            || survivor.readString(QStringLiteral("blob")) != blobFor(generation)) {
+            ADD_FAILURE() << "round " << round << ": the store was torn or went back (generation "
+                          << generation << ", " << lastSeen << " before)";
+            break;
+        }
+        ++whole;
         lastSeen = generation;
     }
+    munmap(writing, sizeof(std::atomic<int>));
+    std::cout << "[ figures  ] " << killed << " writers killed (" << duringWrite
+              << " in the middle of a write), " << whole << " whole stores found, " << lastSeen
+              << " writes completed" << std::endl;
+    EXPECT_EQ(whole, kills);
     EXPECT_GT(lastSeen, 0); // the writer did get to write
 }
 

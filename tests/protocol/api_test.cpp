@@ -350,7 +350,9 @@ TEST_F(ApiTest, GetJsonFetchesTheMessageWithoutParameters)
 
 TEST_F(ApiTest, MultipartUploadKeepsThePartsInOrder)
 {
-    const QByteArray file("SQLite format 3\0\x01\x02\r\n--x", 25);
+    // Binary content with a NUL, line breaks and a would-be boundary; sized by the array, not by hand.
+    static const char content[] = "SQLite format 3\0\x01\x02\r\n--x";
+    const QByteArray file(content, sizeof content - 1);
     server.answerCommand("saveBackup", typed("text/html", R"({"result":[{"status":"Done"}]})"));
     Completion c;
     api.upload(Api::Server::Community,

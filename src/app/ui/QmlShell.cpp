@@ -60,7 +60,10 @@ QmlShell::QmlShell(QQmlEngine* engine, QObject* parent)
 
 QmlShell::~QmlShell()
 {
-    // Modal stacks first: their screens were presented over the front.
+    // Dismissed stacks not yet deleted, then the modal stacks: their screens were presented over
+    // the front.
+    for (const QPointer<NavigationStack>& stack : m_dismissed)
+        delete stack.data();
     m_modals.clear();
     m_front.reset();
 }
@@ -234,8 +237,11 @@ void QmlShell::dismissModalsFrom(size_t index)
     }
     emit modalsChanged();
     // The stacks' QML has gone with the model change; their screens go after the current event.
-    for (auto& stack : gone)
+    std::erase_if(m_dismissed, [](const QPointer<NavigationStack>& stack) { return stack.isNull(); });
+    for (auto& stack : gone) {
+        m_dismissed.emplace_back(stack.get());
         stack.release()->deleteLater();
+    }
     topStack()->uncoverTop();
 }
 

@@ -142,6 +142,9 @@ private:
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<NavigationStack> m_front;
     std::vector<std::unique_ptr<NavigationStack>> m_modals;
+    // Dismissed stacks waiting for their deferred deletion; a shell that goes first deletes
+    // them itself, since their screens still talk to it on the way out.
+    std::vector<QPointer<NavigationStack>> m_dismissed;
     std::deque<Dialog> m_dialogs;
     ShellDialog* m_alertDialog;
     ShellDialog* m_sheetDialog;
