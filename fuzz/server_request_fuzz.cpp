@@ -8,6 +8,7 @@
 #include "CommandRouter.h"
 #include "CommentActions.h"
 #include "CommentCommands.h"
+#include "ConnectionPool.h"
 #include "CounterCommands.h"
 #include "Database.h"
 #include "DemoSeeder.h"
@@ -92,9 +93,9 @@ struct InProcess : httplib::Server {
 struct Fixture {
     fs::path dataDir = fs::temp_directory_path() / ("tavlora-server-fuzz-" + std::to_string(::getpid()));
     ServerOptions options;
-    std::unique_ptr<Database> db;
     std::unique_ptr<Outbox> outbox;
-    std::unique_ptr<ServerContext> context;
+    std::unique_ptr<ConnectionPool> connections;
+    std::unique_ptr<ServerResources> resources;
     CommandRouter content { "content server" };
     CommandRouter community { "community server" };
     std::unique_ptr<HttpFrontend> frontend;
@@ -105,15 +106,21 @@ struct Fixture {
         fs::create_directories(dataDir);
         options.dataDir = dataDir.string();
         options.passphrase = "Tavlora-Pass-16c";
-        db = std::make_unique<Database>((dataDir / "tavlora.sqlite").string());
-        createSchema(*db);
-        settings::ensureDefaults(*db);
+        const std::string databaseFile = (dataDir / "tavlora.sqlite").string();
         outbox = std::make_unique<Outbox>(dataDir / "outbox");
-        seedDemoCatalogue(*db, *outbox, fs::path(TAVLORA_SOURCE_DIR) / "data/demo");
-        context.reset(new ServerContext {
-            *db, *outbox, options.passphrase, dataDir / "usersBackup", dataDir / "uploads", {} });
-        fs::create_directories(context->backupsDir);
-        fs::create_directories(context->uploadsDir);
+        {
+            Database db(databaseFile);
+            settings::prepareConnection(db, {});
+            createSchema(db);
+            settings::ensureDefaults(db);
+            seedDemoCatalogue(db, *outbox, fs::path(TAVLORA_SOURCE_DIR) / "data/demo");
+        }
+        connections = std::make_unique<ConnectionPool>(
+            databaseFile, [](Database& db) { settings::prepareConnection(db, {}); });
+        resources.reset(new ServerResources {
+            *connections, *outbox, options.passphrase, dataDir / "usersBackup", dataDir / "uploads" });
+        fs::create_directories(resources->backupsDir);
+        fs::create_directories(resources->uploadsDir);
 
         registerCatalogueCommands(content);
         registerDetailsCommands(content);
@@ -125,13 +132,13 @@ struct Fixture {
         registerCommentCommands(community);
         registerCommentActions(community);
         registerBackupCommand(community);
-        frontend = std::make_unique<HttpFrontend>(*context, content, community, options);
+        frontend = std::make_unique<HttpFrontend>(*resources, content, community, options);
     }
     ~Fixture()
     {
         frontend.reset();
-        context.reset();
-        db.reset();
+        resources.reset();
+        connections.reset();
         fs::remove_all(dataDir);
     }
 };
