@@ -8,19 +8,14 @@ namespace {
 
 Reply login(const QString& email, const QString& password)
 {
-    return postCommunity(
-        { { "command", "userLogin" }, { "email", email.toStdString() }, { "password", password.toStdString() } });
+    return postCommunity({ { "command", "userLogin" }, { "email", email.toStdString() },
+        { "password", password.toStdString() } });
 }
 
 Reply signup(const std::string& username, const std::string& email, const std::string& password = "secret-1")
 {
     return postCommunity({ { "command", "userSignup" }, { "username", username }, { "email", email },
         { "password", password }, { "token", "" } });
-}
-
-QString status(const Reply& reply)
-{
-    return reply.first().value("status").toString();
 }
 
 } // namespace
@@ -40,7 +35,8 @@ TEST(Accounts, SignUpActivateSignInRenameAndChangePassword)
     EXPECT_TRUE(early.first().value("uniqid").toString().isEmpty());
 
     const QString mail = server().lastMailTo(email);
-    const QString code = QRegularExpression("^(\\d{6})$", QRegularExpression::MultilineOption).match(mail).captured(1);
+    const QString code
+        = QRegularExpression("^(\\d{6})$", QRegularExpression::MultilineOption).match(mail).captured(1);
     ASSERT_FALSE(code.isEmpty()) << mail.toStdString();
     const auto activate = [&](const QString& given, const QString& password) {
         return postCommunity({ { "command", "activateUserAccount" }, { "code", given.toStdString() },
@@ -63,8 +59,10 @@ TEST(Accounts, SignUpActivateSignInRenameAndChangePassword)
     EXPECT_EQ(account.value("username").toString(), "قارئ");
     EXPECT_EQ(account.value("email").toString(), email);
     EXPECT_TRUE(account.contains("password"));
-    EXPECT_TRUE(account.value("password").toString().isEmpty()) << "the stored password must never leave the server";
-    EXPECT_TRUE(account.value("profilePicture").toString().startsWith(QString::fromStdString(server().base())));
+    EXPECT_TRUE(account.value("password").toString().isEmpty())
+        << "the stored password must never leave the server";
+    EXPECT_TRUE(
+        account.value("profilePicture").toString().startsWith(QString::fromStdString(server().base())));
     const std::string id = account.value("id").toString().toStdString();
     const std::string uniqid = account.value("uniqid").toString().toStdString();
     ASSERT_FALSE(uniqid.empty());
@@ -81,8 +79,8 @@ TEST(Accounts, SignUpActivateSignInRenameAndChangePassword)
     EXPECT_EQ(login(email, "secret-1").first().value("username").toString(), "قارئ متمرس");
 
     const auto change = [&](const std::string& oldPassword, const std::string& newPassword) {
-        return status(postCommunity({ { "command", "changeUserPassword" }, { "userID", id }, { "uniqID", uniqid },
-            { "oldPassword", oldPassword }, { "newPassword", newPassword } }));
+        return status(postCommunity({ { "command", "changeUserPassword" }, { "userID", id },
+            { "uniqID", uniqid }, { "oldPassword", oldPassword }, { "newPassword", newPassword } }));
     };
     EXPECT_EQ(change("not-it", "newer-secret"), "false");
     EXPECT_EQ(change("secret-1", "short"), "false");
@@ -96,12 +94,12 @@ TEST(Accounts, RecoveryMailsATemporaryPasswordThatLeavesTheOldOneWorking)
     const auto account = makeAccount("recover");
     EXPECT_EQ(status(postCommunity({ { "command", "recoverPassword" }, { "email", "nobody@mail.test" } })),
         "NotExsist");
-    ASSERT_EQ(status(postCommunity({ { "command", "recoverPassword" }, { "email", account.email.toStdString() } })),
+    ASSERT_EQ(
+        status(postCommunity({ { "command", "recoverPassword" }, { "email", account.email.toStdString() } })),
         "Done");
     const QString mail = server().lastMailTo(account.email);
     EXPECT_TRUE(mail.contains(account.username));
-    const QString temporary
-        = QRegularExpression("كلمة مرور مؤقتة: (\\S+)").match(mail).captured(1);
+    const QString temporary = QRegularExpression("كلمة مرور مؤقتة: (\\S+)").match(mail).captured(1);
     ASSERT_FALSE(temporary.isEmpty()) << mail.toStdString();
     EXPECT_FALSE(mail.contains(account.password)) << "the stored password is never mailed";
 
@@ -115,11 +113,12 @@ TEST(Accounts, ProfilePictureUploadIsStoredAndServed)
 {
     const auto account = makeAccount("picture");
     // A tiny PNG: signature plus IHDR is all the server looks at.
-    const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1F\x15\xC4\x89", 33)
+    const std::string png
+        = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1F\x15\xC4\x89", 33)
         + std::string(16, '\0');
-    const auto upload = postMultipart({ { "command", "uploadProfilePicture", "", "" },
-        { "uid", account.id.toStdString(), "", "" }, { "uniqID", account.uniqid.toStdString(), "", "" },
-        { "file", png, "temp.jpeg", "image/jpeg" } });
+    const auto upload = postMultipart(
+        { { "command", "uploadProfilePicture", "", "" }, { "uid", account.id.toStdString(), "", "" },
+            { "uniqID", account.uniqid.toStdString(), "", "" }, { "file", png, "temp.jpeg", "image/jpeg" } });
     ASSERT_EQ(status(upload), "Done") << upload.body;
     const QString url = upload.first().value("imageUrl").toString();
     const QString base = QString::fromStdString(server().base());
@@ -129,8 +128,8 @@ TEST(Accounts, ProfilePictureUploadIsStoredAndServed)
     EXPECT_EQ(served.body, png);
     EXPECT_EQ(login(account.email, account.password).first().value("profilePicture").toString(), url);
 
-    const auto stranger = postMultipart({ { "command", "uploadProfilePicture", "", "" },
-        { "uid", account.id.toStdString(), "", "" }, { "uniqID", "0000", "", "" },
-        { "file", png, "temp.jpeg", "image/jpeg" } });
+    const auto stranger = postMultipart(
+        { { "command", "uploadProfilePicture", "", "" }, { "uid", account.id.toStdString(), "", "" },
+            { "uniqID", "0000", "", "" }, { "file", png, "temp.jpeg", "image/jpeg" } });
     EXPECT_EQ(stranger.status, 403);
 }

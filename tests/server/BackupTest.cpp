@@ -10,7 +10,6 @@
 
 namespace {
 
-
 Reply saveBackup(const std::string& bytes, const TestAccount& account, const QString& uniqid)
 {
     return postMultipart({ { "fileToUpload", bytes, "animeDB.sqlite", "application/octet-stream" },
@@ -36,7 +35,8 @@ TEST(Backups, UploadThenDownloadGivesTheSameBytes)
     const auto restored = get(backupPath(owner, owner.uniqid));
     EXPECT_EQ(restored.status, 200);
     EXPECT_EQ(restored.body, first);
-    EXPECT_EQ(get(backupPath(owner, owner.uniqid).substr(1)).body, first) << "the single-slash path works too";
+    EXPECT_EQ(get(backupPath(owner, owner.uniqid).substr(1)).body, first)
+        << "the single-slash path works too";
 
     // A new backup replaces the old one; the sign-in answer then says when.
     const std::string second = libraryFile("34");

@@ -38,34 +38,62 @@ TEST(BadInput, GetsAClearJsonAnswerAndTheServerCarriesOn)
     const std::string notAnImage = "GIF? no, plain text";
 
     const std::vector<BadCase> cases = {
-        { "unknown command", [] { return postContent({ { "command", "getEverything" } }); }, 400, "unknown_command" },
+        { "unknown command",
+            [] {
+                return postContent({ { "command", "getEverything" } });
+            },
+            400, "unknown_command" },
         { "community command on the content server",
-            [] { return postContent({ { "command", "userLogin" }, { "email", "a@b.cd" }, { "password", "x" } }); }, 400,
-            "unknown_command" },
-        { "no command", [] { return postContent({ { "cmode", "0" } }); }, 400, "missing_command" },
-        { "missing parameter", [] { return postContent({ { "command", "getNewsDetails" } }); }, 400,
-            "missing_parameter" },
-        { "wrong kind", [] { return postContent({ { "command", "getAnimeDetails" }, { "animeID", "1 OR 1=1" } }); }, 400,
-            "wrong_kind" },
+            [] {
+                return postContent(
+                    { { "command", "userLogin" }, { "email", "a@b.cd" }, { "password", "x" } });
+            },
+            400, "unknown_command" },
+        { "no command",
+            [] {
+                return postContent({ { "cmode", "0" } });
+            },
+            400, "missing_command" },
+        { "missing parameter",
+            [] {
+                return postContent({ { "command", "getNewsDetails" } });
+            },
+            400, "missing_parameter" },
+        { "wrong kind",
+            [] {
+                return postContent({ { "command", "getAnimeDetails" }, { "animeID", "1 OR 1=1" } });
+            },
+            400, "wrong_kind" },
         { "negative offset",
             [] {
                 return postCommunity({ { "command", "getComments" }, { "epID", "1" }, { "offset", "-20" },
                     { "orderBy", "3" } });
             },
             400, "wrong_kind" },
-        { "unknown title", [] { return postContent({ { "command", "getAnimeDetails" }, { "animeID", "424242" } }); },
+        { "unknown title",
+            [] {
+                return postContent({ { "command", "getAnimeDetails" }, { "animeID", "424242" } });
+            },
             404, "not_found" },
         { "favourite id that is not a number",
-            [] { return postContent({ { "command", "getFavorite" }, { "favoriteIDs[]", "1'; DROP TABLE anime;--" } }); },
+            [] {
+                return postContent(
+                    { { "command", "getFavorite" }, { "favoriteIDs[]", "1'; DROP TABLE anime;--" } });
+            },
             400, "wrong_kind" },
         { "text that is not UTF-8",
-            [] { return raw(ServerProcess::kContent, "command=getByYear&name=%FF%FE", "application/x-www-form-urlencoded"); },
+            [] {
+                return raw(ServerProcess::kContent, "command=getByYear&name=%FF%FE",
+                    "application/x-www-form-urlencoded");
+            },
             400, "invalid_text" },
-        { "a JSON body", [] { return raw(ServerProcess::kContent, R"({"command":"getNews"})", "application/json"); },
-            415, "unsupported_media_type" },
+        { "a JSON body",
+            [] { return raw(ServerProcess::kContent, R"({"command":"getNews"})", "application/json"); }, 415,
+            "unsupported_media_type" },
         { "oversized body",
             [] {
-                return raw(ServerProcess::kCommunity, "command=addComment&content=" + std::string(25 * 1024 * 1024, 'a'),
+                return raw(ServerProcess::kCommunity,
+                    "command=addComment&content=" + std::string(25 * 1024 * 1024, 'a'),
                     "application/x-www-form-urlencoded");
             },
             413, "too_large" },
@@ -73,21 +101,26 @@ TEST(BadInput, GetsAClearJsonAnswerAndTheServerCarriesOn)
             [&] {
                 return postMultipart({ { "fileToUpload", "SQLite format 2 but not really", "animeDB.sqlite",
                                            "application/octet-stream" },
-                    { "command", "saveBackup", "", "" }, { "uid", uid, "", "" }, { "uniqID", uniqid, "", "" } });
+                    { "command", "saveBackup", "", "" }, { "uid", uid, "", "" },
+                    { "uniqID", uniqid, "", "" } });
             },
             415, "not_sqlite" },
         { "backup with a SQLite header and garbage after it",
             [&] {
-                return postMultipart({ { "fileToUpload", std::string("SQLite format 3\0", 16) + std::string(4096, 'x'),
-                                           "animeDB.sqlite", "application/octet-stream" },
-                    { "command", "saveBackup", "", "" }, { "uid", uid, "", "" }, { "uniqID", uniqid, "", "" } });
+                return postMultipart(
+                    { { "fileToUpload", std::string("SQLite format 3\0", 16) + std::string(4096, 'x'),
+                          "animeDB.sqlite", "application/octet-stream" },
+                        { "command", "saveBackup", "", "" }, { "uid", uid, "", "" },
+                        { "uniqID", uniqid, "", "" } });
             },
             415, "not_sqlite" },
         { "oversized backup",
             [&] {
-                return postMultipart({ { "fileToUpload", std::string("SQLite format 3\0", 16) + std::string(17 << 20, 'x'),
-                                           "animeDB.sqlite", "application/octet-stream" },
-                    { "command", "saveBackup", "", "" }, { "uid", uid, "", "" }, { "uniqID", uniqid, "", "" } });
+                return postMultipart(
+                    { { "fileToUpload", std::string("SQLite format 3\0", 16) + std::string(17 << 20, 'x'),
+                          "animeDB.sqlite", "application/octet-stream" },
+                        { "command", "saveBackup", "", "" }, { "uid", uid, "", "" },
+                        { "uniqID", uniqid, "", "" } });
             },
             413, "too_large" },
         { "picture that is not an image",
@@ -102,7 +135,8 @@ TEST(BadInput, GetsAClearJsonAnswerAndTheServerCarriesOn)
                     { "uniqID", uniqid, "", "" } });
             },
             400, "missing_parameter" },
-        { "GET on a command endpoint", [] { return get(ServerProcess::kContent); }, 405, "method_not_allowed" },
+        { "GET on a command endpoint", [] { return get(ServerProcess::kContent); }, 405,
+            "method_not_allowed" },
         { "unknown address", [] { return get("/animecp/other.php"); }, 404, "not_found" },
     };
     for (const auto& [what, send, status, error] : cases) {
@@ -113,5 +147,6 @@ TEST(BadInput, GetsAClearJsonAnswerAndTheServerCarriesOn)
         EXPECT_EQ(reply.first().value("status").toString(), "Error") << what;
         ASSERT_TRUE(server().running()) << what;
     }
-    EXPECT_EQ(postContent({ { "command", "getAllAnime" } }).result().size() > 0, true) << "the catalogue is intact";
+    EXPECT_EQ(postContent({ { "command", "getAllAnime" } }).result().size() > 0, true)
+        << "the catalogue is intact";
 }

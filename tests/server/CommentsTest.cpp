@@ -13,18 +13,6 @@ std::string episodeOf(const std::string& animeId, int index)
     return jsonAt(details.json, "result." + QString::number(index) + ".id").toString().toStdString();
 }
 
-Params as(const TestAccount& account, Params params)
-{
-    params.emplace_back("userID", account.id.toStdString());
-    params.emplace_back("uniqID", account.uniqid.toStdString());
-    return params;
-}
-
-QString status(const Reply& reply)
-{
-    return reply.first().value("status").toString();
-}
-
 QJsonArray page(const std::string& episode, int offset, int order)
 {
     const auto reply = postCommunity({ { "command", "getComments" }, { "epID", episode },
@@ -49,8 +37,9 @@ TEST(Comments, PagesOfTwentyInTheThreeOrders)
     const auto reader = makeAccount("liker");
     const std::string episode = episodeOf("25", 2);
     for (int i = 1; i <= 45; ++i) {
-        const auto added = postCommunity(as(writer, { { "command", "addComment" }, { "epID", episode },
-            { "content", "تعليق " + std::to_string(i) }, { "epName", "الحلقة 3" }, { "animeName", "x" } }));
+        const auto added = postCommunity(as(writer,
+            { { "command", "addComment" }, { "epID", episode }, { "content", "تعليق " + std::to_string(i) },
+                { "epName", "الحلقة 3" }, { "animeName", "x" } }));
         ASSERT_EQ(status(added), "true") << added.body;
     }
     // Newest first, 20 per page; a page of fewer than 20 is the last.
@@ -82,7 +71,8 @@ TEST(Comments, PagesOfTwentyInTheThreeOrders)
     EXPECT_EQ(like(30).first().value("likes").toString(), "1");
     EXPECT_EQ(like(30).first().value("likes").toString(), "1") << "one like per account";
     like(7);
-    const auto disliked = postCommunity(as(reader, { { "command", "addDisLike" }, { "commentID", idOf(7) } }));
+    const auto disliked
+        = postCommunity(as(reader, { { "command", "addDisLike" }, { "commentID", idOf(7) } }));
     EXPECT_EQ(disliked.first().value("likes").toString(), "0");
     EXPECT_EQ(disliked.first().value("dislikes").toString(), "1");
     like(12);
@@ -91,13 +81,15 @@ TEST(Comments, PagesOfTwentyInTheThreeOrders)
     EXPECT_EQ(liked[1], "تعليق 12");
 
     const auto comment = page(episode, 0, 3).at(0).toObject();
-    for (const char* key : { "id", "userID", "username", "content", "time", "likes", "dislikes", "isAdmin", "profilePicture" })
+    for (const char* key :
+        { "id", "userID", "username", "content", "time", "likes", "dislikes", "isAdmin", "profilePicture" })
         EXPECT_TRUE(comment.contains(key)) << key;
     EXPECT_EQ(comment.value("userID").toString(), writer.id);
     EXPECT_EQ(comment.value("time").toString(), "الآن");
     EXPECT_EQ(comment.value("isAdmin").toString(), "0");
 
-    EXPECT_EQ(postCommunity({ { "command", "getComments" }, { "epID", episode }, { "offset", "0" }, { "orderBy", "4" } })
+    EXPECT_EQ(postCommunity({ { "command", "getComments" }, { "epID", episode }, { "offset", "0" },
+                                { "orderBy", "4" } })
                   .status,
         400);
 }
@@ -106,7 +98,8 @@ TEST(Comments, TitleCommentsTravelUnderEpIdWithoutEpName)
 {
     const auto writer = makeAccount("titles");
     const auto added = postCommunity(as(writer,
-        { { "command", "addComment" }, { "epID", "33" }, { "content", "  عن العمل كله  " }, { "animeName", "x" } }));
+        { { "command", "addComment" }, { "epID", "33" }, { "content", "  عن العمل كله  " },
+            { "animeName", "x" } }));
     ASSERT_EQ(status(added), "true");
     const auto thread = postCommunity(
         { { "command", "getAnimeComments" }, { "animeID", "33" }, { "offset", "0" }, { "orderBy", "3" } });
@@ -122,8 +115,8 @@ TEST(Comments, TitleCommentsTravelUnderEpIdWithoutEpName)
     refused({ { "command", "addComment" }, { "epID", "33" }, { "content", "   " }, { "animeName", "x" } });
     refused({ { "command", "addComment" }, { "epID", "999999" }, { "content", "نص" }, { "animeName", "x" } });
     // The demo catalogue closes comments on the last episode of title 7.
-    refused({ { "command", "addComment" }, { "epID", episodeOf("7", 8) }, { "content", "نص" }, { "epName", "x" },
-        { "animeName", "x" } });
+    refused({ { "command", "addComment" }, { "epID", episodeOf("7", 8) }, { "content", "نص" },
+        { "epName", "x" }, { "animeName", "x" } });
 
     const auto rules = postCommunity({ { "command", "getCommentsRuls" } });
     EXPECT_EQ(status(rules), "true");
@@ -135,14 +128,15 @@ TEST(Comments, OnlyTheAuthorEditsOrDeletes)
     const auto author = makeAccount("author");
     const auto other = makeAccount("other");
     const std::string episode = episodeOf("25", 4);
-    ASSERT_EQ(status(postCommunity(as(author, { { "command", "addComment" }, { "epID", episode },
-                  { "content", "الأصل" }, { "epName", "x" }, { "animeName", "x" } }))),
+    ASSERT_EQ(status(postCommunity(as(author,
+                  { { "command", "addComment" }, { "epID", episode }, { "content", "الأصل" },
+                      { "epName", "x" }, { "animeName", "x" } }))),
         "true");
     const std::string id = page(episode, 0, 3).at(0).toObject().value("id").toString().toStdString();
     const auto currentText = [&] { return page(episode, 0, 3).at(0).toObject().value("content").toString(); };
 
-    const Params edit { { "command", "updateComment" }, { "commentID", id }, { "content", "معدل" }, { "epName", "x" },
-        { "animeName", "x" } };
+    const Params edit { { "command", "updateComment" }, { "commentID", id }, { "content", "معدل" },
+        { "epName", "x" }, { "animeName", "x" } };
     const Params remove { { "command", "deleteComment" }, { "commentID", id } };
     EXPECT_EQ(status(postCommunity(as(other, edit))), "false");
     EXPECT_EQ(status(postCommunity(as(other, remove))), "false");
@@ -156,8 +150,10 @@ TEST(Comments, OnlyTheAuthorEditsOrDeletes)
     EXPECT_EQ(currentText(), "معدل");
 
     // Anyone may report, once; nobody may like their own comment.
-    EXPECT_EQ(status(postCommunity(as(other, { { "command", "reportComment" }, { "commentID", id } }))), "true");
-    EXPECT_EQ(status(postCommunity(as(other, { { "command", "reportComment" }, { "commentID", id } }))), "false");
+    EXPECT_EQ(
+        status(postCommunity(as(other, { { "command", "reportComment" }, { "commentID", id } }))), "true");
+    EXPECT_EQ(
+        status(postCommunity(as(other, { { "command", "reportComment" }, { "commentID", id } }))), "false");
     const auto ownLike = postCommunity(as(author, { { "command", "addlike" }, { "commentID", id } }));
     EXPECT_EQ(ownLike.first().value("likes").toString(), "0");
 

@@ -29,25 +29,12 @@ void inParallel(int count, const std::function<void(int)>& work)
         thread.join();
 }
 
-Params as(const TestAccount& account, Params params)
-{
-    params.emplace_back("userID", account.id.toStdString());
-    params.emplace_back("uniqID", account.uniqid.toStdString());
-    return params;
-}
-
-QString status(const Reply& reply)
-{
-    return reply.first().value("status").toString();
-}
-
 std::vector<TestAccount> makeAccounts(const QString& tag, int count)
 {
     std::vector<TestAccount> accounts(count);
     inParallel(count, [&](int i) { accounts[i] = makeAccount(tag + QString::number(i)); });
     return accounts;
 }
-
 
 } // namespace
 
@@ -178,14 +165,16 @@ TEST(Concurrency, SimultaneousMailsToOneAddressAreAllKept)
 TEST(Concurrency, SimultaneousSignInsWithATemporaryPasswordKeepIt)
 {
     const auto owner = makeAccount("hurried");
-    ASSERT_EQ(status(postCommunity({ { "command", "recoverPassword" }, { "email", owner.email.toStdString() } })), "Done");
+    ASSERT_EQ(
+        status(postCommunity({ { "command", "recoverPassword" }, { "email", owner.email.toStdString() } })),
+        "Done");
     static const QRegularExpression temporaryPassword("كلمة مرور مؤقتة: (\\S+)");
     const std::string temporary
         = temporaryPassword.match(server().lastMailTo(owner.email)).captured(1).toStdString();
     ASSERT_FALSE(temporary.empty());
     const auto signIn = [&] {
-        const auto reply = postCommunity(
-            { { "command", "userLogin" }, { "email", owner.email.toStdString() }, { "password", temporary } });
+        const auto reply = postCommunity({ { "command", "userLogin" }, { "email", owner.email.toStdString() },
+            { "password", temporary } });
         return reply.result().size() == 2 && reply.first().value("id").toString() == owner.id;
     };
     std::atomic<int> refused { 0 };

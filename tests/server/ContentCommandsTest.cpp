@@ -45,7 +45,8 @@ QSet<QString> idsOf(const Params& params)
 
 Params filtered(const std::string& command, bool children, bool hidden, const Params& extra = {})
 {
-    Params params { { "command", command }, { "cmode", children ? "1" : "0" }, { "hiddenMode", hidden ? "1" : "0" } };
+    Params params { { "command", command }, { "cmode", children ? "1" : "0" },
+        { "hiddenMode", hidden ? "1" : "0" } };
     params.insert(params.end(), extra.begin(), extra.end());
     return params;
 }
@@ -83,11 +84,14 @@ TEST(ContentCommands, AnswerWithTheKeysTheClientReads)
             { "result.0.id", "result.0.name", "result.0.filer", "result.0.image170", "result.0.image300",
                 "result.0.enableComment", "mainResult.0.age", "mainResult.0.rank", "mainResult.0.relatedID",
                 "SettingsResult.version" } },
-        { { { "command", "getAnimeMoreDetails" }, { "animeID", "1" } }, { "result.0.genres", "result.0.story" } },
+        { { { "command", "getAnimeMoreDetails" }, { "animeID", "1" } },
+            { "result.0.genres", "result.0.story" } },
         { list("getRelatedAnime", { { "animeID", "1" }, { "rootID", "1" } }), withRecordKeys("result.0") },
-        { list("getFavorite", { { "favoriteIDs[]", "1" }, { "favoriteIDs[]", "10" } }), withRecordKeys("result.1") },
+        { list("getFavorite", { { "favoriteIDs[]", "1" }, { "favoriteIDs[]", "10" } }),
+            withRecordKeys("result.1") },
         { list("getAnimeWithDays"), { "result.0.day", "result.0.id", "result.0.image" } },
-        { { { "command", "getNews" } }, { "result.0.id", "result.0.title", "result.0.image", "result.0.content" } },
+        { { { "command", "getNews" } },
+            { "result.0.id", "result.0.title", "result.0.image", "result.0.content" } },
         { { { "command", "getNewsDetails" }, { "newsID", "1" } }, { "result.0.content" } },
         { { { "command", "updateAppVisiterCount" } }, {} },
         { { { "command", "updateAnimeVisiterCount" }, { "animeID", "1" } }, {} },
@@ -107,7 +111,10 @@ TEST(ContentCommands, AnswerWithTheKeysTheClientReads)
             EXPECT_FALSE(jsonAt(reply.json, key).isUndefined()) << command << ": no " << key.toStdString();
     }
     EXPECT_EQ(postContent({ { "UserToken", "a1b2c3" }, { "command", "saveUsersToken" } })
-                  .json.value("result").toObject().value("status").toString(),
+                  .json.value("result")
+                  .toObject()
+                  .value("status")
+                  .toString(),
         "Done");
 }
 
@@ -137,14 +144,16 @@ TEST(ContentCommands, PictureAddressesPointAtTheServer)
     // A client that reached the server under another name gets addresses under that name.
     auto client = server().client();
     httplib::Headers headers { { "Host", "tavlora.local:8080" } };
-    const auto answer = client->Post(ServerProcess::kContent, headers, "command=getNews", "application/x-www-form-urlencoded");
+    const auto answer = client->Post(
+        ServerProcess::kContent, headers, "command=getNews", "application/x-www-form-urlencoded");
     ASSERT_TRUE(answer);
     EXPECT_NE(answer->body.find("http://tavlora.local:8080/media/news/"), std::string::npos);
 }
 
 TEST(ContentCommands, ListsSelectWhatTheirNamesSay)
 {
-    for (const auto& [command, status] : { std::pair { "getByContinue", "مستمر" }, std::pair { "getByFinished", "مكتمل" } }) {
+    for (const auto& [command, status] :
+        { std::pair { "getByContinue", "مستمر" }, std::pair { "getByFinished", "مكتمل" } }) {
         const auto records = postContent(list(command)).result();
         ASSERT_FALSE(records.isEmpty()) << command;
         for (const auto& record : records)
@@ -165,18 +174,23 @@ TEST(ContentCommands, ListsSelectWhatTheirNamesSay)
     EXPECT_LT(both.size(), postContent(list("getByGenres", { { "name", "مغامرة" } })).result().size());
 
     // Related titles share the family's root and leave out the title asking.
-    const auto related = postContent(list("getRelatedAnime", { { "animeID", "1" }, { "rootID", "1" } })).result();
+    const auto related
+        = postContent(list("getRelatedAnime", { { "animeID", "1" }, { "rootID", "1" } })).result();
     ASSERT_FALSE(related.isEmpty());
     EXPECT_FALSE(idsOf(related).contains("1"));
     for (const auto& id : idsOf(related)) {
-        const auto details = postContent({ { "command", "getAnimeDetails" }, { "animeID", id.toStdString() } });
+        const auto details
+            = postContent({ { "command", "getAnimeDetails" }, { "animeID", id.toStdString() } });
         EXPECT_EQ(jsonAt(details.json, "mainResult.0.relatedID").toString(), "1");
     }
-    EXPECT_TRUE(postContent(list("getRelatedAnime", { { "animeID", "4" }, { "rootID", "0" } })).result().isEmpty());
+    EXPECT_TRUE(
+        postContent(list("getRelatedAnime", { { "animeID", "4" }, { "rootID", "0" } })).result().isEmpty());
 
     // Favourites come in the order asked, unknown ids left out.
-    const auto favorites = postContent(list("getFavorite",
-        { { "favoriteIDs[]", "10" }, { "favoriteIDs[]", "99999" }, { "favoriteIDs[]", "1" } })).result();
+    const auto favorites = postContent(
+        list("getFavorite",
+            { { "favoriteIDs[]", "10" }, { "favoriteIDs[]", "99999" }, { "favoriteIDs[]", "1" } }))
+                               .result();
     ASSERT_EQ(favorites.size(), 2);
     EXPECT_EQ(favorites.at(0).toObject().value("id").toString(), "10");
     EXPECT_EQ(favorites.at(1).toObject().value("id").toString(), "1");
@@ -193,7 +207,8 @@ TEST(ContentCommands, ChildrenModeAndHiddenModeFilterEveryCatalogueAnswer)
     // The demo catalogue's ratings that suit children.
     const QSet<QString> forChildren = idsOf(filtered("getByAge", false, true, { { "name", "جميع الأعمار" } }))
         | idsOf(filtered("getByAge", false, true, { { "name", "+7" } }));
-    const QSet<QString> hidden = idsOf(filtered("getAllAnime", false, true)) - idsOf(filtered("getAllAnime", false, false));
+    const QSet<QString> hidden
+        = idsOf(filtered("getAllAnime", false, true)) - idsOf(filtered("getAllAnime", false, false));
     ASSERT_FALSE(forChildren.isEmpty());
     ASSERT_FALSE(hidden.isEmpty());
 

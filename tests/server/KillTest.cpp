@@ -55,7 +55,6 @@ httplib::Client clientOf(const ServerProcess& server)
     return client;
 }
 
-
 // Rows of one query on the server's database file, opened read-only beside the running server.
 std::set<std::string> column(const ServerProcess& server, const std::string& sql)
 {

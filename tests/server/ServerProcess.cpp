@@ -201,3 +201,15 @@ TestAccount makeAccount(const QString& tag, const QString& password)
     EXPECT_FALSE(account.uniqid.isEmpty()) << login.body;
     return account;
 }
+
+Params as(const TestAccount& account, Params params)
+{
+    params.emplace_back("userID", account.id.toStdString());
+    params.emplace_back("uniqID", account.uniqid.toStdString());
+    return params;
+}
+
+QString status(const Reply& reply)
+{
+    return reply.first().value("status").toString();
+}

@@ -80,3 +80,7 @@ struct TestAccount {
     QString username;
 };
 TestAccount makeAccount(const QString& tag, const QString& password = "secret-1");
+// `params` with the account's `userID` and `uniqID` added.
+Params as(const TestAccount& account, Params params);
+// The `status` of a status answer's first record.
+QString status(const Reply& reply);

@@ -32,8 +32,9 @@ Source open(const std::string& body, std::string_view passphrase = ServerProcess
     const auto opened = container::open(*sealed, passphrase);
     if (!opened.plaintext)
         return source;
-    const auto document = QJsonDocument::fromJson(QByteArray(
-        reinterpret_cast<const char*>(opened.plaintext->data()), static_cast<qsizetype>(opened.plaintext->size())));
+    const auto document
+        = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(opened.plaintext->data()),
+            static_cast<qsizetype>(opened.plaintext->size())));
     source.opened = true;
     source.url = jsonAt(document.object(), "result.0.url").toString();
     source.note = jsonAt(document.object(), "result.0.note").toString();

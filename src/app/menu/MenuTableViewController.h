@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 
 class JsonListModel;
 
