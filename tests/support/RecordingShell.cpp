@@ -190,6 +190,12 @@ void RecordingShell::toggleMenu(bool animated)
     log.append(QStringLiteral("menu:toggle"));
 }
 
+void RecordingShell::playVideo(const QUrl& url, const QString& title)
+{
+    playedVideos.append(PlayedVideo { url, title });
+    log.append(QStringLiteral("play:") + url.toString());
+}
+
 bool RecordingShell::openUrl(const QUrl& url)
 {
     openedUrls.append(url);

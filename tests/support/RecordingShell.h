@@ -42,6 +42,11 @@ public:
     QList<Sheet> sheets;
     QList<Banner> banners;
     QList<QUrl> openedUrls;
+    struct PlayedVideo {
+        QUrl url;
+        QString title;
+    };
+    QList<PlayedVideo> playedVideos;
     struct Mail {
         QStringList recipients;
         QString subject;
@@ -92,6 +97,7 @@ public:
     void presentModal(
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
+    void playVideo(const QUrl& url, const QString& title) override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;

@@ -429,6 +429,12 @@ void QmlShell::setNetworkActivity(bool on)
 
 // ---- Leaving the app -------------------------------------------------------------------------
 
+void QmlShell::playVideo(const QUrl& url, const QString& title)
+{
+    // The player is not part of the window yet.
+    qCInfo(lcShell) << "play" << url.toDisplayString() << title;
+}
+
 bool QmlShell::openUrl(const QUrl& url)
 {
     return SystemServices::openUrl(url);

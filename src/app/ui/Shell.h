@@ -105,6 +105,11 @@ public:
     // Dismiss the modal presentation that holds `screen` (and anything presented above it).
     virtual void dismissModal(Screen* screen, bool animated = true) = 0;
 
+    // ---- Video player --------------------------------------------------------------------
+    // Plays `url` in the full-window player over the whole app (the navigation bar included);
+    // a second call replaces the first. The player reports its own failures to the user.
+    virtual void playVideo(const QUrl& url, const QString& title) = 0;
+
     // ---- Side menu ----------------------------------------------------------------------
     virtual void openMenu(bool animated = true) = 0;
     virtual void closeMenu(bool animated = true) = 0;
