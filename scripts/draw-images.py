@@ -92,6 +92,45 @@ def search_icon(u, v):
     return (0, 0, 0, 0)
 
 
+RED = (255, 59, 48, 1.0)
+
+
+def heart_inside(u, v, scale):
+    # The classic heart curve, (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, centred in the square.
+    x, y = (u - 0.5) / scale, (0.56 - v) / scale
+    return (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0
+
+
+def heart_outline(u, v):
+    if heart_inside(u, v, 0.36) and not heart_inside(u, v, 0.27):
+        return RED
+    return (0, 0, 0, 0)
+
+
+def heart_filled(u, v):
+    return RED if heart_inside(u, v, 0.36) else (0, 0, 0, 0)
+
+
+def checked_icon(u, v):
+    # A white tick on a green disc.
+    if math.hypot(u - 0.5, v - 0.5) > 0.46:
+        return (0, 0, 0, 0)
+    if seg_dist(u, v, 0.27, 0.52, 0.43, 0.68) < 0.06 or seg_dist(u, v, 0.43, 0.68, 0.74, 0.34) < 0.06:
+        return (255, 255, 255, 1.0)
+    return (52, 199, 89, 1.0)
+
+
+def reverse_icon(colour):
+    # Two arrows, one up and one down: the list's order turned over.
+    def pixel(u, v):
+        up = seg_dist(u, v, 0.35, 0.2, 0.35, 0.8) < 0.045 or seg_dist(u, v, 0.35, 0.2, 0.2, 0.36) < 0.045 \
+            or seg_dist(u, v, 0.35, 0.2, 0.5, 0.36) < 0.045
+        down = seg_dist(u, v, 0.65, 0.2, 0.65, 0.8) < 0.045 or seg_dist(u, v, 0.65, 0.8, 0.5, 0.64) < 0.045 \
+            or seg_dist(u, v, 0.65, 0.8, 0.8, 0.64) < 0.045
+        return colour if up or down else (0, 0, 0, 0)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "placeholder.png"), 100, 150,
@@ -101,6 +140,11 @@ def main():
     write_png(os.path.join(OUT, "user.png"), 120, 120, user_picture)
     write_png(os.path.join(OUT, "menu.png"), 48, 48, menu_icon)
     write_png(os.path.join(OUT, "search-1.png"), 48, 48, search_icon)
+    write_png(os.path.join(OUT, "favorite1.png"), 48, 48, heart_outline)
+    write_png(os.path.join(OUT, "favorite2.png"), 48, 48, heart_filled)
+    write_png(os.path.join(OUT, "checked.png"), 48, 48, checked_icon)
+    write_png(os.path.join(OUT, "reverse.png"), 48, 48, reverse_icon((80, 80, 86, 1.0)))
+    write_png(os.path.join(OUT, "reverse3.png"), 48, 48, reverse_icon((255, 255, 255, 1.0)))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 
 #include "app/PlaceholderScreen.h"
 #include "catalogue/ViewController.h"
+#include "details/AnimeDetailsTableViewController.h"
+#include "details/RelatedAnimeListTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -40,7 +42,6 @@ const QStringList kEpisodeInputs { QStringLiteral("epID"), QStringLiteral("anime
     QStringLiteral("animeName"), QStringLiteral("epName"), QStringLiteral("epImage"),
     QStringLiteral("epImage300"), QStringLiteral("enableWriteComment") };
 const QStringList kNewsInputs { QStringLiteral("newsID"), QStringLiteral("newsTitle") };
-const QStringList kRelatedInputs { QStringLiteral("animeID"), QStringLiteral("rootID") };
 
 } // namespace
 
@@ -58,12 +59,10 @@ void registerScreens(ScreenFactory& factory)
     addPlaceholder(factory, QStringLiteral("settingsView"), QStringLiteral("الإعدادات"), both);
 
     // Pushed and presented screens.
-    addPlaceholder(
-        factory, QStringLiteral("AnimeDetails"), QStringLiteral("تفاصيل الأنمي"), both, kDetailsInputs);
+    factory.add<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"));
     addPlaceholder(
         factory, QStringLiteral("NewAnimeDetails"), QStringLiteral("تفاصيل الأنمي"), {}, kDetailsInputs);
-    addPlaceholder(
-        factory, QStringLiteral("RelatedAnimeList"), QStringLiteral("ذات صلة"), both, kRelatedInputs);
+    factory.add<relatedAnimeListTableViewController>(QStringLiteral("RelatedAnimeList"));
     addPlaceholder(factory, QStringLiteral("EPDetails"), QStringLiteral("الحلقة"), both, kEpisodeInputs);
     addPlaceholder(
         factory, QStringLiteral("newsDetails"), QStringLiteral("الخبر"), Screen::Route::Episode, kNewsInputs);

@@ -67,8 +67,6 @@ public:
     [[nodiscard]] QSizeF stripItemSize() const;
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
 
-    // Windows at least this wide get the tablet sizes.
-    static constexpr double kTabletWidth = 600;
     // Hidden mode is earned by a well-used library: more favourites of kind "0" than the first,
     // and more seen episodes than the second.
     static constexpr int kHiddenModeFavourites = 5;

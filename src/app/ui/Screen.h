@@ -69,6 +69,9 @@ public:
     [[nodiscard]] bool panGestureEnabled() const { return m_panGestureEnabled; }
     [[nodiscard]] bool onDisplay() const { return m_onDisplay; }
     [[nodiscard]] double width() const { return m_width; }
+    // Windows at least this wide are laid out as on a tablet (larger tiles, sheets as popovers).
+    static constexpr double kTabletWidth = 600;
+    [[nodiscard]] bool wide() const { return m_width >= kTabletWidth; }
     [[nodiscard]] Routes routes() const { return m_routes; }
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 

@@ -1,0 +1,86 @@
+#include "app/tour/DetailsTourSteps.h"
+
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/tour/Tour.h"
+#include "app/ui/JsonListModel.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "catalogue/ViewController.h"
+#include "details/AnimeDetailsScreen.h"
+#include "details/AnimeOpening.h"
+
+#include <QPointer>
+
+namespace {
+
+// The details screen the later steps act on (the shell owns it).
+QPointer<AnimeDetailsScreen> shownDetails;
+
+// The home feed, then, once its answer is in, the details of its first strip's first title,
+// pushed over it the way a tap opens it.
+void showFirstTitle(const ScreenContext& context, bool lightPalette)
+{
+    context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
+    context.shell->closeMenu(false);
+    std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
+    auto* feed = qobject_cast<ViewController*>(screen.get());
+    if (!feed)
+        return;
+    const ScreenContext* shared = &context;
+    QObject::connect(
+        feed, &ViewController::feedChanged, feed,
+        [feed, shared] {
+            if (feed->jsonData()->isEmpty())
+                return;
+            const QJsonObject first = feed->jsonData()->record(0);
+            // The episode-list details screen, whichever layout the server asks for.
+            std::unique_ptr<Screen> details
+                = shared->factory->create(QStringLiteral("AnimeDetails"), AnimeOpening::detailsInputs(first));
+            shownDetails = qobject_cast<AnimeDetailsScreen*>(details.get());
+            shared->shell->push(feed, std::move(details), false);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    context.shell->replaceFront(std::move(screen));
+}
+
+// Runs `act` on the details screen shown by the earlier steps, if it is still there.
+void onDetails(const std::function<void(AnimeDetailsScreen&)>& act)
+{
+    if (shownDetails)
+        act(*shownDetails);
+}
+
+} // namespace
+
+void addDetailsTourSteps(Tour& tour)
+{
+    tour.addStep(QStringLiteral("details-dark"), [](const ScreenContext& context) { showFirstTitle(context, false); });
+    tour.addStep(QStringLiteral("details-light"), [](const ScreenContext& context) { showFirstTitle(context, true); });
+    tour.addStep(QStringLiteral("details-story"),
+        [](const ScreenContext&) { onDetails([](AnimeDetailsScreen& details) { details.moreDetails(); }); });
+    tour.addStep(QStringLiteral("details-list-sheet"), [](const ScreenContext&) {
+        onDetails([](AnimeDetailsScreen& details) {
+            // A title already on a list comes off with the first tap; the second offers the sheet.
+            if (details.favourite())
+                details.addFavoriteActionSQlLite();
+            details.addFavoriteActionSQlLite();
+        });
+    });
+    tour.addStep(QStringLiteral("details-poster"),
+        [](const ScreenContext&) { onDetails([](AnimeDetailsScreen& details) { details.photoViewer(); }); });
+    tour.addStep(QStringLiteral("details-related"), [](const ScreenContext&) {
+        onDetails([](AnimeDetailsScreen& details) {
+            details.removePhotoViewer();
+            details.relatedAnime();
+        });
+    });
+    // Back from the related titles to the details.
+    tour.addStep(QStringLiteral("details-back"), [](const ScreenContext& context) {
+        onDetails([&context](AnimeDetailsScreen& details) {
+            if (!details.onDisplay())
+                context.shell->pop(&details, false);
+        });
+    });
+}

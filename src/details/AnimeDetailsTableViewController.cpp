@@ -1,0 +1,139 @@
+#include "details/AnimeDetailsTableViewController.h"
+
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/ui/JsonListModel.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "library/LibraryDatabase.h"
+#include "protocol/AnswerReader.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kEpisodesCaption = QStringLiteral("الحلقات");
+const QString kAdsCaption = QStringLiteral("الاعلانات");
+const QString kRemoveMarksQuestion = QStringLiteral("هل انت متأكد من حذف جميع الحلقات المؤشرة لهذا الانمي؟");
+
+const QStringList kEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("filer"),
+    QStringLiteral("image170") };
+
+} // namespace
+
+AnimeDetailsTableViewController::AnimeDetailsTableViewController(const ScreenContext& context, QObject* parent)
+    : AnimeDetailsScreen(context, parent)
+    , m_jsonData(new JsonListModel(kEpisodeKeys, this))
+{
+    setRoutes(Route::Episode | Route::News);
+}
+
+AnimeDetailsTableViewController::~AnimeDetailsTableViewController() = default;
+
+QString AnimeDetailsTableViewController::sectionCaption() const
+{
+    return reverseShown() ? kEpisodesCaption : kAdsCaption;
+}
+
+bool AnimeDetailsTableViewController::reverseShown() const
+{
+    // The settings as they were when the screen loaded (before its own answer stores new ones).
+    return answer::text(settingsDic(), QString(ServerSettingKeys::showPurchaseButtonForRigserUserOnly))
+        != QStringLiteral("1");
+}
+
+void AnimeDetailsTableViewController::onWillAppear()
+{
+    const bool hidden = preferences().hidesImages();
+    if (hidden != m_thumbnailsHidden) {
+        m_thumbnailsHidden = hidden;
+        emit thumbnailsHiddenChanged();
+    }
+    // Marks made on the episode screen show on the way back, without asking the server again.
+    updateSeenArray();
+}
+
+void AnimeDetailsTableViewController::applyDetails(const QJsonObject& answer)
+{
+    // Episode records are objects; anything else in the list could not be opened or marked.
+    QJsonArray episodes;
+    for (const QJsonValue& value : answer::list(answer, QStringLiteral("result"))) {
+        if (value.isObject())
+            episodes.append(value);
+    }
+    m_jsonData->replace(episodes);
+    AnimeDetailsScreen::applyDetails(answer);
+}
+
+void AnimeDetailsTableViewController::updateSeenArray()
+{
+    QStringList seen = context().library ? context().library->loadSeenSet(animeID()) : QStringList();
+    if (seen == m_seenArray)
+        return;
+    m_seenArray = std::move(seen);
+    emit seenArrayChanged();
+}
+
+void AnimeDetailsTableViewController::reverseEP()
+{
+    QJsonArray reversed;
+    const QJsonArray& episodes = m_jsonData->array();
+    for (auto it = episodes.end(); it != episodes.begin();)
+        reversed.append(*--it);
+    m_jsonData->replace(reversed);
+}
+
+QString AnimeDetailsTableViewController::episodeId(int row) const
+{
+    return answer::text(m_jsonData->record(row), QStringLiteral("id")).value_or(QString());
+}
+
+void AnimeDetailsTableViewController::selectEpisode(int row)
+{
+    if (row < 0 || row >= m_jsonData->count())
+        return;
+    const QJsonObject episode = m_jsonData->record(row);
+    const auto text = [&episode](const QString& key) { return answer::text(episode, key).value_or(QString()); };
+    const QVariantMap inputs {
+        { QStringLiteral("animeID"), animeID() },
+        { QStringLiteral("animeName"), animeName() },
+        { QStringLiteral("epID"), text(QStringLiteral("id")) },
+        { QStringLiteral("epName"), text(QStringLiteral("name")) },
+        { QStringLiteral("epImage"), text(QStringLiteral("image170")) },
+        { QStringLiteral("epImage300"), text(QStringLiteral("image300")) },
+        { QStringLiteral("enableWriteComment"), text(QStringLiteral("enableComment")).toInt() },
+    };
+    if (auto screen = factory().create(QStringLiteral("EPDetails"), inputs))
+        shell().push(this, std::move(screen), true);
+}
+
+void AnimeDetailsTableViewController::makeEPSeen(int row)
+{
+    const QString id = episodeId(row);
+    if (id.isEmpty() || !context().library)
+        return;
+    context().library->markEpisodeSeen(id, animeID());
+    updateSeenArray();
+}
+
+void AnimeDetailsTableViewController::removeEPSeen(int row)
+{
+    const QString id = episodeId(row);
+    if (id.isEmpty() || !context().library)
+        return;
+    context().library->unmarkEpisode(id);
+    updateSeenArray();
+}
+
+void AnimeDetailsTableViewController::removeSeenAction()
+{
+    Shell::Alert alert;
+    alert.message = kRemoveMarksQuestion;
+    alert.actions.append(Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} });
+    alert.actions.append(Shell::Action { kOk, Shell::Action::Style::Default, true, [this](const QStringList&) {
+                                            if (context().library)
+                                                context().library->clearTitleMarks(animeID());
+                                            updateSeenArray();
+                                        } });
+    shell().alert(alert);
+}

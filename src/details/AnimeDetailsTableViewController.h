@@ -1,0 +1,70 @@
+#pragma once
+
+#include "details/AnimeDetailsScreen.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+class JsonListModel;
+
+// The details screen of a title with its episode list ("AnimeDetails"): under the shared header,
+// the episodes in the server's order (or reversed), each with its filler label, thumbnail and
+// watched tick; a row opens the episode, a swipe (or the row's context menu) marks or unmarks it,
+// and a header button clears every mark of the title.
+class AnimeDetailsTableViewController final : public AnimeDetailsScreen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AnimeDetailsTableViewController)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+
+    // The episode records (`result`), in the order shown.
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    // The ids of this title's watched episodes.
+    Q_PROPERTY(QStringList seenArray READ seenArray NOTIFY seenArrayChanged)
+    // The episode section's caption and whether it has the reverse button.
+    Q_PROPERTY(QString sectionCaption READ sectionCaption CONSTANT)
+    Q_PROPERTY(bool reverseShown READ reverseShown CONSTANT)
+    // `hideImage`: thumbnails show the placeholder (read at each appearance).
+    Q_PROPERTY(bool thumbnailsHidden READ thumbnailsHidden NOTIFY thumbnailsHiddenChanged)
+
+public:
+    explicit AnimeDetailsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
+    ~AnimeDetailsTableViewController() override;
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("AnimeDetails.qml")); }
+
+    [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
+    [[nodiscard]] QStringList seenArray() const { return m_seenArray; }
+    [[nodiscard]] QString sectionCaption() const;
+    [[nodiscard]] bool reverseShown() const;
+    [[nodiscard]] bool thumbnailsHidden() const { return m_thumbnailsHidden; }
+
+    // A filler label shows texts of two characters or more.
+    Q_INVOKABLE static bool fillerShown(const QString& filer) { return filer.size() >= 2; }
+    // Whether `id` is in `seenArray` (the view passes the set, so its binding follows changes).
+    Q_INVOKABLE static bool isSeen(const QStringList& seenArray, const QString& id) { return seenArray.contains(id); }
+
+    Q_INVOKABLE void reverseEP();
+    Q_INVOKABLE void selectEpisode(int row);
+    Q_INVOKABLE void makeEPSeen(int row);
+    Q_INVOKABLE void removeEPSeen(int row);
+    // Asks first, then clears every watched mark of this title.
+    Q_INVOKABLE void removeSeenAction();
+
+signals:
+    void seenArrayChanged();
+    void thumbnailsHiddenChanged();
+
+protected:
+    void onWillAppear() override;
+    void applyDetails(const QJsonObject& answer) override;
+
+private:
+    void updateSeenArray();
+    [[nodiscard]] QString episodeId(int row) const;
+
+    JsonListModel* m_jsonData;
+    QStringList m_seenArray;
+    bool m_thumbnailsHidden = false;
+};

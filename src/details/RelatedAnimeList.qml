@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// The related titles: a search field over a list of titles, each opening its details.
+ScreenView {
+    id: view
+    objectName: "relatedAnimeList"
+    required property RelatedAnimeListTableViewController controller
+    readonly property Palette colors: controller.palette
+
+    color: colors.background
+
+    SearchField {
+        id: search
+        anchors.top: parent.top
+        width: parent.width
+        colors: view.colors
+        text: view.controller.searchText
+        onEdited: (text) => view.controller.filterContentForSearchText(text)
+    }
+
+    ListView {
+        objectName: "relatedTable"
+        anchors.top: search.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        model: view.controller.rows
+        reuseItems: true
+        delegate: TitleRow {
+            colors: view.colors
+            images: view.controller.images
+            onSelected: (row) => view.controller.selectRow(row)
+        }
+    }
+}
