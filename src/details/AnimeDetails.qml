@@ -41,7 +41,7 @@ ScreenView {
 
             AnimeDetailsHeader {
                 width: parent.width
-                height: visible ? 232 : 0
+                height: visible ? implicitHeight : 0
                 controller: view.controller
                 colors: view.colors
                 onRemoveMarks: view.controller.removeSeenAction()

@@ -16,7 +16,8 @@ Rectangle {
     readonly property color labelColor: colors.light ? Qt.rgba(0.22, 0.22, 0.22, 1) : "white"
 
     objectName: "mainView"
-    height: 232
+    // Tall enough for the poster or the texts beside it, whichever is taller, then the buttons.
+    implicitHeight: Math.max(poster.y + poster.height, info.y + info.height) + 12 + buttons.height + 12
     visible: controller.headerVisible
     color: colors.light ? "transparent" : colors.backgroundColor2
 
@@ -46,12 +47,13 @@ Rectangle {
     }
 
     Column {
+        id: info
         anchors.right: poster.left
         anchors.rightMargin: 14
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.top: poster.top
-        spacing: 7
+        spacing: 6
         Text {
             objectName: "txtName"
             width: parent.width
@@ -113,6 +115,7 @@ Rectangle {
     }
 
     Row {
+        id: buttons
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.bottom: parent.bottom

@@ -12,7 +12,7 @@ Rectangle {
     signal edited(string text)
 
     implicitHeight: 52
-    color: colors.light ? Qt.rgba(0.95, 0.95, 0.95, 1) : colors.backgroundColor1
+    color: colors.light ? "white" : colors.backgroundColor1
 
     Rectangle {
         id: field
@@ -23,7 +23,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         height: 36
         radius: 10
-        color: bar.colors.light ? "white" : Qt.rgba(1, 1, 1, 0.12)
+        color: bar.colors.light ? Qt.rgba(0.85, 0.85, 0.88, 1) : Qt.rgba(1, 1, 1, 0.12)
 
         Image {
             id: magnifier
