@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderScreen.h"
 #include "catalogue/ViewController.h"
+#include "episode/EPDetailsTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -36,9 +37,6 @@ void addPlaceholder(ScreenFactory& factory, const QString& identifier, const QSt
 // The inputs of the screens the placeholders stand for.
 const QStringList kDetailsInputs { QStringLiteral("animeID"), QStringLiteral("animeName"),
     QStringLiteral("status"), QStringLiteral("year"), QStringLiteral("animeImageURL") };
-const QStringList kEpisodeInputs { QStringLiteral("epID"), QStringLiteral("animeID"),
-    QStringLiteral("animeName"), QStringLiteral("epName"), QStringLiteral("epImage"),
-    QStringLiteral("epImage300"), QStringLiteral("enableWriteComment") };
 const QStringList kNewsInputs { QStringLiteral("newsID"), QStringLiteral("newsTitle") };
 const QStringList kRelatedInputs { QStringLiteral("animeID"), QStringLiteral("rootID") };
 
@@ -64,7 +62,7 @@ void registerScreens(ScreenFactory& factory)
         factory, QStringLiteral("NewAnimeDetails"), QStringLiteral("تفاصيل الأنمي"), {}, kDetailsInputs);
     addPlaceholder(
         factory, QStringLiteral("RelatedAnimeList"), QStringLiteral("ذات صلة"), both, kRelatedInputs);
-    addPlaceholder(factory, QStringLiteral("EPDetails"), QStringLiteral("الحلقة"), both, kEpisodeInputs);
+    factory.add<EPDetailsTableViewController>(QStringLiteral("EPDetails"));
     addPlaceholder(
         factory, QStringLiteral("newsDetails"), QStringLiteral("الخبر"), Screen::Route::Episode, kNewsInputs);
     addPlaceholder(factory, QStringLiteral("options"), QStringLiteral("التصفية"));
