@@ -25,6 +25,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.config = &config;
     context.factory = &factory;
     context.images = &images;
+    context.cast = &cast;
     registerScreens(factory);
     menu = std::make_unique<MenuTableViewController>(context);
 

@@ -4,6 +4,7 @@
 #include "catalogue/ViewController.h"
 #include "details/AnimeDetailsTableViewController.h"
 #include "details/RelatedAnimeListTableViewController.h"
+#include "episode/EPDetailsTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -38,9 +39,6 @@ void addPlaceholder(ScreenFactory& factory, const QString& identifier, const QSt
 // The inputs of the screens the placeholders stand for.
 const QStringList kDetailsInputs { QStringLiteral("animeID"), QStringLiteral("animeName"),
     QStringLiteral("status"), QStringLiteral("year"), QStringLiteral("animeImageURL") };
-const QStringList kEpisodeInputs { QStringLiteral("epID"), QStringLiteral("animeID"),
-    QStringLiteral("animeName"), QStringLiteral("epName"), QStringLiteral("epImage"),
-    QStringLiteral("epImage300"), QStringLiteral("enableWriteComment") };
 const QStringList kNewsInputs { QStringLiteral("newsID"), QStringLiteral("newsTitle") };
 
 } // namespace
@@ -63,7 +61,7 @@ void registerScreens(ScreenFactory& factory)
     addPlaceholder(
         factory, QStringLiteral("NewAnimeDetails"), QStringLiteral("تفاصيل الأنمي"), {}, kDetailsInputs);
     factory.add<relatedAnimeListTableViewController>(QStringLiteral("RelatedAnimeList"));
-    addPlaceholder(factory, QStringLiteral("EPDetails"), QStringLiteral("الحلقة"), both, kEpisodeInputs);
+    factory.add<EPDetailsTableViewController>(QStringLiteral("EPDetails"));
     addPlaceholder(
         factory, QStringLiteral("newsDetails"), QStringLiteral("الخبر"), Screen::Route::Episode, kNewsInputs);
     addPlaceholder(factory, QStringLiteral("options"), QStringLiteral("التصفية"));

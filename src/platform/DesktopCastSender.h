@@ -12,6 +12,8 @@ public:
 
     void setup(const QString& receiverAppId) override { m_receiverAppId = receiverAppId; }
     [[nodiscard]] bool hasSession() const override { return false; }
+    void loadMedia(const CastMediaInformation& /*media*/) override { }
+    bool showDeviceChooser() override { return false; }
 
     [[nodiscard]] QString receiverAppId() const { return m_receiverAppId; }
 

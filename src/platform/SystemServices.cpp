@@ -1,34 +1,31 @@
 #include "platform/SystemServices.h"
 
+#include "platform/SchemeHandlers.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrlQuery>
 
 namespace SystemServices {
 
 bool openUrl(const QUrl& url)
 {
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+#if defined(Q_OS_LINUX)
+    // The launcher behind QDesktopServices takes any URL and reports success; whether something
+    // will handle it is in the desktop's handler registry. Files open by their content type.
+    if (!url.isLocalFile() && !SchemeHandlers::isRegistered(url.scheme()))
+        return false;
+#endif
     return QDesktopServices::openUrl(url);
 }
 
 bool canSendMail()
 {
 #if defined(Q_OS_LINUX)
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return false;
-    QProcess query;
-    query.start(xdgMime,
-        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
-    if (!query.waitForFinished(2000)) {
-        query.kill();
-        query.waitForFinished(500);
-        return false;
-    }
-    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+    return SchemeHandlers::isRegistered(QStringLiteral("mailto"));
 #else
     return true;
 #endif

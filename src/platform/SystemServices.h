@@ -8,7 +8,8 @@
 // clipboard. The desktop's forms of the platform's URL opening, mail composer and share sheet.
 namespace SystemServices {
 
-// Opens the URL with the application registered for it; false when none took it.
+// Opens the URL with the application registered for it; false when the URL is not valid or no
+// application is registered for its scheme.
 bool openUrl(const QUrl& url);
 // Whether some application handles mailto: links.
 [[nodiscard]] bool canSendMail();

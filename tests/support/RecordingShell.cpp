@@ -106,6 +106,7 @@ void RecordingShell::banner(const Banner& banner)
 void RecordingShell::showProgress(QObject* owner, const Progress& progress)
 {
     m_lastProgress = progress;
+    progressUpdates.append(progress);
     if (!m_progressOwners.contains(owner)) {
         m_progressOwners.append(owner);
         log.append(QStringLiteral("progress:show"));

@@ -64,6 +64,8 @@ public:
     // The state the user would see now.
     [[nodiscard]] bool progressVisible() const { return !m_progressOwners.isEmpty(); }
     [[nodiscard]] Progress lastProgress() const { return m_lastProgress; }
+    // Every showProgress call, updates included, in order.
+    QList<Progress> progressUpdates;
     [[nodiscard]] bool networkActivity() const { return m_activity; }
     [[nodiscard]] bool menuOpen() const { return m_menuOpen; }
     [[nodiscard]] const Presentation* lastPresentation() const;

@@ -13,6 +13,7 @@ Config testConfig(const TestHttpServer& server, const QString& dataDir)
     config.set(Config::Key::CommunityServer, server.url().toString());
     config.set(Config::Key::SupportEmail, QStringLiteral("support@tavlora.test"));
     config.set(Config::Key::StoreUrl, QStringLiteral("https://store.tavlora.test/app"));
+    config.set(Config::Key::FileManagerStoreUrl, QStringLiteral("https://store.tavlora.test/files"));
     config.set(Config::Key::Passphrase, QStringLiteral("test pass phrase"));
     config.set(Config::Key::DataDir, dataDir);
     return config;
@@ -36,6 +37,7 @@ ScreenFixture::ScreenFixture()
     context.router = &router;
     context.config = &config;
     context.factory = &factory;
+    context.cast = &cast;
     context.clock = [this] { return now; };
     registerScreens(factory);
 }

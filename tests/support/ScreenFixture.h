@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeCastSender.h"
 #include "FakeConnectivity.h"
 #include "QtPrinters.h"
 #include "RecordingShell.h"
@@ -22,7 +23,8 @@
 // Everything a screen controller test needs, real where it can be: a preferences file and a
 // library file in a fresh temporary folder, the envelope talking to a scriptable HTTP server on
 // 127.0.0.1 (both servers point at it), a connectivity switch, the recording shell, the router,
-// a settable clock and the factory with every registered screen.
+// a cast sender without a session until the test opens one, a settable clock and the factory
+// with every registered screen.
 //
 //     ScreenFixture f;
 //     f.server.answerCommand("getNews", ScriptedAnswer::json(...));
@@ -45,6 +47,7 @@ public:
     LibraryDatabase library;
     Router router; // before the shell: screens unsubscribe when the shell destroys them
     FakeConnectivity connectivity;
+    FakeCastSender cast;
     RecordingShell shell;
     Api api;
     QDateTime now; // what the context's clock answers

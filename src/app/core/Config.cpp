@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::array kAllKeys { Config::Key::ContentServer, Config::Key::CommunityServer,
-    Config::Key::StoreUrl, Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase,
+    Config::Key::StoreUrl, Config::Key::FileManagerStoreUrl, Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase,
     Config::Key::DataDir };
 
 const QString kConfigOption = QStringLiteral("config");
@@ -60,6 +60,7 @@ Config::Config()
     : m_contentServer(QStringLiteral("https://content.invalid/"))
     , m_communityServer(QStringLiteral("https://community.invalid/"))
     , m_storeUrl(QStringLiteral("https://store.invalid/tavlora"))
+    , m_fileManagerStoreUrl(QStringLiteral("https://store.invalid/tavlora-files"))
     , m_supportEmail(QStringLiteral("support@tavlora.invalid"))
     , m_dataDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
 {
@@ -74,6 +75,8 @@ QString Config::optionName(Key key)
         return QStringLiteral("community-server");
     case Key::StoreUrl:
         return QStringLiteral("store-url");
+    case Key::FileManagerStoreUrl:
+        return QStringLiteral("file-manager-store-url");
     case Key::SupportEmail:
         return QStringLiteral("support-email");
     case Key::FileEndpoint:
@@ -101,6 +104,8 @@ void Config::addOptions(QCommandLineParser& parser)
         QStringLiteral("url") });
     parser.addOption({ optionName(Key::StoreUrl), QStringLiteral("Store page of the application."),
         QStringLiteral("url") });
+    parser.addOption({ optionName(Key::FileManagerStoreUrl),
+        QStringLiteral("Store page of the companion download app."), QStringLiteral("url") });
     parser.addOption({ optionName(Key::SupportEmail), QStringLiteral("Support e-mail address."),
         QStringLiteral("address") });
     parser.addOption({ optionName(Key::FileEndpoint),
@@ -192,8 +197,9 @@ bool Config::set(Key key, const QString& value, QString* error, const QString& b
         }
         break;
     case Key::StoreUrl:
+    case Key::FileManagerStoreUrl:
         if (const QUrl url(value.trimmed(), QUrl::StrictMode); url.isValid() && !url.scheme().isEmpty()) {
-            m_storeUrl = url.toString();
+            (key == Key::StoreUrl ? m_storeUrl : m_fileManagerStoreUrl) = url.toString();
             return true;
         }
         problem = QStringLiteral("not an absolute URL: %1").arg(value);

@@ -17,6 +17,7 @@ public:
         ContentServer, // root of the content server, e.g. https://content.example/
         CommunityServer, // root of the community server
         StoreUrl, // the store page shared by the settings screen
+        FileManagerStoreUrl, // the companion download app's store page
         SupportEmail, // recipient of the side menu's mail
         FileEndpoint, // host[:port] handed to the companion download app; defaults to the content server's
         Passphrase, // the video-source container's pass phrase; no default
@@ -51,6 +52,7 @@ public:
     [[nodiscard]] bool serversConfigured() const;
 
     [[nodiscard]] QString storeUrl() const { return m_storeUrl; }
+    [[nodiscard]] QString fileManagerStoreUrl() const { return m_fileManagerStoreUrl; }
     [[nodiscard]] QString supportEmail() const { return m_supportEmail; }
     // host[:port] without scheme; the content server's unless configured.
     [[nodiscard]] QString fileEndpointHost() const;
@@ -69,6 +71,7 @@ private:
     QUrl m_contentServer;
     QUrl m_communityServer;
     QString m_storeUrl;
+    QString m_fileManagerStoreUrl;
     QString m_supportEmail;
     QString m_fileEndpointHost;
     QString m_passphrase;

@@ -1,4 +1,5 @@
 #include "app/tour/DetailsTourSteps.h"
+#include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
@@ -42,4 +43,5 @@ void addTourSteps(Tour& tour)
     // Screens' own steps.
     addHomeFeedTourSteps(tour);
     addDetailsTourSteps(tour);
+    addEpisodeTourSteps(tour);
 }

@@ -165,6 +165,38 @@ void Screen::toggleMenu()
 
 bool Screen::sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options)
 {
+    return runWaited(
+        [this, &request, apply = std::move(apply)](std::function<void()> succeeded, Api::FailureHandler failed) {
+            api().send(
+                request, this,
+                [succeeded = std::move(succeeded), apply](const QJsonObject& answer) {
+                    succeeded();
+                    if (apply)
+                        apply(answer);
+                },
+                std::move(failed));
+        },
+        std::move(options));
+}
+
+bool Screen::sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options)
+{
+    return runWaited(
+        [this, &request, apply = std::move(apply)](std::function<void()> succeeded, Api::FailureHandler failed) {
+            api().sendRaw(
+                request, this,
+                [succeeded = std::move(succeeded), apply](const QByteArray& body) {
+                    succeeded();
+                    if (apply)
+                        apply(body);
+                },
+                std::move(failed));
+        },
+        std::move(options));
+}
+
+bool Screen::runWaited(const WaitedSend& send, WaitOptions options)
+{
     if (!connected()) {
         if (options.whenOffline)
             options.whenOffline();
@@ -175,13 +207,7 @@ bool Screen::sendWaited(const requests::Request& request, Api::JsonHandler apply
     if (overlay == WaitOptions::Overlay::Shown)
         shell().showProgress(this, Shell::Progress {});
     shell().setNetworkActivity(true);
-    api().send(
-        request, this,
-        [this, overlay, apply = std::move(apply)](const QJsonObject& answer) {
-            endWaited(overlay);
-            if (apply)
-                apply(answer);
-        },
+    send([this, overlay] { endWaited(overlay); },
         [this, overlay, afterFailure = std::move(options.afterFailure)](const QString& reason) {
             qCInfo(lcScreen) << m_identifier << "request failed:" << reason;
             endWaited(overlay);

@@ -142,6 +142,8 @@ protected:
     // otherwise, the activity indicator, the request; then both are hidden and the answer is
     // applied, or the connection-error alert is shown. Returns false when offline.
     bool sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options = {});
+    // The same steps for a request whose answer is taken as raw bytes (the video source).
+    bool sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options = {});
 
     [[nodiscard]] const ScreenContext& context() const { return m_context; }
     [[nodiscard]] Preferences& preferences() const { return *m_context.preferences; }
@@ -154,6 +156,10 @@ private:
     void setIdentifier(const QString& identifier) { m_identifier = identifier; }
     void startListening();
     void stopListening();
+    // The shared steps of sendWaited and sendWaitedRaw up to the request, which `send` makes
+    // with the success and failure handlers it is given.
+    using WaitedSend = std::function<void(std::function<void()> succeeded, Api::FailureHandler failed)>;
+    bool runWaited(const WaitedSend& send, WaitOptions options);
     void endWaited(WaitOptions::Overlay overlay);
 
     ScreenContext m_context;

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Api;
+class CastSender;
 class Config;
 class Connectivity;
 class ImageLoader;
@@ -29,6 +30,9 @@ struct ScreenContext {
     // Loads remote pictures for the views (disk cache, fade-in for downloads). May be null in
     // controller tests that render nothing.
     ImageLoader* images = nullptr;
+    // The cast sender: whether a receiver session is open, and loading media into it. May be
+    // null where nothing is cast (then every video plays locally).
+    CastSender* cast = nullptr;
     // The wall clock, replaceable so that time-based rules can be tested at their boundaries.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 

@@ -1,0 +1,87 @@
+#include "app/tour/EpisodeTourSteps.h"
+
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/tour/Tour.h"
+#include "app/ui/JsonListModel.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "catalogue/ViewController.h"
+#include "episode/EPDetailsTableViewController.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/ContentRequests.h"
+
+#include <QPointer>
+
+namespace {
+
+using Then = std::function<void(EPDetailsTableViewController&)>;
+
+// The episode screen's inputs from a title's record and one of its episode records, as the
+// title's episode list gives them.
+QVariantMap episodeInputs(const QJsonObject& title, const QJsonObject& episode)
+{
+    const auto text = [](const QJsonObject& record, const char* key) {
+        return answer::text(record, QString::fromLatin1(key)).value_or(QString());
+    };
+    return { { QStringLiteral("epID"), text(episode, "id") }, { QStringLiteral("animeID"), text(title, "id") },
+        { QStringLiteral("animeName"), text(title, "name") }, { QStringLiteral("epName"), text(episode, "name") },
+        { QStringLiteral("epImage"), text(episode, "image170") },
+        { QStringLiteral("epImage300"), text(episode, "image300") },
+        { QStringLiteral("enableWriteComment"), text(episode, "enableComment").toInt() } };
+}
+
+// Walks by the answers: the home feed's first title of its first strip, that title's details,
+// their first episode, pushed over the feed; `then` runs once the episode screen is pushed.
+void openFirstEpisode(const ScreenContext& context, bool lightPalette, Then then = {})
+{
+    context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
+    context.shell->closeMenu(false);
+    std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
+    auto* feed = qobject_cast<ViewController*>(screen.get());
+    if (!feed)
+        return;
+    const ScreenContext* c = &context;
+    QObject::connect(
+        feed, &ViewController::feedChanged, feed,
+        [c, feed, then] {
+            if (feed->jsonData()->isEmpty())
+                return;
+            const QJsonObject title = feed->jsonData()->record(0);
+            const QString animeID = answer::text(title, QStringLiteral("id")).value_or(QString());
+            c->api->send(
+                requests::getAnimeDetails(animeID), feed,
+                [c, feed, title, then](const QJsonObject& details) {
+                    const auto episode = answer::objectAt(answer::list(details, QStringLiteral("result")), 0);
+                    if (!episode)
+                        return;
+                    std::unique_ptr<Screen> opened
+                        = c->factory->create(QStringLiteral("EPDetails"), episodeInputs(title, *episode));
+                    QPointer<EPDetailsTableViewController> shown
+                        = qobject_cast<EPDetailsTableViewController*>(opened.get());
+                    c->shell->push(feed, std::move(opened), false);
+                    if (then && shown)
+                        then(*shown);
+                },
+                {});
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    context.shell->replaceFront(std::move(screen));
+}
+
+} // namespace
+
+void addEpisodeTourSteps(Tour& tour)
+{
+    tour.addStep(
+        QStringLiteral("episode-dark"), [](const ScreenContext& context) { openFirstEpisode(context, false); });
+    tour.addStep(
+        QStringLiteral("episode-light"), [](const ScreenContext& context) { openFirstEpisode(context, true); });
+    // A download after the ring: no companion app on the tour's machine, so its alert.
+    tour.addStep(QStringLiteral("episode-handoff-alert"), [](const ScreenContext& context) {
+        openFirstEpisode(context, false, [](EPDetailsTableViewController& episode) {
+            QMetaObject::invokeMethod(&episode, &EPDetailsTableViewController::downloadHD, Qt::QueuedConnection);
+        });
+    });
+}

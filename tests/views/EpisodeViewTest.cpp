@@ -1,0 +1,76 @@
+#include "WindowFixture.h"
+
+#include "app/core/PreferenceKeys.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(64, 36, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class EpisodeViewTest : public WindowFixture {
+protected:
+    void showEpisode()
+    {
+        f.server.answerPath(QStringLiteral("/ep/170.png"), ScriptedAnswer::withType("image/png", pngBytes()));
+        shell.replaceFront(f.factory.create(QStringLiteral("EPDetails"),
+            { { "epID", "9051" }, { "animeID", "412" }, { "animeName", QStringLiteral("جزيرة الفوانيس") },
+                { "epName", QStringLiteral("الحلقة 3") }, { "epImage", f.server.url("/ep/170.png").toString() } }));
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return images.pending() == 0 && f.api.inFlight() == 0; }));
+    }
+    // The backdrop's picture has arrived.
+    bool backdropShown()
+    {
+        return QTest::qWaitFor([&] {
+            QQuickItem* backdrop = item(QStringLiteral("backgroundImage"));
+            return backdrop && backdrop->property("status").toInt() == 1; // Image.Ready
+        });
+    }
+};
+
+TEST_F(EpisodeViewTest, ThePictureSitsAtTheRightWithTheNameBesideItOverItsBlurredCopy)
+{
+    showEpisode();
+    EXPECT_TRUE(backdropShown());
+    QQuickItem* picture = item(QStringLiteral("epviewImage"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->property("ready").toBool(); }));
+    const double pictureLeft = picture->mapToScene({}).x();
+    EXPECT_NEAR(pictureLeft + picture->width(), window->width() - 14, 1);
+    const QRectF name = drawnText(item(QStringLiteral("lblanimeName")));
+    EXPECT_NEAR(name.right(), pictureLeft - 12, 2) << "the name ends beside the picture";
+    EXPECT_TRUE(item(QStringLiteral("playView"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("downloadView"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("castButton"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("promptRow")));
+}
+
+TEST_F(EpisodeViewTest, HiddenPicturesKeepThePlaceholderWhileTheBackdropBlursThePicture)
+{
+    f.preferences.setFlag(PreferenceKeys::hideImage, true);
+    f.preferences.write(PreferenceKeys::settingsDic, QJsonObject { { "HidePlayButton", "1" } });
+    showEpisode();
+    EXPECT_TRUE(backdropShown());
+    QQuickItem* picture = item(QStringLiteral("epviewImage"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->property("source").toUrl(), QUrl());
+    EXPECT_FALSE(picture->property("ready").toBool());
+    EXPECT_FALSE(item(QStringLiteral("playView"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("downloadView"))->isVisible());
+}
+
+} // namespace
