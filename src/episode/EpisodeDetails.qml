@@ -49,7 +49,7 @@ ScreenView {
                 width: parent.width
                 height: 210
 
-                EpisodeBackdrop {
+                BlurredBackdrop {
                     anchors.fill: parent
                     loader: screen.controller.images
                     source: screen.controller.epImage

@@ -2,35 +2,38 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
-// A remote picture as a soft, darkened backdrop: decoded at a few pixels and stretched with
-// smoothing, which blurs it without a shader, then dimmed so light text stays readable on it.
+// A remote picture as a soft backdrop: decoded at a few pixels and scaled up smoothly, which
+// blurs it on every renderer without a shader, under a veil in the palette's tone (dark by
+// default, light on request) so the text laid over it stays readable.
 Item {
-    id: root
+    id: backdrop
 
     required property ImageLoader loader
     property url source
-    property real darkness: 0.55
+    property bool light: false
 
     clip: true
 
     Image {
+        objectName: "backgroundImage"
         anchors.fill: parent
         source: request.localSource
-        sourceSize.width: 12
-        sourceSize.height: 18
-        fillMode: Image.Stretch
+        sourceSize.width: 24
+        sourceSize.height: 16
+        fillMode: Image.PreserveAspectCrop
         smooth: true
         asynchronous: true
     }
+
     Rectangle {
+        objectName: "visualEffectView"
         anchors.fill: parent
-        color: "black"
-        opacity: root.darkness
+        color: backdrop.light ? "#a6ffffff" : "#99000000"
     }
 
     ImageRequest {
         id: request
-        loader: root.loader
-        source: root.source
+        loader: backdrop.loader
+        source: backdrop.source
     }
 }
