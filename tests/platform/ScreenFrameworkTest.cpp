@@ -65,7 +65,7 @@ TEST_F(ScreenFrameworkTest, ListeningScreensOpenTheirRoutesOnly)
     };
     for (const auto& [identifier, expected] : table) {
         SCOPED_TRACE(identifier.toStdString());
-        auto screen = f.create(identifier);
+        auto screen = f.createWithSampleInputs(identifier);
         ASSERT_TRUE(screen);
         EXPECT_TRUE(opened(*screen).isEmpty()) << "reacts before it has appeared";
         ScreenFixture::show(*screen);

@@ -63,6 +63,14 @@ public:
             return nullptr;
         return std::unique_ptr<T>(static_cast<T*>(screen.release()));
     }
+    // Any registered screen, its required inputs given the text "1".
+    [[nodiscard]] std::unique_ptr<Screen> createWithSampleInputs(const QString& identifier) const
+    {
+        QVariantMap inputs;
+        for (const QString& name : factory.requiredInputs(identifier))
+            inputs.insert(name, QStringLiteral("1"));
+        return factory.create(identifier, inputs);
+    }
     // The navigation stack's calls around a screen coming on and going off display.
     static void show(Screen& screen);
     static void hide(Screen& screen);

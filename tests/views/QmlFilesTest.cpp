@@ -64,7 +64,7 @@ TEST_F(QmlFilesTest, EveryScreenViewLoadsWithItsController)
     for (const QString& identifier : f.factory.identifiers()) {
         SCOPED_TRACE(identifier.toStdString());
         f.preferences.remove(QString(PreferenceKeys::enableDarkMode));
-        std::unique_ptr<Screen> screen = f.factory.create(identifier);
+        std::unique_ptr<Screen> screen = f.createWithSampleInputs(identifier);
         ASSERT_TRUE(screen);
         QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
         QQmlComponent component(&engine, screen->viewUrl());

@@ -14,6 +14,12 @@ void ScreenFactory::add(const QString& identifier, Maker make)
     m_makers.insert(identifier, std::move(make));
 }
 
+QStringList ScreenFactory::requiredInputs(const QString& identifier) const
+{
+    const auto it = m_makers.find(identifier);
+    return it == m_makers.end() ? QStringList() : (*it)(*m_context)->requiredInputNames();
+}
+
 std::unique_ptr<Screen> ScreenFactory::create(const QString& identifier, const QVariantMap& inputs) const
 {
     const auto it = m_makers.find(identifier);

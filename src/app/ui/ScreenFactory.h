@@ -33,6 +33,9 @@ public:
 
     [[nodiscard]] bool has(const QString& identifier) const { return m_makers.contains(identifier); }
     [[nodiscard]] QStringList identifiers() const { return m_makers.keys(); }
+    // The inputs the screen registered as `identifier` cannot be opened without (none for an
+    // unknown identifier): for callers that go through every screen, such as the tests.
+    [[nodiscard]] QStringList requiredInputs(const QString& identifier) const;
     // Null, and a critical log line, for an identifier nobody registered, an input the screen
     // does not declare (a misspelt name is a fault, never a silent extra property) or a missing
     // required input.
