@@ -9,6 +9,7 @@
 #include "app/ui/Shell.h"
 #include "catalogue/ViewController.h"
 #include "details/AnimeDetailsScreen.h"
+#include "details/AnimeDetailsTableViewController.h"
 #include "details/AnimeOpening.h"
 
 #include <QPointer>
@@ -81,6 +82,13 @@ void addDetailsTourSteps(Tour& tour)
         onDetails([&context](AnimeDetailsScreen& details) {
             if (!details.onDisplay())
                 context.shell->pop(&details, false);
+        });
+    });
+    // The first episode, opened from the list as a tap opens it.
+    tour.addStep(QStringLiteral("details-first-episode"), [](const ScreenContext&) {
+        onDetails([](AnimeDetailsScreen& details) {
+            if (auto* list = qobject_cast<AnimeDetailsTableViewController*>(&details))
+                list->selectEpisode(0);
         });
     });
 }
