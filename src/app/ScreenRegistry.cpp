@@ -2,6 +2,11 @@
 
 #include "app/PlaceholderScreen.h"
 #include "catalogue/ViewController.h"
+#include "lists/FavoriteTableViewController.h"
+#include "lists/LastSeenTableViewController.h"
+#include "lists/NewDetailsViewController.h"
+#include "lists/NewsTableViewController.h"
+#include "lists/calenderTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -39,7 +44,6 @@ const QStringList kDetailsInputs { QStringLiteral("animeID"), QStringLiteral("an
 const QStringList kEpisodeInputs { QStringLiteral("epID"), QStringLiteral("animeID"),
     QStringLiteral("animeName"), QStringLiteral("epName"), QStringLiteral("epImage"),
     QStringLiteral("epImage300"), QStringLiteral("enableWriteComment") };
-const QStringList kNewsInputs { QStringLiteral("newsID"), QStringLiteral("newsTitle") };
 const QStringList kRelatedInputs { QStringLiteral("animeID"), QStringLiteral("rootID") };
 
 } // namespace
@@ -51,10 +55,10 @@ void registerScreens(ScreenFactory& factory)
     // Front screens (the side menu's destinations).
     factory.add<ViewController>(QStringLiteral("mainV"));
     addPlaceholder(factory, QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي"), both);
-    addPlaceholder(factory, QStringLiteral("calendarView"), QStringLiteral("مواعيد الحلقات"));
-    addPlaceholder(factory, QStringLiteral("newsView"), QStringLiteral("أخبار الأنمي"), both);
-    addPlaceholder(factory, QStringLiteral("favoritesView"), QStringLiteral("المفضلة"), both);
-    addPlaceholder(factory, QStringLiteral("lastSeenView"), QStringLiteral("اخر المشاهدات"), both);
+    factory.add<calenderTableViewController>(QStringLiteral("calendarView"));
+    factory.add<NewsTableViewController>(QStringLiteral("newsView"));
+    factory.add<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    factory.add<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
     addPlaceholder(factory, QStringLiteral("settingsView"), QStringLiteral("الإعدادات"), both);
 
     // Pushed and presented screens.
@@ -65,8 +69,7 @@ void registerScreens(ScreenFactory& factory)
     addPlaceholder(
         factory, QStringLiteral("RelatedAnimeList"), QStringLiteral("ذات صلة"), both, kRelatedInputs);
     addPlaceholder(factory, QStringLiteral("EPDetails"), QStringLiteral("الحلقة"), both, kEpisodeInputs);
-    addPlaceholder(
-        factory, QStringLiteral("newsDetails"), QStringLiteral("الخبر"), Screen::Route::Episode, kNewsInputs);
+    factory.add<NewDetailsViewController>(QStringLiteral("newsDetails"));
     addPlaceholder(factory, QStringLiteral("options"), QStringLiteral("التصفية"));
     addPlaceholder(factory, QStringLiteral("optionsDetails"), QStringLiteral("التصفية"));
     addPlaceholder(factory, QStringLiteral("genresTable"), QStringLiteral("التصنيف"));

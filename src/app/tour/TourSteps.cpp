@@ -1,4 +1,5 @@
 #include "app/tour/HomeFeedTourSteps.h"
+#include "app/tour/ListsTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
@@ -39,5 +40,8 @@ void addTourSteps(Tour& tour)
     });
 
     // Screens' own steps.
+    // The lists come before the home feed's alternative layout, which stays switched on until
+    // the next home feed answer and would turn the last-seen list into the anime list.
+    addListsTourSteps(tour);
     addHomeFeedTourSteps(tour);
 }
