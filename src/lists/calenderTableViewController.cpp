@@ -39,6 +39,11 @@ QStringList calenderTableViewController::dayTitles() const
     return titles;
 }
 
+QList<QObject*> calenderTableViewController::days() const
+{
+    return { m_days.cbegin(), m_days.cend() };
+}
+
 JsonListModel* calenderTableViewController::dayList(int section) const
 {
     return section >= 0 && section < kDays ? m_days.at(section) : nullptr;

@@ -21,6 +21,8 @@ class calenderTableViewController final : public Screen {
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
     // The section headers, "  " before each day's name.
     Q_PROPERTY(QStringList dayTitles READ dayTitles CONSTANT)
+    // The seven day lists (JsonListModel), in section order.
+    Q_PROPERTY(QList<QObject*> days READ days CONSTANT)
 
 public:
     explicit calenderTableViewController(const ScreenContext& context, QObject* parent = nullptr);
@@ -32,8 +34,9 @@ public:
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] QStringList dayTitles() const;
+    [[nodiscard]] QList<QObject*> days() const;
     // The records of section 0 (Saturday) to 6 (Friday), in answer order; null past the week.
-    Q_INVOKABLE JsonListModel* dayList(int section) const;
+    [[nodiscard]] JsonListModel* dayList(int section) const;
 
     // The section a record belongs to by its `day`: "1" (Saturday) to "7" (Friday), or the same
     // whole numbers; -1 for anything else, which is shown nowhere.
