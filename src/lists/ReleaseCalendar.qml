@@ -19,7 +19,7 @@ ScreenView {
             id: day
             required property int index
             required property string modelData
-            readonly property JsonListModel titles: screen.controller.days[index] as JsonListModel
+            readonly property JsonListModel titles: screen.controller.days[index]
             width: ListView.view ? ListView.view.width : 0
 
             Rectangle {

@@ -39,9 +39,9 @@ QStringList calenderTableViewController::dayTitles() const
     return titles;
 }
 
-QList<QObject*> calenderTableViewController::days() const
+QQmlListProperty<JsonListModel> calenderTableViewController::days()
 {
-    return { m_days.cbegin(), m_days.cend() };
+    return { this, &m_days };
 }
 
 JsonListModel* calenderTableViewController::dayList(int section) const

@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QList>
+#include <QQmlListProperty>
 #include <QStringList>
 
 class JsonListModel;
@@ -22,7 +23,7 @@ class calenderTableViewController final : public Screen {
     // The section headers, "  " before each day's name.
     Q_PROPERTY(QStringList dayTitles READ dayTitles CONSTANT)
     // The seven day lists (JsonListModel), in section order.
-    Q_PROPERTY(QList<QObject*> days READ days CONSTANT)
+    Q_PROPERTY(QQmlListProperty<JsonListModel> days READ days CONSTANT)
 
 public:
     explicit calenderTableViewController(const ScreenContext& context, QObject* parent = nullptr);
@@ -34,7 +35,7 @@ public:
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] QStringList dayTitles() const;
-    [[nodiscard]] QList<QObject*> days() const;
+    [[nodiscard]] QQmlListProperty<JsonListModel> days();
     // The records of section 0 (Saturday) to 6 (Friday), in answer order; null past the week.
     [[nodiscard]] JsonListModel* dayList(int section) const;
 

@@ -75,4 +75,15 @@ TEST_F(ListViewsTest, FavouritesAndNewsRowsReadFromTheRight)
     expectRowFromTheRight(QStringLiteral("newsImage"), QStringLiteral("newsTitle"));
 }
 
+TEST_F(ListViewsTest, AnEmptyListShowsItsSadFaceInTheMiddle)
+{
+    showFront(QStringLiteral("favoritesView"));
+    QQuickItem* empty = item(QStringLiteral("emptyState"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_NEAR(empty->mapToScene({}).x() + empty->width() / 2, window->width() / 2, 1);
+    EXPECT_EQ(item(QStringLiteral("emptyText"))->property("text").toString(), QStringLiteral("لا يوجد انمي في المفضلة"));
+    EXPECT_FALSE(item(QStringLiteral("searchField"))->isVisible());
+}
+
 } // namespace
