@@ -5,6 +5,10 @@
 #include "lists/NewDetailsViewController.h"
 #include "lists/NewsTableViewController.h"
 
+#include "platform/ImageLoader.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -158,6 +162,44 @@ TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
     for (const char* link : { "javascript:alert(1)", "file:///etc/passwd", "https://example.org/", "mailto:a@b.test" })
         details->openLink(QString::fromLatin1(link));
     EXPECT_EQ(h.shell.openedUrls, (QList<QUrl> { QUrl("https://example.org/"), QUrl("mailto:a@b.test") }));
+}
+
+QByteArray png(const QSize& size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The item's pictures are fetched by the image loader and shown from its cache, fitted to the
+// page; one too large to decode, one that is no picture and one that cannot be had stay out.
+TEST_F(NewsScreensTest, PicturesAreShownFromTheLocalCopyAndOnlyWhenTheyAreFitToShow)
+{
+    ImageLoader images(&h.network, h.dir.filePath(QStringLiteral("images")));
+    h.context.images = &images;
+    h.server.answerPath(QStringLiteral("/wide.png"), ScriptedAnswer::withType("image/png", png(QSize(1000, 500))));
+    h.server.answerPath(QStringLiteral("/huge.png"), ScriptedAnswer::withType("image/png", png(QSize(5000, 4000))));
+    h.server.answerPath(QStringLiteral("/text.png"), ScriptedAnswer::withType("image/png", "not a picture"));
+    h.server.answerPath(QStringLiteral("/gone.png"), ScriptedAnswer::json("{}", 404));
+    QString content;
+    for (const char* name : { "wide", "huge", "text", "gone" })
+        content += QStringLiteral("<img src=\"%1\">").arg(h.server.url(QStringLiteral("/%1.png").arg(name)).toString());
+    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+        { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", content } });
+    ASSERT_TRUE(details);
+    details->rotate(400);
+    ScreenFixture::show(*details);
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return images.pending() == 0 && !details->html().isEmpty(); }));
+    TestHttpServer::settle(50);
+
+    const QUrl local = QUrl::fromLocalFile(images.cachePath(h.server.url(QStringLiteral("/wide.png"))));
+    EXPECT_EQ(details->html(),
+        QStringLiteral("<img src=\"%1\" width=\"368\" height=\"184\">").arg(local.toString(QUrl::FullyEncoded)));
+    h.context.images = nullptr;
 }
 
 } // namespace
