@@ -1,6 +1,7 @@
 // Fuzzes the news HTML allow-list with arbitrary text. What comes out must already be safe: fed
-// through again it stays the same, no markup other than allowed tags is left in it, and no
-// picture is shown that was not handed over as a local copy.
+// through again it stays the same (pictures aside: their local copies are not web pictures), no
+// markup other than allowed tags is left in it, and no picture is shown that was not handed over
+// as a local copy.
 #include "lists/NewsHtml.h"
 
 #include <QRegularExpression>
@@ -24,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     local.insert(QUrl(QStringLiteral("https://cdn.test/a.png")),
         { QUrl::fromLocalFile(QStringLiteral("/cache/a.png")), QSize(640, 480) });
 
+    const QString plain = NewsHtml::sanitize(html).html;
+    check(NewsHtml::sanitize(plain).html == plain);
+
     const NewsHtml::Result once = NewsHtml::sanitize(html, local, 300);
-    const NewsHtml::Result twice = NewsHtml::sanitize(once.html, local, 300);
-    check(twice.html == once.html);
 
     // Every tag left is an allowed one with allowed attributes only.
     static const QRegularExpression tag(QStringLiteral("<(/?)([^\\s>/]*)([^>]*)>"));
