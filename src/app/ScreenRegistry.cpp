@@ -5,6 +5,11 @@
 #include "details/AnimeDetailsTableViewController.h"
 #include "details/RelatedAnimeListTableViewController.h"
 #include "episode/EPDetailsTableViewController.h"
+#include "lists/FavoriteTableViewController.h"
+#include "lists/LastSeenTableViewController.h"
+#include "lists/NewDetailsViewController.h"
+#include "lists/NewsTableViewController.h"
+#include "lists/calenderTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -39,7 +44,6 @@ void addPlaceholder(ScreenFactory& factory, const QString& identifier, const QSt
 // The inputs of the screens the placeholders stand for.
 const QStringList kDetailsInputs { QStringLiteral("animeID"), QStringLiteral("animeName"),
     QStringLiteral("status"), QStringLiteral("year"), QStringLiteral("animeImageURL") };
-const QStringList kNewsInputs { QStringLiteral("newsID"), QStringLiteral("newsTitle") };
 
 } // namespace
 
@@ -50,10 +54,10 @@ void registerScreens(ScreenFactory& factory)
     // Front screens (the side menu's destinations).
     factory.add<ViewController>(QStringLiteral("mainV"));
     addPlaceholder(factory, QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي"), both);
-    addPlaceholder(factory, QStringLiteral("calendarView"), QStringLiteral("مواعيد الحلقات"));
-    addPlaceholder(factory, QStringLiteral("newsView"), QStringLiteral("أخبار الأنمي"), both);
-    addPlaceholder(factory, QStringLiteral("favoritesView"), QStringLiteral("المفضلة"), both);
-    addPlaceholder(factory, QStringLiteral("lastSeenView"), QStringLiteral("اخر المشاهدات"), both);
+    factory.add<calenderTableViewController>(QStringLiteral("calendarView"));
+    factory.add<NewsTableViewController>(QStringLiteral("newsView"));
+    factory.add<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    factory.add<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
     addPlaceholder(factory, QStringLiteral("settingsView"), QStringLiteral("الإعدادات"), both);
 
     // Pushed and presented screens.
@@ -62,8 +66,7 @@ void registerScreens(ScreenFactory& factory)
         factory, QStringLiteral("NewAnimeDetails"), QStringLiteral("تفاصيل الأنمي"), {}, kDetailsInputs);
     factory.add<relatedAnimeListTableViewController>(QStringLiteral("RelatedAnimeList"));
     factory.add<EPDetailsTableViewController>(QStringLiteral("EPDetails"));
-    addPlaceholder(
-        factory, QStringLiteral("newsDetails"), QStringLiteral("الخبر"), Screen::Route::Episode, kNewsInputs);
+    factory.add<NewDetailsViewController>(QStringLiteral("newsDetails"));
     addPlaceholder(factory, QStringLiteral("options"), QStringLiteral("التصفية"));
     addPlaceholder(factory, QStringLiteral("optionsDetails"), QStringLiteral("التصفية"));
     addPlaceholder(factory, QStringLiteral("genresTable"), QStringLiteral("التصنيف"));

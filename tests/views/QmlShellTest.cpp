@@ -63,7 +63,7 @@ TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
     EXPECT_TRUE(list->onDisplay());
     EXPECT_TRUE(item("menuButton")->isVisible()) << "the root of the front stack has the menu button";
 
-    shell.push(list, f.factory.create("newsDetails", { { "newsID", "7" } }), true);
+    shell.push(list, f.factory.create("newsDetails", { { "newsID", "7" }, { "newsTitle", "الخبر" } }), true);
     QPointer<Screen> details = shell.front()->top();
     ASSERT_TRUE(QTest::qWaitFor([&] { return details->onDisplay(); }));
     EXPECT_FALSE(list->onDisplay());

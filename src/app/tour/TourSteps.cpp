@@ -1,6 +1,7 @@
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
+#include "app/tour/ListsTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
@@ -41,6 +42,9 @@ void addTourSteps(Tour& tour)
     });
 
     // Screens' own steps.
+    // The lists come before the home feed's alternative layout, which stays switched on until
+    // the next home feed answer and would turn the last-seen list into the anime list.
+    addListsTourSteps(tour);
     addHomeFeedTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);

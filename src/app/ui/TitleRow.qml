@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
-// A title in a list: its poster on the leading (right) side, then its name, status and year.
+// A title in a list: the poster on the leading (right) side, then the name, the status and the
+// year, right-aligned. Shared by the personal lists, the last-seen list and the calendar.
 Rectangle {
     id: row
     required property int index
@@ -15,8 +16,9 @@ Rectangle {
     signal selected(int row)
 
     objectName: "titleRow" + index
-    width: ListView.view ? ListView.view.width : 0
-    height: 120
+    // A list's delegate takes the list's width; inside a day of the calendar, the day's.
+    width: ListView.view ? ListView.view.width : (parent ? parent.width : 0)
+    height: 112
     color: tap.pressed ? Qt.darker(colors.cellBackground, colors.light ? 1.08 : 0.8) : colors.cellBackground
 
     RemoteImage {
@@ -25,8 +27,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        width: 70
-        height: 104
+        height: 96
+        width: 66
         loader: row.images
         source: row.image
         placeholder: row.colors.placeholder
@@ -39,7 +41,7 @@ Rectangle {
         anchors.right: poster.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: 8
         Text {
             objectName: "lblName"
             width: parent.width
@@ -51,7 +53,7 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             wrapMode: Text.Wrap
             maximumLineCount: 2
-            elide: Text.ElideLeft
+            elide: Text.ElideRight
         }
         Text {
             objectName: "lblStatus"
@@ -68,7 +70,7 @@ Rectangle {
             width: parent.width
             text: row.year
             textFormat: Text.PlainText
-            color: row.colors.text
+            color: row.colors.secondaryText
             font.pixelSize: 14
             horizontalAlignment: Text.AlignRight
         }

@@ -1,0 +1,133 @@
+#include "lists/FavoriteTableViewController.h"
+
+#include "app/core/Preferences.h"
+#include "app/ui/JsonListModel.h"
+#include "app/ui/Shell.h"
+#include "details/AnimeOpening.h"
+#include "episode/EpisodeOpening.h"
+#include "library/LibraryDatabase.h"
+#include "lists/ListRecords.h"
+#include "lists/NewsOpening.h"
+#include "protocol/ContentRequests.h"
+#include "protocol/KeywordSearch.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString kEmptyTemplate = QStringLiteral("لا يوجد انمي في %1");
+
+} // namespace
+
+FavoriteTableViewController::FavoriteTableViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+    , m_jsonData(new JsonListModel(ListRecords::titleKeys(), this))
+    , m_array2(new JsonListModel(ListRecords::titleKeys(), this))
+{
+    setTitle(favTitle());
+    setRoutes(Route::Episode | Route::News);
+}
+
+FavoriteTableViewController::~FavoriteTableViewController() = default;
+
+QString FavoriteTableViewController::emptyText() const
+{
+    return kEmptyTemplate.arg(favTitle());
+}
+
+void FavoriteTableViewController::onWillAppear()
+{
+    getFavo();
+}
+
+void FavoriteTableViewController::getFavo()
+{
+    setTitle(favTitle());
+    setEmptyShown(false);
+    m_favoriteArray = context().library ? context().library->listByKind(m_kind) : QStringList();
+    m_jsonData->clear();
+    // A fresh search bar for every loaded list: no text in it.
+    if (!m_searchText.isEmpty()) {
+        m_searchText.clear();
+        m_array2->clear();
+        emit searchChanged();
+    }
+    emit listChanged();
+    getData();
+    if (!m_favoriteArray.isEmpty())
+        setTitle(QStringLiteral("%1 (%2)").arg(favTitle()).arg(m_favoriteArray.size()));
+}
+
+void FavoriteTableViewController::getData()
+{
+    // Only the answer to the latest request is shown: switching lists quickly must not let an
+    // older list's records arrive last and stand under the newer list's title.
+    const quint64 generation = ++m_generation;
+    sendWaited(requests::getFavorite(m_favoriteArray, preferences().cmode(), preferences().hiddenMode()),
+        [this, generation](const QJsonObject& answer) {
+            if (generation != m_generation)
+                return;
+            m_jsonData->replace(ListRecords::records(answer));
+            setEmptyShown(m_favoriteArray.isEmpty());
+            if (filtering())
+                filterContentForSearchText(m_searchText);
+        });
+}
+
+void FavoriteTableViewController::setEmptyShown(bool shown)
+{
+    if (shown == m_emptyShown)
+        return;
+    m_emptyShown = shown;
+    emit emptyChanged();
+}
+
+void FavoriteTableViewController::showFavorMenu()
+{
+    Shell::Sheet sheet;
+    sheet.actions.append(Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} });
+    for (const ListKind kind :
+        { ListKind::Favourites, ListKind::Watched, ListKind::WatchLater, ListKind::WatchingNow }) {
+        sheet.actions.append(Shell::Action {
+            listKindLabel(kind), Shell::Action::Style::Default, false, [this, kind](const QStringList&) {
+                chooseList(kind);
+            } });
+    }
+    // Wide windows show it as a popover from the screen's top-left corner.
+    sheet.anchor = Shell::Anchor { QPointF(0, 0), Shell::Anchor::Arrow::Up };
+    shell().actionSheet(this, sheet);
+}
+
+void FavoriteTableViewController::chooseList(ListKind kind)
+{
+    m_kind = kind;
+    m_jsonData->clear();
+    getFavo();
+}
+
+void FavoriteTableViewController::filterContentForSearchText(const QString& text)
+{
+    m_array2->replace(text.isEmpty() ? QJsonArray() : KeywordSearch::matching(m_jsonData->array(), text));
+    if (text != m_searchText) {
+        m_searchText = text;
+        emit searchChanged();
+    }
+}
+
+void FavoriteTableViewController::selectRow(int row)
+{
+    const JsonListModel* shown = filtering() ? m_array2 : m_jsonData;
+    if (row < 0 || row >= shown->count())
+        return;
+    AnimeOpening::open(*this, context(), shown->record(row));
+}
+
+void FavoriteTableViewController::receiveEPNotification(const QVariantMap& info)
+{
+    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+}
+
+void FavoriteTableViewController::receiveNewsNotification(const QVariantMap& info)
+{
+    NewsOpening::openRouted(*this, context(), info);
+}

@@ -1,0 +1,79 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// One personal list at a time: the list button on the bar's left, a search bar above the rows
+// while the list has titles, a sad face and a line of text when it has none.
+ScreenView {
+    id: screen
+    objectName: "favoritesView"
+    required property FavoriteTableViewController controller
+    readonly property Palette colors: controller.palette
+
+    color: colors.background
+
+    barLeft: BarButton {
+        objectName: "listButton"
+        text: "القوائم"
+        onClicked: screen.controller.showFavorMenu()
+    }
+
+    ListView {
+        id: table
+        objectName: "favoritesTable"
+        anchors.fill: parent
+        model: screen.controller.filtering ? screen.controller.array2 : screen.controller.jsonData
+        reuseItems: true
+        interactive: !screen.controller.emptyShown
+        topMargin: searchBar.height
+
+        // The search bar rides above the first row (a plain child of the content: Qt 6.4's lists
+        // make no header from a document whose components are bound to it).
+        SearchField {
+            id: searchBar
+            objectName: "searchField"
+            parent: table.contentItem
+            y: -height
+            width: table.width
+            height: screen.controller.searchBarShown ? implicitHeight : 0
+            visible: screen.controller.searchBarShown
+            colors: screen.colors
+            text: screen.controller.searchText
+            onEdited: (text) => screen.controller.filterContentForSearchText(text)
+        }
+
+        delegate: TitleRow {
+            colors: screen.colors
+            images: screen.controller.images
+            onSelected: (row) => screen.controller.selectRow(row)
+        }
+    }
+
+    // The empty list: a sad face and the list's name under it, in the middle of the screen.
+    Column {
+        objectName: "emptyState"
+        anchors.centerIn: parent
+        visible: screen.controller.emptyShown
+        spacing: 8
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 100
+            height: 100
+            sourceSize.width: 200
+            sourceSize.height: 200
+            source: "qrc:/Tavlora/images/unhappy.png"
+            opacity: 0.8
+        }
+        Text {
+            objectName: "emptyText"
+            width: 300
+            height: 30
+            text: screen.controller.emptyText
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 16
+            color: screen.colors.light ? Qt.rgba(0.28, 0.28, 0.28, 1) : screen.colors.secondaryText
+        }
+    }
+}

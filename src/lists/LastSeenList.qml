@@ -1,0 +1,25 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// The recently watched titles, in the order the server answered.
+ScreenView {
+    id: screen
+    objectName: "lastSeenView"
+    required property LastSeenTableViewController controller
+    readonly property Palette colors: controller.palette
+
+    color: colors.background
+
+    ListView {
+        objectName: "lastSeenTable"
+        anchors.fill: parent
+        model: screen.controller.jsonData
+        reuseItems: true
+        delegate: TitleRow {
+            colors: screen.colors
+            images: screen.controller.images
+            onSelected: (row) => screen.controller.selectRow(row)
+        }
+    }
+}

@@ -1,0 +1,130 @@
+#include "lists/NewDetailsViewController.h"
+
+#include "app/ui/Shell.h"
+#include "episode/EpisodeOpening.h"
+#include "platform/ImageLoader.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/ContentRequests.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+// The content's side margins in the view; pictures fit between them.
+constexpr int kMargins = 2 * 16;
+constexpr int kNarrowestWidth = 320;
+
+} // namespace
+
+NewDetailsViewController::NewDetailsViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+{
+    setRoutes(Route::Episode);
+}
+
+NewDetailsViewController::~NewDetailsViewController() = default;
+
+void NewDetailsViewController::setNewsID(const QString& id)
+{
+    m_newsID = id;
+    emit inputsChanged();
+}
+
+void NewDetailsViewController::setNewsTitle(const QString& title)
+{
+    m_newsTitle = title;
+    emit inputsChanged();
+}
+
+void NewDetailsViewController::setNewsContent(const QString& content)
+{
+    m_newsContent = content;
+    emit inputsChanged();
+}
+
+void NewDetailsViewController::onLoad()
+{
+    setTitle(m_newsTitle);
+    if (m_newsContent.isEmpty())
+        getData();
+    else
+        showContent(m_newsContent);
+    // A view is counted whoever brought the content; the answer and any failure are ignored.
+    api().send(requests::updateNewsCount(m_newsID), nullptr, {}, {});
+}
+
+void NewDetailsViewController::getData()
+{
+    // This screen waits without the overlay: only the activity indicator runs.
+    WaitOptions options;
+    options.overlay = WaitOptions::Overlay::Hidden;
+    sendWaited(
+        requests::getNewsDetails(m_newsID),
+        [this](const QJsonObject& answer) {
+            // An answer without an item leaves the page blank.
+            const std::optional<QJsonObject> item = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
+            if (item)
+                showContent(answer::string(*item, QStringLiteral("content")).value_or(QString()));
+        },
+        std::move(options));
+}
+
+void NewDetailsViewController::showContent(const QString& content)
+{
+    m_shownContent = content;
+    render();
+}
+
+void NewDetailsViewController::onRotate(double /*width*/)
+{
+    if (!m_shownContent.isEmpty())
+        render();
+}
+
+void NewDetailsViewController::render()
+{
+    const int maxWidth = std::max(kNarrowestWidth, int(width()) - kMargins);
+    const NewsHtml::Result result = NewsHtml::sanitize(m_shownContent, m_localImages, maxWidth);
+    if (result.html != m_html) {
+        m_html = result.html;
+        emit htmlChanged();
+    }
+    ImageLoader* images = context().images;
+    if (!images)
+        return;
+    // The item's pictures come through the image loader (its size bound and cache) and are shown
+    // from the local copy: the rich text itself never reaches the network.
+    for (const QUrl& url : result.images) {
+        if (m_requestedImages.contains(url))
+            continue;
+        m_requestedImages.insert(url);
+        images->fetch(url, this, [this, url](const QUrl& localFile, bool) { imageArrived(url, localFile); });
+    }
+}
+
+void NewDetailsViewController::imageArrived(const QUrl& url, const QUrl& localFile)
+{
+    if (!localFile.isLocalFile())
+        return;
+    // Only the header is read here; a picture that is not one, or too large, stays out.
+    QImageReader reader(localFile.toLocalFile());
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > kMaxImagePixels)
+        return;
+    m_localImages.insert(url, NewsHtml::LocalImage { localFile, size });
+    render();
+}
+
+void NewDetailsViewController::openLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (NewsHtml::isOpenableLink(url))
+        shell().openUrl(url);
+}
+
+void NewDetailsViewController::receiveEPNotification(const QVariantMap& info)
+{
+    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+}

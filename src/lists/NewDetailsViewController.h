@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/ui/Screen.h"
+#include "lists/NewsHtml.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+// One news item ("newsDetails"): its HTML content, from the list or fetched with
+// `getNewsDetails` when the list had none (a news notification carries only the id and title),
+// shown through the allow-list of NewsHtml with Qt's rich text. Every opening counts a view with
+// `updateNewsCount`. Links open in the system browser.
+class NewDetailsViewController final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NewDetailsViewController)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+
+    Q_PROPERTY(QString newsID READ newsID WRITE setNewsID NOTIFY inputsChanged)
+    Q_PROPERTY(QString newsTitle READ newsTitle WRITE setNewsTitle NOTIFY inputsChanged)
+    Q_PROPERTY(QString newsContent READ newsContent WRITE setNewsContent NOTIFY inputsChanged)
+    // What the view shows: the sanitised content.
+    Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
+
+public:
+    explicit NewDetailsViewController(const ScreenContext& context, QObject* parent = nullptr);
+    ~NewDetailsViewController() override;
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("NewsDetails.qml")); }
+
+    [[nodiscard]] QString newsID() const { return m_newsID; }
+    void setNewsID(const QString& id);
+    [[nodiscard]] QString newsTitle() const { return m_newsTitle; }
+    void setNewsTitle(const QString& title);
+    [[nodiscard]] QString newsContent() const { return m_newsContent; }
+    void setNewsContent(const QString& content);
+    [[nodiscard]] QString html() const { return m_html; }
+
+    // A picture larger than this many pixels is not shown (decoding it would take too much memory).
+    static constexpr qint64 kMaxImagePixels = 16LL * 1000 * 1000;
+
+    // A tapped link: opened by the system when it is http(s) or mailto, otherwise ignored.
+    Q_INVOKABLE void openLink(const QString& link);
+
+    void receiveEPNotification(const QVariantMap& info) override;
+
+signals:
+    void inputsChanged();
+    void htmlChanged();
+
+protected:
+    void onLoad() override;
+    void onRotate(double width) override;
+
+private:
+    void getData();
+    void showContent(const QString& content);
+    void render();
+    void imageArrived(const QUrl& url, const QUrl& localFile);
+
+    QString m_newsID;
+    QString m_newsTitle;
+    QString m_newsContent;
+    QString m_shownContent;
+    QString m_html;
+    QHash<QUrl, NewsHtml::LocalImage> m_localImages;
+    QSet<QUrl> m_requestedImages;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/ui/Screen.h"
+
+class JsonListModel;
+
+// The news list ("أخبار الأنمي"): every item of one `getNews` answer, in the server's order,
+// fetched once per screen. A row opens the item's details screen.
+class NewsTableViewController final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NewsTableViewController)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+
+public:
+    explicit NewsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
+    ~NewsTableViewController() override;
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("NewsList.qml")); }
+
+    [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
+
+    Q_INVOKABLE void selectRow(int row);
+
+    void receiveEPNotification(const QVariantMap& info) override;
+    void receiveNewsNotification(const QVariantMap& info) override;
+
+protected:
+    void onLoad() override;
+
+private:
+    JsonListModel* m_jsonData;
+};

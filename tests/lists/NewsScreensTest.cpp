@@ -1,0 +1,205 @@
+#include "ScreenFixture.h"
+
+#include "app/core/Router.h"
+#include "app/ui/JsonListModel.h"
+#include "lists/NewDetailsViewController.h"
+#include "lists/NewsTableViewController.h"
+
+#include "platform/ImageLoader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QJsonObject item(const QJsonValue& id, const QString& title, const QJsonValue& content)
+{
+    QJsonObject record { { "id", id }, { "title", title }, { "image", QString() } };
+    if (!content.isUndefined())
+        record.insert("content", content);
+    return record;
+}
+
+class NewsScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        h.server.answerCommand(QStringLiteral("getNews"),
+            ScriptedAnswer::json(QJsonObject { { "result",
+                QJsonArray { item("3", QStringLiteral("ثالث"), QStringLiteral("<p>مكتوب</p>")),
+                    item(5, QStringLiteral("خامس"), QJsonValue::Null), item("1", QStringLiteral("أول"), QString()),
+                    item("2", QStringLiteral("ثان"), QJsonValue::Undefined) } } }));
+        h.server.answerCommand(QStringLiteral("getNewsDetails"),
+            ScriptedAnswer::json(QJsonObject { { "result",
+                QJsonArray { QJsonObject { { "content", QStringLiteral("<p>من الخادم</p><script>x()</script>") } } } } }));
+    }
+    bool settle()
+    {
+        const bool done = ScreenFixture::waitFor([this] { return h.api.inFlight() == 0; }, 10000);
+        TestHttpServer::settle(30);
+        return done;
+    }
+    std::unique_ptr<NewsTableViewController> openList()
+    {
+        auto list = h.create<NewsTableViewController>(QStringLiteral("newsView"));
+        EXPECT_TRUE(list);
+        ScreenFixture::show(*list);
+        EXPECT_TRUE(settle());
+        return list;
+    }
+    // Opens row `row` of the list and shows the details screen it pushed.
+    NewDetailsViewController* openRow(NewsTableViewController& list, int row)
+    {
+        h.server.clearRequests();
+        list.selectRow(row);
+        auto* details = qobject_cast<NewDetailsViewController*>(h.shell.lastScreen());
+        EXPECT_TRUE(details);
+        if (details) {
+            ScreenFixture::hide(list);
+            ScreenFixture::show(*details);
+            EXPECT_TRUE(settle());
+        }
+        return details;
+    }
+    [[nodiscard]] QStringList commands() const
+    {
+        QStringList out;
+        for (const RecordedRequest& request : h.server.requests())
+            out.append(QString::fromUtf8(request.body));
+        out.sort();
+        return out;
+    }
+
+    ScreenFixture h;
+};
+
+TEST_F(NewsScreensTest, TheListIsFetchedOnceInServerOrder)
+{
+    auto list = openList();
+    EXPECT_EQ(h.server.requestsFor(QStringLiteral("getNews")).first().body, QByteArray("command=getNews"));
+    EXPECT_EQ(list->title(), QStringLiteral("أخبار الأنمي"));
+    ASSERT_EQ(list->jsonData()->count(), 4);
+    EXPECT_EQ(list->jsonData()->record(0).value("title").toString(), QStringLiteral("ثالث"));
+    EXPECT_EQ(list->jsonData()->record(3).value("title").toString(), QStringLiteral("ثان"));
+
+    ScreenFixture::hide(*list);
+    ScreenFixture::show(*list);
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(h.server.requestsFor(QStringLiteral("getNews")).size(), 1);
+}
+
+TEST_F(NewsScreensTest, ContentFromTheListShowsAtOnceAndMissingContentIsFetched)
+{
+    auto list = openList();
+    struct Case {
+        int row;
+        QString id;
+        QStringList requests;
+        QString shownText;
+    };
+    for (const Case& c : {
+             Case { 0, "3", { "command=updateNewsCount&newsID=3" }, QStringLiteral("<p>مكتوب</p>") },
+             Case { 1, "5", { "command=getNewsDetails&newsID=5", "command=updateNewsCount&newsID=5" },
+                 QStringLiteral("<p>من الخادم</p>") },
+             Case { 2, "1", { "command=getNewsDetails&newsID=1", "command=updateNewsCount&newsID=1" },
+                 QStringLiteral("<p>من الخادم</p>") },
+             Case { 3, "2", { "command=getNewsDetails&newsID=2", "command=updateNewsCount&newsID=2" },
+                 QStringLiteral("<p>من الخادم</p>") },
+         }) {
+        SCOPED_TRACE(c.row);
+        NewDetailsViewController* details = openRow(*list, c.row);
+        ASSERT_TRUE(details);
+        EXPECT_EQ(h.shell.lastPresentation()->inputs.value("newsID"), c.id);
+        EXPECT_EQ(details->title(), list->jsonData()->record(c.row).value("title").toString());
+        EXPECT_EQ(commands(), c.requests);
+        EXPECT_EQ(details->html(), c.shownText) << "sanitised: no script";
+    }
+    EXPECT_TRUE(h.shell.alerts.isEmpty());
+}
+
+TEST_F(NewsScreensTest, OfflineTapOpensNothing)
+{
+    auto list = openList();
+    h.connectivity.setConnected(false);
+    list->selectRow(0);
+    EXPECT_EQ(h.shell.lastPresentation(), nullptr);
+    ASSERT_EQ(h.shell.alerts.size(), 1);
+    EXPECT_EQ(h.shell.alerts.first().title, QStringLiteral("لا يوجد اتصال بالانترنت"));
+}
+
+TEST_F(NewsScreensTest, ANewsNotificationOpensTheItemOverTheListButNotOverTheItem)
+{
+    auto list = openList();
+    const QVariantMap info { { "newsID", "9" }, { "newsTitle", QStringLiteral("عاجل") } };
+    h.router.post(QString(Router::openNewsview), nullptr, info);
+    auto* details = qobject_cast<NewDetailsViewController*>(h.shell.lastScreen());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->newsID(), QStringLiteral("9"));
+    ScreenFixture::hide(*list);
+    ScreenFixture::show(*details);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(h.server.requestsFor(QStringLiteral("getNewsDetails")).first().body,
+        QByteArray("command=getNewsDetails&newsID=9"));
+
+    const qsizetype before = h.shell.presentations.size();
+    h.router.post(QString(Router::openNewsview), nullptr, info);
+    EXPECT_EQ(h.shell.presentations.size(), before) << "the item screen does not open news";
+    h.router.post(QString(Router::openEPview), nullptr, { { "epid", "4" }, { "animeID", "1" } });
+    ASSERT_EQ(h.shell.presentations.size(), before + 1);
+    EXPECT_EQ(h.shell.lastPresentation()->identifier, QStringLiteral("EPDetails"));
+}
+
+TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
+{
+    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+        { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", "<a href=\"https://example.org/\">x</a>" } });
+    ASSERT_TRUE(details);
+    ScreenFixture::show(*details);
+    for (const char* link : { "javascript:alert(1)", "file:///etc/passwd", "https://example.org/", "mailto:a@b.test" })
+        details->openLink(QString::fromLatin1(link));
+    EXPECT_EQ(h.shell.openedUrls, (QList<QUrl> { QUrl("https://example.org/"), QUrl("mailto:a@b.test") }));
+}
+
+QByteArray png(const QSize& size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The item's pictures are fetched by the image loader and shown from its cache, fitted to the
+// page; one too large to decode, one that is no picture and one that cannot be had stay out.
+TEST_F(NewsScreensTest, PicturesAreShownFromTheLocalCopyAndOnlyWhenTheyAreFitToShow)
+{
+    ImageLoader images(&h.network, h.dir.filePath(QStringLiteral("images")));
+    h.context.images = &images;
+    h.server.answerPath(QStringLiteral("/wide.png"), ScriptedAnswer::withType("image/png", png(QSize(1000, 500))));
+    h.server.answerPath(QStringLiteral("/huge.png"), ScriptedAnswer::withType("image/png", png(QSize(5000, 4000))));
+    h.server.answerPath(QStringLiteral("/text.png"), ScriptedAnswer::withType("image/png", "not a picture"));
+    h.server.answerPath(QStringLiteral("/gone.png"), ScriptedAnswer::json("{}", 404));
+    QString content;
+    for (const char* name : { "wide", "huge", "text", "gone" })
+        content += QStringLiteral("<img src=\"%1\">").arg(h.server.url(QStringLiteral("/%1.png").arg(name)).toString());
+    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+        { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", content } });
+    ASSERT_TRUE(details);
+    details->rotate(400);
+    ScreenFixture::show(*details);
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return images.pending() == 0 && !details->html().isEmpty(); }));
+    TestHttpServer::settle(50);
+
+    const QUrl local = QUrl::fromLocalFile(images.cachePath(h.server.url(QStringLiteral("/wide.png"))));
+    EXPECT_EQ(details->html(),
+        QStringLiteral("<img src=\"%1\" width=\"368\" height=\"184\">").arg(local.toString(QUrl::FullyEncoded)));
+    h.context.images = nullptr;
+}
+
+} // namespace
