@@ -1,7 +1,11 @@
 #include "app/ui/ScreenFactory.h"
 
 #include "app/PlaceholderScreen.h"
+#include "catalogue/AnimeListTableViewController.h"
+#include "catalogue/OptionsDetailsTableViewController.h"
+#include "catalogue/OptionsTableViewController.h"
 #include "catalogue/ViewController.h"
+#include "catalogue/genresTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -50,7 +54,7 @@ void registerScreens(ScreenFactory& factory)
 
     // Front screens (the side menu's destinations).
     factory.add<ViewController>(QStringLiteral("mainV"));
-    addPlaceholder(factory, QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي"), both);
+    factory.add<AnimeListTableViewController>(QStringLiteral("animeListView"));
     addPlaceholder(factory, QStringLiteral("calendarView"), QStringLiteral("مواعيد الحلقات"));
     addPlaceholder(factory, QStringLiteral("newsView"), QStringLiteral("أخبار الأنمي"), both);
     addPlaceholder(factory, QStringLiteral("favoritesView"), QStringLiteral("المفضلة"), both);
@@ -67,8 +71,8 @@ void registerScreens(ScreenFactory& factory)
     addPlaceholder(factory, QStringLiteral("EPDetails"), QStringLiteral("الحلقة"), both, kEpisodeInputs);
     addPlaceholder(
         factory, QStringLiteral("newsDetails"), QStringLiteral("الخبر"), Screen::Route::Episode, kNewsInputs);
-    addPlaceholder(factory, QStringLiteral("options"), QStringLiteral("التصفية"));
-    addPlaceholder(factory, QStringLiteral("optionsDetails"), QStringLiteral("التصفية"));
-    addPlaceholder(factory, QStringLiteral("genresTable"), QStringLiteral("التصنيف"));
+    factory.add<OptionsTableViewController>(QStringLiteral("options"));
+    factory.add<OptionsDetailsTableViewController>(QStringLiteral("optionsDetails"));
+    factory.add<genresTableViewController>(QStringLiteral("genresTable"));
     addPlaceholder(factory, QStringLiteral("LoginView"), QStringLiteral("تسجيل الدخول"));
 }

@@ -1,3 +1,4 @@
+#include "app/tour/AnimeListTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
@@ -40,4 +41,5 @@ void addTourSteps(Tour& tour)
 
     // Screens' own steps.
     addHomeFeedTourSteps(tour);
+    addAnimeListTourSteps(tour);
 }

@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// A search field on a bar: the placeholder "بحث" while empty; once it has the focus, the cancel
+// button "إلغاء" at its left ends the search. Typed from the right.
+Rectangle {
+    id: bar
+
+    required property Palette colors
+    property bool active: false
+    property string text
+    signal edited(string text)
+    signal activated()
+    signal cancelled()
+
+    height: 52
+    color: bar.colors.background
+
+    Text {
+        id: cancel
+        objectName: "searchCancel"
+        anchors.left: parent.left
+        anchors.leftMargin: bar.active ? 10 : -width
+        anchors.verticalCenter: parent.verticalCenter
+        visible: bar.active
+        text: "إلغاء"
+        textFormat: Text.PlainText
+        color: bar.colors.light ? "#1a73e8" : "white"
+        font.pixelSize: 16
+        TapHandler {
+            onTapped: {
+                input.focus = false
+                bar.cancelled()
+            }
+        }
+    }
+
+    Rectangle {
+        id: box
+        anchors.left: bar.active ? cancel.right : parent.left
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        height: 36
+        radius: 10
+        color: bar.colors.light ? "#e4e4e9" : bar.colors.cellBackground
+
+        Image {
+            id: magnifier
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            sourceSize.width: 18
+            sourceSize.height: 18
+            source: "qrc:/Tavlora/images/search-1.png"
+            opacity: 0.6
+        }
+
+        TextInput {
+            id: input
+            objectName: "searchInput"
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.right: magnifier.left
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: TextInput.AlignRight
+            color: bar.colors.text
+            font.pixelSize: 16
+            clip: true
+            text: bar.text
+            onTextEdited: bar.edited(input.text)
+            onActiveFocusChanged: if (activeFocus) bar.activated()
+
+            Text {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
+                visible: input.text === ""
+                text: "بحث"
+                textFormat: Text.PlainText
+                color: bar.colors.secondaryText
+                font.pixelSize: 16
+            }
+        }
+    }
+}
