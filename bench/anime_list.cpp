@@ -5,7 +5,8 @@
 //    keywords letter by letter, beside a bare loop over the same keyword strings doing the same
 //    case-insensitive match in the same run (medians over every keystroke of every round);
 //  - load: the server's 20,000-row answer turned into the table's rows, beside a bare
-//    QJsonDocument::fromJson of the same bytes (medians);
+//    QJsonDocument::fromJson of the same bytes (medians), and apart from it the time opening
+//    the search takes on that list (its keywords folded once);
 //  - memory: the peak resident memory (VmHWM, reset before each part) of the empty screen and of
 //    the screen holding the 20,000 rows.
 //
@@ -17,6 +18,7 @@
 #include "app/ui/RowSubsetModel.h"
 #include "app/ui/ScreenContext.h"
 #include "catalogue/AnimeListTableViewController.h"
+#include "catalogue/KeywordSearch.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -92,9 +94,20 @@ bool writeSeed(const QString& demoDir, const QString& seedDir, int titles)
         return false;
     QStringList lines = QString::fromUtf8(anime.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     anime.close();
-    int existing = 0;
-    for (const QString& line : lines)
-        existing += !line.startsWith(QLatin1Char('#')) && !line.startsWith(QStringLiteral("id\t"));
+    // Hidden demo titles are in no list: as many more are generated.
+    int existing = 0, hidden = 0;
+    qsizetype hiddenColumn = -1;
+    for (const QString& line : std::as_const(lines)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QStringLiteral("id\t"))) {
+            hiddenColumn = fields.indexOf(QStringLiteral("hidden"));
+            continue;
+        }
+        ++existing;
+        hidden += hiddenColumn >= 0 && fields.value(hiddenColumn) != QStringLiteral("0");
+    }
 
     static const QStringList syllables { "سا", "مي", "نو", "را", "كي", "تو", "ها", "يو", "ري", "شي", "دا",
         "مو", "لي", "فا", "زو", "بو" };
@@ -104,7 +117,7 @@ bool writeSeed(const QString& demoDir, const QString& seedDir, int titles)
     QRandomGenerator random(20000);
     auto pick
         = [&random](const QStringList& from) { return from.at(int(random.bounded(quint32(from.size())))); };
-    for (int id = existing + 1; id <= titles; ++id) {
+    for (int id = existing + 1; id <= titles + hidden; ++id) {
         QString name;
         for (int s = 0, n = 2 + int(random.bounded(3u)); s < n; ++s)
             name += pick(syllables);
@@ -195,25 +208,37 @@ int main(int argc, char* argv[])
     resetPeak();
     screen->showList(QJsonDocument::fromJson(body).object());
     const long fullKib = peakKib();
-    std::printf("memory (peak RSS): empty screen %ld KiB, with %d rows %ld KiB (+%.1f MiB)\n", emptyKib,
-        screen->rows()->count(), fullKib, double(fullKib - emptyKib) / 1024);
+    resetPeak();
+    screen->setSearchActive(true);
+    const long searchKib = peakKib();
+    std::printf("memory (peak RSS): empty screen %ld KiB, with %d rows %ld KiB (+%.1f MiB), search open "
+                "%ld KiB (+%.1f MiB)\n",
+        emptyKib, screen->rows()->count(), fullKib, double(fullKib - emptyKib) / 1024, searchKib,
+        double(searchKib - emptyKib) / 1024);
 
-    // ---- Load.
-    std::vector<double> bare, load;
+    // ---- Load: into a fresh screen each round, as when the list first opens (the screen and
+    // the bare document are both freed outside the timed part).
+    std::vector<double> bare, load, index;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
         clock.start();
         const QJsonDocument parsed = QJsonDocument::fromJson(body);
         bare.push_back(double(clock.nsecsElapsed()) / 1e6);
-        Q_UNUSED(parsed)
 
+        const QJsonArray list = parsed.object().value(QStringLiteral("result")).toArray();
         clock.restart();
-        screen->showList(QJsonDocument::fromJson(body).object());
+        KeywordSearch(list).prepare();
+        index.push_back(double(clock.nsecsElapsed()) / 1e6);
+
+        auto fresh = std::make_unique<AnimeListTableViewController>(context);
+        clock.restart();
+        fresh->showList(QJsonDocument::fromJson(body).object());
         load.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const double bareLoad = median(bare), listLoad = median(load);
-    std::printf("load: %.2f ms beside bare fromJson %.2f ms, ratio %.2f (bound 1.3)\n", listLoad, bareLoad,
-        listLoad / bareLoad);
+    std::printf("load: %.2f ms beside bare fromJson %.2f ms, ratio %.2f (bound 1.3); opening the search "
+                "(folding every title's keywords once) %.2f ms\n",
+        listLoad, bareLoad, listLoad / bareLoad, median(index));
 
     // ---- Search: typing titles' keywords letter by letter.
     const QJsonArray records = screen->jsonData()->array();

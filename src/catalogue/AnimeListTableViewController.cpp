@@ -132,6 +132,9 @@ void AnimeListTableViewController::setSearchActive(bool active)
     if (active == m_searchActive)
         return;
     m_searchActive = active;
+    // Opening the search folds the list's keywords, before the first keystroke.
+    if (active)
+        m_search.prepare();
     filterContentForSearchText();
     emit searchChanged();
 }

@@ -19,14 +19,14 @@ ScreenView {
     ListView {
         objectName: "genresTable"
         anchors.fill: parent
-        model: picker.controller.jsonData
+        model: picker.controller.rows
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         delegate: PickerRow {
             required property string name
+            required property bool marked
             text: name
-            // Drawn from the selection, so a row scrolled away and back keeps its mark.
-            checked: picker.controller.selectedItems.indexOf(name) >= 0
+            checked: marked
             colors: picker.controller.palette
             onSelected: (row) => picker.controller.toggleRow(row)
         }

@@ -1,6 +1,7 @@
 #include "catalogue/genresTableViewController.h"
 
 #include "app/ui/JsonListModel.h"
+#include "app/ui/RowSubsetModel.h"
 #include "catalogue/PickerChoice.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
@@ -11,6 +12,7 @@ const QString genresTableViewController::kNoGenreChosen = QStringLiteral("يجب
 genresTableViewController::genresTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
     , m_jsonData(new JsonListModel({ QStringLiteral("name") }, this))
+    , m_rows(new RowSubsetModel(m_jsonData, JsonListModel::KeyRole, this))
 {
     setTitle(QStringLiteral("التصنيف"));
 }
@@ -32,6 +34,7 @@ void genresTableViewController::toggleRow(int row)
         m_selectedItems.removeAll(name);
     else
         m_selectedItems.append(name);
+    m_rows->setMarked(QSet<QString>(m_selectedItems.begin(), m_selectedItems.end()));
     emit selectedItemsChanged();
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class JsonListModel;
+class RowSubsetModel;
 
 // The genre picker ("التصنيف"): the genres the content server offers; several are selected,
 // each toggled by a tap, and "موافق" chooses the list of all of them, named in the order they
@@ -16,8 +17,12 @@ class genresTableViewController final : public Screen {
     QML_NAMED_ELEMENT(GenresTableViewController)
     QML_UNCREATABLE("Created by the ScreenFactory")
     Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("app/ui/RowSubsetModel.h")
 
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    // Every genre, `marked` while selected: a row is drawn from the selection, so a row
+    // scrolled away and back keeps its check mark.
+    Q_PROPERTY(RowSubsetModel* rows READ rows CONSTANT)
     // The selected genre names, in the order of selection.
     Q_PROPERTY(QStringList selectedItems READ selectedItems NOTIFY selectedItemsChanged)
 
@@ -27,6 +32,7 @@ public:
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("GenrePicker.qml")); }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
+    [[nodiscard]] RowSubsetModel* rows() const { return m_rows; }
     [[nodiscard]] QStringList selectedItems() const { return m_selectedItems; }
 
     // A tap: selects the row's genre, or deselects it when it is selected.
@@ -44,5 +50,6 @@ protected:
 
 private:
     JsonListModel* m_jsonData;
+    RowSubsetModel* m_rows;
     QStringList m_selectedItems;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/PreferenceKeys.h"
 #include "app/ui/JsonListModel.h"
+#include "app/ui/RowSubsetModel.h"
 #include "catalogue/OptionsDetailsTableViewController.h"
 #include "catalogue/OptionsTableViewController.h"
 #include "catalogue/genresTableViewController.h"
@@ -168,6 +169,10 @@ TEST_F(FilterPickersTest, GenresAreJoinedInTheOrderTheyWereSelected)
     genres->toggleRow(0);
     genres->toggleRow(2); // deselected again
     EXPECT_EQ(genres->selectedItems(), (QStringList { "Drama", "Action" }));
+    QList<bool> checked;
+    for (int row = 0; row < genres->rows()->count(); ++row)
+        checked.append(genres->rows()->index(row).data(RowSubsetModel::MarkedRole).toBool());
+    EXPECT_EQ(checked, (QList<bool> { true, true, false }));
     genres->handelOkButton();
     EXPECT_TRUE(h.shell.alerts.isEmpty());
     EXPECT_EQ(stored(PreferenceKeys::command), QStringLiteral("getByGenres"));
