@@ -18,9 +18,10 @@ namespace {
 
 constexpr auto kOnce = Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection);
 // How much of the first title's keywords the search types: enough to narrow the list to a few.
-constexpr int kTypedLetters = 4;
+constexpr int kTypedLetters = 2;
 
-// A fresh anime list in front; `whenLoaded` runs once its first list is on screen.
+// A fresh anime list in front, as the home feed's magnifier opens it (a new root: whatever an
+// earlier step presented goes away); `whenLoaded` runs once its first list is on screen.
 void showAnimeList(
     const ScreenContext& context, std::function<void(AnimeListTableViewController*)> whenLoaded)
 {
@@ -32,7 +33,7 @@ void showAnimeList(
             list, &AnimeListTableViewController::loaded, list,
             [list, whenLoaded = std::move(whenLoaded)] { whenLoaded(list); }, kOnce);
     }
-    context.shell->replaceFront(std::move(screen));
+    context.shell->installRoot(std::move(screen));
 }
 
 // The filter menu over the list, as its filter button presents it; gives the menu.
