@@ -36,8 +36,11 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -57,14 +60,22 @@ void resetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-long peakKib()
+long statusKib(const char* field)
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
     }
     return -1;
+}
+long peakKib()
+{
+    return statusKib("VmHWM:");
+}
+long residentKib()
+{
+    return statusKib("VmRSS:");
 }
 
 // The demo catalogue with generated titles appended up to `titles`: names of Arabic syllables
@@ -201,35 +212,40 @@ int main(int argc, char* argv[])
     ScreenContext context;
     context.preferences = &preferences;
 
-    // ---- Memory: the empty screen, then the screen with every row.
+    // ---- Memory: the empty screen, then the screen with every row, each as the peak above
+    // what the process held before the screen was made (freed memory handed back first).
+    malloc_trim(0);
+    const long before = residentKib();
     resetPeak();
     auto screen = std::make_unique<AnimeListTableViewController>(context);
-    const long emptyKib = peakKib();
+    const long emptyKib = peakKib() - before;
     resetPeak();
     screen->showList(QJsonDocument::fromJson(body).object());
-    const long fullKib = peakKib();
+    const long fullKib = peakKib() - before;
+    const long keptKib = residentKib() - before;
     resetPeak();
     screen->setSearchActive(true);
-    const long searchKib = peakKib();
-    std::printf("memory (peak RSS): empty screen %ld KiB, with %d rows %ld KiB (+%.1f MiB), search open "
-                "%ld KiB (+%.1f MiB)\n",
-        emptyKib, screen->rows()->count(), fullKib, double(fullKib - emptyKib) / 1024, searchKib,
-        double(searchKib - emptyKib) / 1024);
+    const long searchKib = peakKib() - before;
+    std::printf("memory (peak above the process before the screen): empty screen %ld KiB; loading %d rows "
+                "%.1f MiB (%.1f MiB kept once loaded); opening the search %.1f MiB\n",
+        emptyKib, screen->rows()->count(), double(fullKib) / 1024, double(keptKib) / 1024,
+        double(searchKib) / 1024);
 
     // ---- Load: into a fresh screen each round, as when the list first opens (the screen and
     // the bare document are both freed outside the timed part).
     std::vector<double> bare, load, index;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
-        clock.start();
-        const QJsonDocument parsed = QJsonDocument::fromJson(body);
-        bare.push_back(double(clock.nsecsElapsed()) / 1e6);
+        {
+            clock.start();
+            const QJsonDocument parsed = QJsonDocument::fromJson(body);
+            bare.push_back(double(clock.nsecsElapsed()) / 1e6);
 
-        const QJsonArray list = parsed.object().value(QStringLiteral("result")).toArray();
-        clock.restart();
-        KeywordSearch(list).prepare();
-        index.push_back(double(clock.nsecsElapsed()) / 1e6);
-
+            const QJsonArray list = parsed.object().value(QStringLiteral("result")).toArray();
+            clock.restart();
+            KeywordSearch(list).prepare();
+            index.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
         auto fresh = std::make_unique<AnimeListTableViewController>(context);
         clock.restart();
         fresh->showList(QJsonDocument::fromJson(body).object());
