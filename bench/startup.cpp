@@ -11,6 +11,7 @@
 // very first start (it creates the library and stores the server settings), the counted ones
 // are ordinary starts.
 
+#include "ReferenceServer.h"
 #include "app/startup/FirstFrameProbe.h"
 
 #include <QCommandLineParser>
@@ -93,38 +94,6 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The reference server on a free loopback port; its address once it listens.
-std::optional<QString> startServer(QProcess& server, const QString& binDir, const QString& dataDir,
-    const QString& seedDir, const QString& mediaDir)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QString phrase;
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int i = 0; i < 16; ++i)
-        phrase.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(62)]));
-    environment.insert(QStringLiteral("TAVLORA_PASSPHRASE"), phrase);
-    server.setProcessEnvironment(environment);
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments { QStringLiteral("--data"), dataDir, QStringLiteral("--seed"), seedDir,
-        QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-        QStringLiteral("0") };
-    if (!mediaDir.isEmpty())
-        arguments << QStringLiteral("--media") << mediaDir;
-    server.start(binDir + QStringLiteral("/tavlora-server"), arguments);
-    static const QRegularExpression listening(QStringLiteral(R"(listening on (http://\S+))"));
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray output;
-    while (clock.elapsed() < kTimeoutMs && server.waitForReadyRead(int(kTimeoutMs - clock.elapsed()))) {
-        output += server.readAll();
-        const auto match = listening.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    std::fprintf(stderr, "bench_startup: the reference server did not start:\n%s\n", output.constData());
-    return std::nullopt;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -147,7 +116,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir work;
     QProcess server;
-    const auto address = startServer(server, binDir, work.filePath(QStringLiteral("server")),
+    const auto address = startReferenceServer(server, binDir, work.filePath(QStringLiteral("server")),
         parser.value(QStringLiteral("seed")), parser.value(QStringLiteral("media")));
     if (!address)
         return 1;

@@ -131,6 +131,16 @@ def reverse_icon(colour):
     return pixel
 
 
+def filter_icon(u, v):
+    # A funnel: a wide top narrowing to a short spout.
+    white = (255, 255, 255, 1.0)
+    if 0.2 <= v <= 0.52 and abs(u - 0.5) <= 0.34 - (v - 0.2) * 0.85:
+        return white
+    if 0.5 <= v <= 0.8 and abs(u - 0.5) <= 0.07:
+        return white
+    return (0, 0, 0, 0)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "placeholder.png"), 100, 150,
@@ -145,6 +155,7 @@ def main():
     write_png(os.path.join(OUT, "checked.png"), 48, 48, checked_icon)
     write_png(os.path.join(OUT, "reverse.png"), 48, 48, reverse_icon((80, 80, 86, 1.0)))
     write_png(os.path.join(OUT, "reverse3.png"), 48, 48, reverse_icon((255, 255, 255, 1.0)))
+    write_png(os.path.join(OUT, "filter.png"), 48, 48, filter_icon)
 
 
 if __name__ == "__main__":

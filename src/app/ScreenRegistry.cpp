@@ -1,7 +1,11 @@
 #include "app/ui/ScreenFactory.h"
 
 #include "app/PlaceholderScreen.h"
+#include "catalogue/AnimeListTableViewController.h"
+#include "catalogue/OptionsDetailsTableViewController.h"
+#include "catalogue/OptionsTableViewController.h"
 #include "catalogue/ViewController.h"
+#include "catalogue/genresTableViewController.h"
 #include "details/AnimeDetailsTableViewController.h"
 #include "details/RelatedAnimeListTableViewController.h"
 #include "episode/EPDetailsTableViewController.h"
@@ -53,7 +57,7 @@ void registerScreens(ScreenFactory& factory)
 
     // Front screens (the side menu's destinations).
     factory.add<ViewController>(QStringLiteral("mainV"));
-    addPlaceholder(factory, QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي"), both);
+    factory.add<AnimeListTableViewController>(QStringLiteral("animeListView"));
     factory.add<calenderTableViewController>(QStringLiteral("calendarView"));
     factory.add<NewsTableViewController>(QStringLiteral("newsView"));
     factory.add<FavoriteTableViewController>(QStringLiteral("favoritesView"));
@@ -67,8 +71,8 @@ void registerScreens(ScreenFactory& factory)
     factory.add<relatedAnimeListTableViewController>(QStringLiteral("RelatedAnimeList"));
     factory.add<EPDetailsTableViewController>(QStringLiteral("EPDetails"));
     factory.add<NewDetailsViewController>(QStringLiteral("newsDetails"));
-    addPlaceholder(factory, QStringLiteral("options"), QStringLiteral("التصفية"));
-    addPlaceholder(factory, QStringLiteral("optionsDetails"), QStringLiteral("التصفية"));
-    addPlaceholder(factory, QStringLiteral("genresTable"), QStringLiteral("التصنيف"));
+    factory.add<OptionsTableViewController>(QStringLiteral("options"));
+    factory.add<OptionsDetailsTableViewController>(QStringLiteral("optionsDetails"));
+    factory.add<genresTableViewController>(QStringLiteral("genresTable"));
     addPlaceholder(factory, QStringLiteral("LoginView"), QStringLiteral("تسجيل الدخول"));
 }

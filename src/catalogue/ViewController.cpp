@@ -44,18 +44,6 @@ const QStringList kAnimeKeys { QStringLiteral("id"), QStringLiteral("name"), QSt
 const QStringList kEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("epName"),
     QStringLiteral("image"), QStringLiteral("status"), QStringLiteral("year") };
 
-// Records are JSON objects; anything else in a list (null, a number) is not a title anyone could
-// open, so it is left out rather than shown as an empty tile.
-QJsonArray records(const QJsonObject& answer, const QString& key)
-{
-    QJsonArray kept;
-    for (const QJsonValue& value : answer::list(answer, key)) {
-        if (value.isObject())
-            kept.append(value);
-    }
-    return kept;
-}
-
 } // namespace
 
 ViewController::ViewController(const ScreenContext& context, QObject* parent)
@@ -189,10 +177,10 @@ void ViewController::refreshView()
 void ViewController::applyFeed(const QJsonObject& answer)
 {
     // Each list is replaced whole; a list the answer lacks becomes empty.
-    m_jsonData->replace(records(answer, QStringLiteral("result")));
-    m_jsonData2->replace(records(answer, QStringLiteral("result2")));
-    m_jsonData3->replace(records(answer, QStringLiteral("result3")));
-    m_jsonData4->replace(records(answer, QStringLiteral("result4")));
+    m_jsonData->replace(answer::records(answer, QStringLiteral("result")));
+    m_jsonData2->replace(answer::records(answer, QStringLiteral("result2")));
+    m_jsonData3->replace(answer::records(answer, QStringLiteral("result3")));
+    m_jsonData4->replace(answer::records(answer, QStringLiteral("result4")));
     const std::optional<QJsonObject> settings = answer::object(answer, QStringLiteral("SettingsResult"));
     m_jsonSettingsData = settings.value_or(QJsonObject());
     if (settings) {

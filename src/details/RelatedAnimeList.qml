@@ -18,6 +18,8 @@ ScreenView {
         colors: view.colors
         text: view.controller.searchText
         onEdited: (text) => view.controller.filterContentForSearchText(text)
+        onActivated: search.active = true
+        onCancelled: { search.active = false; view.controller.filterContentForSearchText("") }
     }
 
     ListView {

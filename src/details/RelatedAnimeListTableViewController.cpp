@@ -44,6 +44,7 @@ void relatedAnimeListTableViewController::getData()
             if (value.isObject())
                 m_jsonData.append(value);
         }
+        m_search = KeywordSearch(m_jsonData);
         filterContentForSearchText(m_searchText);
     });
 }
@@ -54,7 +55,7 @@ void relatedAnimeListTableViewController::filterContentForSearchText(const QStri
         m_searchText = text;
         emit searchTextChanged();
     }
-    m_rows->replace(text.isEmpty() ? m_jsonData : KeywordSearch::matching(m_jsonData, text));
+    m_rows->replace(text.isEmpty() ? m_jsonData : m_search.matching(text));
 }
 
 void relatedAnimeListTableViewController::selectRow(int row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/Screen.h"
+#include "protocol/KeywordSearch.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -58,6 +59,7 @@ private:
     QString m_cmode = QStringLiteral("0");
     QString m_hiddenMode = QStringLiteral("0");
     QJsonArray m_jsonData;
+    KeywordSearch m_search;
     QString m_searchText;
     JsonListModel* m_rows;
 };

@@ -107,7 +107,7 @@ void FavoriteTableViewController::chooseList(ListKind kind)
 
 void FavoriteTableViewController::filterContentForSearchText(const QString& text)
 {
-    m_array2->replace(text.isEmpty() ? QJsonArray() : KeywordSearch::matching(m_jsonData->array(), text));
+    m_array2->replace(text.isEmpty() ? QJsonArray() : KeywordSearch(m_jsonData->array()).matching(text));
     if (text != m_searchText) {
         m_searchText = text;
         emit searchChanged();

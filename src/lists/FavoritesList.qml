@@ -40,6 +40,8 @@ ScreenView {
             colors: screen.colors
             text: screen.controller.searchText
             onEdited: (text) => screen.controller.filterContentForSearchText(text)
+            onActivated: searchBar.active = true
+            onCancelled: { searchBar.active = false; screen.controller.filterContentForSearchText("") }
         }
 
         delegate: TitleRow {

@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace answer {
 
 std::optional<QJsonObject> parseObject(const QByteArray& body)
@@ -53,6 +55,22 @@ std::optional<QJsonObject> object(const QJsonObject& object, const QString& key)
 QJsonArray list(const QJsonObject& object, const QString& key)
 {
     return object.value(key).toArray(); // anything but an array gives an empty one
+}
+
+QJsonArray records(const QJsonObject& object, const QString& key)
+{
+    QJsonArray all = list(object, key);
+    // Long lists are nearly always all records: they are copied only when something goes.
+    const bool allRecords
+        = std::all_of(all.begin(), all.end(), [](const QJsonValueRef& value) { return value.isObject(); });
+    if (allRecords)
+        return all;
+    QJsonArray kept;
+    for (const QJsonValue& value : std::as_const(all)) {
+        if (value.isObject())
+            kept.append(value);
+    }
+    return kept;
 }
 
 std::optional<QString> text(const QJsonValue& value)

@@ -23,6 +23,9 @@ namespace answer {
 [[nodiscard]] std::optional<QJsonObject> object(const QJsonObject& object, const QString& key);
 // Missing or not an array: an empty list.
 [[nodiscard]] QJsonArray list(const QJsonObject& object, const QString& key);
+// The list's records: its elements that are objects, in order. Anything else in a list of
+// records (null, a number) is nothing anyone could show or open, so it is left out.
+[[nodiscard]] QJsonArray records(const QJsonObject& object, const QString& key);
 
 // Ids and counters that arrive sometimes as strings and sometimes as numbers, read as text:
 // the string as it is, a number in decimal (12 → "12", never "12.0"). Other kinds: absent.

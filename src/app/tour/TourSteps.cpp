@@ -1,3 +1,4 @@
+#include "app/tour/AnimeListTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
@@ -48,4 +49,5 @@ void addTourSteps(Tour& tour)
     addHomeFeedTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
+    addAnimeListTourSteps(tour);
 }

@@ -2,28 +2,52 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
-// The search bar over a list: "بحث" as the placeholder, typed right to left, and while it is
-// in use a "إلغاء" button that clears it. Every change of the text is reported.
+// A search field on a bar: the placeholder "بحث" while empty; once it has the focus, the cancel
+// button "إلغاء" at its left empties it and ends the search. Typed from the right. The owner
+// keeps `active` (set it on `activated`, clear it on `cancelled`).
 Rectangle {
     id: bar
+
     required property Palette colors
+    property bool active: false
     property string text
-    readonly property bool active: input.activeFocus || input.text.length > 0
     signal edited(string text)
+    signal activated()
+    signal cancelled()
 
     implicitHeight: 52
-    color: colors.light ? "white" : colors.backgroundColor1
+    color: bar.colors.background
+
+    Text {
+        id: cancel
+        objectName: "searchCancel"
+        anchors.left: parent.left
+        anchors.leftMargin: bar.active ? 10 : -width
+        anchors.verticalCenter: parent.verticalCenter
+        visible: bar.active
+        text: "إلغاء"
+        textFormat: Text.PlainText
+        color: bar.colors.light ? "#1a73e8" : "white"
+        font.pixelSize: 16
+        TapHandler {
+            onTapped: {
+                input.text = ""
+                input.focus = false
+                bar.cancelled()
+            }
+        }
+    }
 
     Rectangle {
-        id: field
+        id: box
+        anchors.left: bar.active ? cancel.right : parent.left
+        anchors.leftMargin: 10
         anchors.right: parent.right
         anchors.rightMargin: 10
-        anchors.left: cancel.visible ? cancel.right : parent.left
-        anchors.leftMargin: cancel.visible ? 6 : 10
         anchors.verticalCenter: parent.verticalCenter
         height: 36
         radius: 10
-        color: bar.colors.light ? Qt.rgba(0.85, 0.85, 0.88, 1) : Qt.rgba(1, 1, 1, 0.12)
+        color: bar.colors.light ? "#e4e4e9" : bar.colors.cellBackground
 
         Image {
             id: magnifier
@@ -37,49 +61,32 @@ Rectangle {
             source: "qrc:/Tavlora/images/search-1.png"
             opacity: 0.6
         }
+
         TextInput {
             id: input
             objectName: "searchInput"
+            anchors.left: parent.left
+            anchors.leftMargin: 10
             anchors.right: magnifier.left
             anchors.rightMargin: 6
-            anchors.left: parent.left
-            anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: bar.text
-            color: bar.colors.light ? "black" : "white"
-            font.pixelSize: 16
             horizontalAlignment: TextInput.AlignRight
-            clip: true
-            onTextEdited: bar.edited(text)
-        }
-        Text {
-            anchors.fill: input
-            visible: input.text.length === 0
-            text: "بحث"
-            textFormat: Text.PlainText
-            color: "grey"
+            color: bar.colors.text
             font.pixelSize: 16
-            horizontalAlignment: Text.AlignRight
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
+            clip: true
+            text: bar.text
+            onTextEdited: bar.edited(input.text)
+            onActiveFocusChanged: if (activeFocus) bar.activated()
 
-    Text {
-        id: cancel
-        objectName: "searchCancel"
-        anchors.left: parent.left
-        anchors.leftMargin: 10
-        anchors.verticalCenter: parent.verticalCenter
-        visible: bar.active
-        text: "إلغاء"
-        textFormat: Text.PlainText
-        color: bar.colors.light ? "#007aff" : "white"
-        font.pixelSize: 16
-        TapHandler {
-            onTapped: {
-                input.text = ""
-                input.focus = false
-                bar.edited("")
+            Text {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
+                visible: input.text === ""
+                text: "بحث"
+                textFormat: Text.PlainText
+                color: bar.colors.secondaryText
+                font.pixelSize: 16
             }
         }
     }

@@ -1,0 +1,59 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// The anime list: the search field at the top of the table, then one row per title. Only the
+// rows on screen (and the list's usual cache) are built, whatever the list's length.
+ScreenView {
+    id: list
+    objectName: "animeList"
+    required property AnimeListTableViewController controller
+    readonly property Palette colors: controller.palette
+
+    color: list.colors.background
+
+    // The filter button on the left of the navigation bar.
+    barLeft: BarButton {
+        objectName: "filterButton"
+        iconSource: "qrc:/Tavlora/images/filter.png"
+        onClicked: list.controller.showOptions()
+    }
+
+    ListView {
+        id: table
+        objectName: "animeListTable"
+        anchors.fill: parent
+        model: list.controller.rows
+        topMargin: search.height
+        reuseItems: true
+        cacheBuffer: 320
+        boundsBehavior: Flickable.StopAtBounds
+
+        // Each load starts at the first row, the search field in view.
+        Connections {
+            target: list.controller
+            function onLoaded() { table.contentY = -table.topMargin }
+        }
+
+        // The search field as the table's header: a plain child of the list's content (Qt 6.4's
+        // lists make no header from a document whose components are bound to it).
+        SearchField {
+            id: search
+            parent: table.contentItem
+            y: -height
+            width: table.width
+            colors: list.colors
+            active: list.controller.searchActive
+            text: list.controller.searchText
+            onEdited: (text) => list.controller.updateSearchResults(text)
+            onActivated: list.controller.searchActive = true
+            onCancelled: list.controller.cancelSearch()
+        }
+
+        delegate: AnimeListRow {
+            colors: list.colors
+            images: list.controller.images
+            onSelected: (row) => list.controller.selectRow(row)
+        }
+    }
+}

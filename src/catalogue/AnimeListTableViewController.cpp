@@ -1,0 +1,202 @@
+#include "catalogue/AnimeListTableViewController.h"
+
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/ui/JsonListModel.h"
+#include "app/ui/RowSubsetModel.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "details/AnimeOpening.h"
+#include "episode/EpisodeOpening.h"
+#include "library/LibraryDatabase.h"
+#include "lists/NewsOpening.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/Commands.h"
+#include "protocol/ContentRequests.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kTitle = QStringLiteral("قائمة الأنمي");
+
+// The titles of the lists that are not titled by their `name`.
+const QHash<QString, QString>& fixedTitles()
+{
+    static const QHash<QString, QString> titles {
+        { QString::fromLatin1(commands::getAllAnime), QStringLiteral("الترتيب الابجدي") },
+        { QString::fromLatin1(commands::getByRank), QStringLiteral("التقييم العالمي") },
+        { QString::fromLatin1(commands::getMost), QStringLiteral("الاعلى مشاهدة") },
+        { QString::fromLatin1(commands::getByContinue), QStringLiteral("مستمر") },
+        { QString::fromLatin1(commands::getByFinished), QStringLiteral("مكتمل") },
+        { QString::fromLatin1(commands::getAllMovies), QStringLiteral("افلام الانمي") },
+    };
+    return titles;
+}
+
+const QStringList kRowKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("status"),
+    QStringLiteral("year"), QStringLiteral("image") };
+
+} // namespace
+
+AnimeListTableViewController::AnimeListTableViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+    , m_jsonData(new JsonListModel(kRowKeys, this))
+    , m_rows(new RowSubsetModel(
+          m_jsonData, JsonListModel::KeyRole + int(kRowKeys.indexOf(QStringLiteral("id"))), this))
+{
+    setTitle(kTitle);
+    setRoutes(Route::Episode | Route::News);
+}
+
+AnimeListTableViewController::~AnimeListTableViewController() = default;
+
+bool AnimeListTableViewController::takesName(const QString& command)
+{
+    return command == QLatin1String(commands::getByYear) || command == QLatin1String(commands::getBySeason)
+        || command == QLatin1String(commands::getByGenres) || command == QLatin1String(commands::getByAge);
+}
+
+bool AnimeListTableViewController::isListCommand(const QString& command)
+{
+    return fixedTitles().contains(command) || takesName(command);
+}
+
+QString AnimeListTableViewController::listTitle(const QString& command, const QString& name)
+{
+    return takesName(command) ? name : fixedTitles().value(command);
+}
+
+void AnimeListTableViewController::deriveRequestValues()
+{
+    m_cmode = preferences().cmode();
+    m_hiddenMode = preferences().hiddenMode();
+}
+
+void AnimeListTableViewController::onLoad()
+{
+    deriveRequestValues();
+    if (m_params.command.isEmpty())
+        m_params = Params { QString::fromLatin1(commands::getAllAnime), {}, m_cmode, m_hiddenMode };
+    getData();
+}
+
+void AnimeListTableViewController::onWillAppear()
+{
+    deriveRequestValues();
+    // A choice handed over by the filter pickers is taken once; anything else in `command` is
+    // not ours to consume and stays where it is.
+    const QString command = preferences().readString(PreferenceKeys::command);
+    if (!isListCommand(command))
+        return;
+    const bool named = takesName(command);
+    const QString name = named ? preferences().readString(PreferenceKeys::name) : QString();
+    m_params = Params { command, name, m_cmode, m_hiddenMode };
+    setTitle(listTitle(command, name));
+    std::vector<Preferences::Change> removals { { QString(PreferenceKeys::command),
+        QJsonValue(QJsonValue::Undefined) } };
+    if (named)
+        removals.push_back({ QString(PreferenceKeys::name), QJsonValue(QJsonValue::Undefined) });
+    preferences().apply(removals);
+    getData();
+}
+
+void AnimeListTableViewController::onDidAppear()
+{
+    getFavoritesArray();
+}
+
+void AnimeListTableViewController::getData()
+{
+    const std::optional<requests::Request> request
+        = requests::animeList(m_params.command, m_params.name, m_params.cmode, m_params.hiddenMode);
+    if (!request)
+        return;
+    // A failure keeps the list on screen (the shared alert says so).
+    sendWaited(*request, [this](const QJsonObject& answer) { showList(answer); });
+}
+
+void AnimeListTableViewController::showList(const QJsonObject& answer)
+{
+    const QJsonArray records = answer::records(answer, QStringLiteral("result"));
+    m_search = KeywordSearch(records);
+    m_jsonData->replace(records);
+    // A search under way applies to the new list at once.
+    filterContentForSearchText();
+    ++m_loads;
+    emit loaded();
+}
+
+void AnimeListTableViewController::setSearchActive(bool active)
+{
+    if (active == m_searchActive)
+        return;
+    m_searchActive = active;
+    // Opening the search folds the list's keywords, before the first keystroke.
+    if (active)
+        m_search.prepare();
+    filterContentForSearchText();
+    emit searchChanged();
+}
+
+void AnimeListTableViewController::updateSearchResults(const QString& text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    filterContentForSearchText();
+    emit searchChanged();
+}
+
+void AnimeListTableViewController::cancelSearch()
+{
+    m_searchText.clear();
+    m_searchActive = false;
+    filterContentForSearchText();
+    emit searchChanged();
+}
+
+void AnimeListTableViewController::filterContentForSearchText()
+{
+    if (m_searchActive && !m_searchText.isEmpty())
+        m_rows->showRows(m_search.find(m_searchText));
+    else
+        m_rows->showAll();
+}
+
+void AnimeListTableViewController::selectRow(int row)
+{
+    const int record = m_rows->sourceRow(row);
+    if (record < 0)
+        return;
+    AnimeOpening::open(*this, context(), m_jsonData->record(record));
+}
+
+void AnimeListTableViewController::showOptions()
+{
+    if (!connected()) {
+        showAlert(kNoConnection, QString());
+        return;
+    }
+    shell().presentModal(this, factory().create(QStringLiteral("options")), true);
+}
+
+void AnimeListTableViewController::getFavoritesArray()
+{
+    const QStringList listed = context().library ? context().library->allListedTitles() : QStringList();
+    if (listed == m_favArray)
+        return;
+    m_favArray = listed;
+    m_rows->setMarked(QSet<QString>(listed.begin(), listed.end()));
+    emit favArrayChanged();
+}
+
+void AnimeListTableViewController::receiveEPNotification(const QVariantMap& info)
+{
+    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+}
+
+void AnimeListTableViewController::receiveNewsNotification(const QVariantMap& info)
+{
+    NewsOpening::openRouted(*this, context(), info);
+}

@@ -1,0 +1,34 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// The genre picker: each tap toggles a genre's check mark; "موافق" confirms the selection.
+ScreenView {
+    id: picker
+    objectName: "genrePicker"
+    required property GenresTableViewController controller
+
+    color: picker.controller.palette.background
+
+    barRight: BarButton {
+        objectName: "okButton"
+        text: "موافق"
+        onClicked: picker.controller.handelOkButton()
+    }
+
+    ListView {
+        objectName: "genresTable"
+        anchors.fill: parent
+        model: picker.controller.rows
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+        delegate: PickerRow {
+            required property string name
+            required property bool marked
+            text: name
+            checked: marked
+            colors: picker.controller.palette
+            onSelected: (row) => picker.controller.toggleRow(row)
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#include "catalogue/OptionsTableViewController.h"
+
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "catalogue/PickerChoice.h"
+#include "protocol/Commands.h"
+
+#include <array>
+
+namespace {
+
+// What a row does: choose a list, open a value list with its query, or open the genre picker.
+struct Row {
+    const char* label;
+    const char* command; // a list chosen at once
+    const char* query; // a value list
+};
+
+// In the order shown.
+constexpr std::array<Row, 10> kRows { {
+    { "الاعلى مشاهدة", commands::getMost, nullptr },
+    { "السنة", nullptr, commands::getYears },
+    { "الموسم", nullptr, commands::getSeason },
+    { "التصنيف", nullptr, nullptr },
+    { "التقييم العالمي", commands::getByRank, nullptr },
+    { "مستمر", commands::getByContinue, nullptr },
+    { "مكتمل", commands::getByFinished, nullptr },
+    { "الترتيب الابجدي", commands::getAllAnime, nullptr },
+    { "التصنيف العمري", nullptr, commands::getAges },
+    { "افلام الانمي", commands::getAllMovies, nullptr },
+} };
+
+} // namespace
+
+OptionsTableViewController::OptionsTableViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+{
+    setTitle(QStringLiteral("التصفية"));
+}
+
+QStringList OptionsTableViewController::labels() const
+{
+    QStringList labels;
+    for (const Row& row : kRows)
+        labels.append(QString::fromUtf8(row.label));
+    return labels;
+}
+
+void OptionsTableViewController::selectRow(int row)
+{
+    if (row < 0 || row >= int(kRows.size()))
+        return;
+    const Row& chosen = kRows[size_t(row)];
+    if (chosen.command) {
+        PickerChoice::choose(*this, context(), QString::fromLatin1(chosen.command));
+    } else if (chosen.query) {
+        shell().push(this,
+            factory().create(QStringLiteral("optionsDetails"),
+                { { QStringLiteral("query"), QString::fromLatin1(chosen.query) } }),
+            true);
+    } else {
+        shell().push(this, factory().create(QStringLiteral("genresTable")), true);
+    }
+}
+
+void OptionsTableViewController::back()
+{
+    shell().dismissModal(this, true);
+}

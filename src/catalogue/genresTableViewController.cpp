@@ -1,0 +1,49 @@
+#include "catalogue/genresTableViewController.h"
+
+#include "app/ui/JsonListModel.h"
+#include "app/ui/RowSubsetModel.h"
+#include "catalogue/PickerChoice.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/Commands.h"
+#include "protocol/ContentRequests.h"
+
+const QString genresTableViewController::kNoGenreChosen = QStringLiteral("يجب اختيار تصنيف واحد على الاقل.");
+
+genresTableViewController::genresTableViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+    , m_jsonData(new JsonListModel({ QStringLiteral("name") }, this))
+    , m_rows(new RowSubsetModel(m_jsonData, JsonListModel::KeyRole, this))
+{
+    setTitle(QStringLiteral("التصنيف"));
+}
+
+void genresTableViewController::onLoad()
+{
+    // Loaded as the value list loads its values; a failure leaves the list empty.
+    sendWaited(requests::getGenres(), [this](const QJsonObject& answer) {
+        m_jsonData->replace(answer::records(answer, QStringLiteral("result")));
+    });
+}
+
+void genresTableViewController::toggleRow(int row)
+{
+    if (row < 0 || row >= m_jsonData->count())
+        return;
+    const QString name = answer::text(m_jsonData->record(row), QStringLiteral("name")).value_or(QString());
+    if (m_selectedItems.contains(name))
+        m_selectedItems.removeAll(name);
+    else
+        m_selectedItems.append(name);
+    m_rows->setMarked(QSet<QString>(m_selectedItems.begin(), m_selectedItems.end()));
+    emit selectedItemsChanged();
+}
+
+void genresTableViewController::handelOkButton()
+{
+    if (m_selectedItems.isEmpty()) {
+        showAlert(QString(), kNoGenreChosen);
+        return;
+    }
+    PickerChoice::choose(
+        *this, context(), QString::fromLatin1(commands::getByGenres), m_selectedItems.join(QLatin1Char(' ')));
+}
