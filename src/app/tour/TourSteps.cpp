@@ -1,4 +1,5 @@
 #include "app/tour/HomeFeedTourSteps.h"
+#include "app/tour/PlayerTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
@@ -40,4 +41,5 @@ void addTourSteps(Tour& tour)
 
     // Screens' own steps.
     addHomeFeedTourSteps(tour);
+    addPlayerTourSteps(tour);
 }

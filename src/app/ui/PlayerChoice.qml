@@ -1,0 +1,34 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A player button that opens a short list above itself (speeds, sound tracks, subtitles); the
+// current choice is marked. `choices`: { value, label }.
+PlayerButton {
+    id: choice
+
+    property var choices: []
+    property var current
+    signal chosen(var value)
+
+    onClicked: list.open()
+
+    Popup {
+        id: list
+        y: -height - 6
+        padding: 4
+        background: Rectangle { color: "#e0202020"; radius: 6 }
+        contentItem: Column {
+            Repeater {
+                model: choice.choices
+                PlayerButton {
+                    required property var modelData
+                    width: Math.max(implicitWidth, 120)
+                    fontSize: 15
+                    text: (modelData.value === choice.current ? "✓ " : "    ") + modelData.label
+                    onClicked: { list.close(); choice.chosen(modelData.value) }
+                }
+            }
+        }
+    }
+}
