@@ -257,7 +257,7 @@ void MpvPlayer::readTracks(const mpv_node& list)
             for (int k = 0; k < entry.u.list->num; ++k)
                 track.insert(QString::fromUtf8(entry.u.list->keys[k]), fromNode(entry.u.list->values[k]));
             const QString type = track.value(QStringLiteral("type")).toString();
-            const QVariantMap shown { { QStringLiteral("id"), track.value(QStringLiteral("id")).toInt() },
+            const QVariantMap shown { { QStringLiteral("value"), track.value(QStringLiteral("id")).toInt() },
                 { QStringLiteral("label"), trackLabel(track) } };
             if (type == QLatin1String("audio"))
                 audio.append(shown);

@@ -33,7 +33,8 @@ class MpvPlayer final : public QObject {
     // Opening, waiting for the network, or seeking: the player shows its spinner.
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY endedChanged)
-    // The stream's tracks of each kind: { id, label }; the selected one's id, 0 for none.
+    // The stream's tracks of each kind: { value (the track id), label }; the selected one's id, 0
+    // for none.
     Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY tracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged)
     Q_PROPERTY(int audioTrack READ audioTrack WRITE setAudioTrack NOTIFY audioTrackChanged)

@@ -170,16 +170,21 @@ void VideoSurface::setSource(const QUrl& source)
 void VideoSurface::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickFramebufferObject::itemChange(change, value);
-    if (change == ItemSceneChange && value.window)
-        checkBackend();
+    if (change != ItemSceneChange || !value.window)
+        return;
+    // What the window really draws with is known once its scene graph runs (a window may fall
+    // back from the interface asked for); its first frames tell.
+    connect(value.window, &QQuickWindow::frameSwapped, this, &VideoSurface::checkBackend, Qt::UniqueConnection);
+    checkBackend();
 }
 
 void VideoSurface::checkBackend()
 {
     QQuickWindow* w = window();
-    const QSGRendererInterface* renderer = w ? w->rendererInterface() : nullptr;
-    const bool openGL = renderer && w->isSceneGraphInitialized() ? isOpenGL(renderer->graphicsApi())
-                                                                 : isOpenGL(QQuickWindow::graphicsApi());
+    if (!w || !w->isSceneGraphInitialized() || !w->rendererInterface())
+        return;
+    disconnect(w, &QQuickWindow::frameSwapped, this, &VideoSurface::checkBackend);
+    const bool openGL = isOpenGL(w->rendererInterface()->graphicsApi());
     if (openGL == m_drawsVideo)
         return;
     m_drawsVideo = openGL;

@@ -103,7 +103,7 @@ Window {
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
                                                title: window.shell.videoTitle })
         }
-        onLoaded: item.forceActiveFocus()
+        onLoaded: forceActiveFocus()
     }
 
     Timer {

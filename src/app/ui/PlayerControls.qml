@@ -123,7 +123,8 @@ Rectangle {
                     fontSize: 15
                     text: bar.player.speed + "×"
                     current: bar.player.speed
-                    choices: [0.5, 0.75, 1, 1.25, 1.5, 2].map(v => ({ value: v, label: v + "×" }))
+                    choices: [{ value: 0.5, label: "0.5×" }, { value: 0.75, label: "0.75×" }, { value: 1, label: "1×" },
+                              { value: 1.25, label: "1.25×" }, { value: 1.5, label: "1.5×" }, { value: 2, label: "2×" }]
                     onChosen: value => { bar.player.speed = value; bar.used() }
                 }
                 PlayerChoice {
@@ -131,7 +132,7 @@ Rectangle {
                     visible: bar.player.audioTracks.length > 1
                     text: "♪"
                     current: bar.player.audioTrack
-                    choices: bar.player.audioTracks.map(t => ({ value: t.id, label: t.label }))
+                    choices: bar.player.audioTracks
                     onChosen: value => { bar.player.audioTrack = value; bar.used() }
                 }
                 PlayerChoice {
@@ -140,9 +141,9 @@ Rectangle {
                     fontSize: 14
                     text: "CC"
                     current: bar.player.subtitleTrack
-                    // Subtitles can always be turned off: "none" first.
-                    choices: [{ value: 0, label: "—" }].concat(
-                                 bar.player.subtitleTracks.map(t => ({ value: t.id, label: t.label })))
+                    // Subtitles can always be turned off.
+                    noneLabel: "—"
+                    choices: bar.player.subtitleTracks
                     onChosen: value => { bar.player.subtitleTrack = value; bar.used() }
                 }
                 PlayerButton {
