@@ -136,17 +136,34 @@ FocusScope {
         }
     }
 
-    PlayerControls {
+    // Built once the first frame is out: the picture comes first.
+    Loader {
+        id: controls
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        player: root.player
-        fullScreen: root.fullScreen
+        readonly property bool needed: surface.frameShown || (!root.player.buffering && !root.failed)
         opacity: root.controlsShown && !root.failed ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
-        onToggleFullScreen: root.toggleFullScreen()
-        onUsed: root.wake()
+        function build() {
+            if (needed && status === Loader.Null)
+                setSource("PlayerControls.qml", { player: root.player })
+        }
+        onNeededChanged: build()
+        Component.onCompleted: build()
+        Binding {
+            target: controls.item
+            when: controls.status === Loader.Ready
+            property: "fullScreen"
+            value: root.fullScreen
+        }
+        Connections {
+            target: controls.item
+            ignoreUnknownSignals: true
+            function onToggleFullScreen() { root.toggleFullScreen() }
+            function onUsed() { root.wake() }
+        }
     }
 
     // A stream that cannot be played: said in words, never a black screen.
