@@ -4,6 +4,7 @@
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
+#include "platform/VideoSurface.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -83,6 +84,9 @@ int Application::run(QGuiApplication& app)
         qCritical().noquote() << "Cannot create the data folder" << config->dataDir();
         return 2;
     }
+
+    // The video player draws with OpenGL; the window's scene graph is chosen when it is made.
+    VideoSurface::requestOpenGL();
 
     // Two things run beside the services below: the fonts are read on a helper thread, and the
     // engine, made first, reads the window's QML on its loader thread.

@@ -58,9 +58,10 @@ void Tour::runStep()
         return;
     }
     qCInfo(lcTour) << "step" << m_steps.at(m_current).name;
-    // An alert or a card left by the previous step would cover this one.
+    // An alert, a card or the player left by the previous step would cover this one.
     m_shell.dropDialogs();
     m_shell.dismissAllBanners();
+    m_shell.closeVideo();
     if (m_steps.at(m_current).enter)
         m_steps.at(m_current).enter(m_context);
     m_stepClock.start();

@@ -3,6 +3,7 @@
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
 #include "app/tour/ListsTourSteps.h"
+#include "app/tour/PlayerTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
@@ -50,4 +51,5 @@ void addTourSteps(Tour& tour)
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
     addAnimeListTourSteps(tour);
+    addPlayerTourSteps(tour);
 }

@@ -90,6 +90,22 @@ Window {
         }
     }
 
+    // The full-window player, over the whole app; made anew for every play and gone when left.
+    Loader {
+        id: player
+        anchors.fill: parent
+        z: 2
+        focus: true
+        readonly property int serial: window.shell.videoSerial
+        onSerialChanged: {
+            source = ""
+            if (window.shell.videoPlaying)
+                setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
+                                               title: window.shell.videoTitle })
+        }
+        onLoaded: forceActiveFocus()
+    }
+
     Timer {
         id: overlaysSoon
         property bool fired: false

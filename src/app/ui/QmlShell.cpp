@@ -149,7 +149,7 @@ Screen* QmlShell::screenOnDisplay() const
 
 bool QmlShell::settled() const
 {
-    if (m_front->busy() || progressVisible())
+    if (m_front->busy() || progressVisible() || m_videoWaiting)
         return false;
     return std::none_of(m_modals.begin(), m_modals.end(), [](const auto& m) { return m->busy(); });
 }
@@ -431,8 +431,30 @@ void QmlShell::setNetworkActivity(bool on)
 
 void QmlShell::playVideo(const QUrl& url, const QString& title)
 {
-    // The player is not part of the window yet.
-    qCInfo(lcShell) << "play" << url.toDisplayString() << title;
+    qCInfo(lcShell) << "play" << url.toDisplayString(QUrl::RemoveQuery) << title;
+    // Nothing of the app may sit over the player.
+    closeMenu(false);
+    m_videoUrl = url;
+    m_videoTitle = title;
+    m_videoWaiting = true;
+    ++m_videoSerial; // a new player, even for the same address
+    emit videoChanged();
+}
+
+void QmlShell::videoSettled()
+{
+    m_videoWaiting = false;
+}
+
+void QmlShell::closeVideo()
+{
+    if (m_videoUrl.isEmpty())
+        return;
+    m_videoUrl.clear();
+    m_videoTitle.clear();
+    m_videoWaiting = false;
+    ++m_videoSerial;
+    emit videoChanged();
 }
 
 bool QmlShell::openUrl(const QUrl& url)

@@ -48,6 +48,12 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
     Q_PROPERTY(bool networkActivity READ networkActivity NOTIFY networkActivityChanged)
     Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
+    // The full-window player: what it plays (empty while it is closed); the serial changes with
+    // every play and every close, so that a second play of the same address starts afresh.
+    Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY videoChanged)
+    Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY videoChanged)
+    Q_PROPERTY(int videoSerial READ videoSerial NOTIFY videoChanged)
+    Q_PROPERTY(bool videoPlaying READ videoPlaying NOTIFY videoChanged)
 
 public:
     explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);
@@ -79,9 +85,13 @@ public:
     [[nodiscard]] QString progressLabel() const { return m_progress.label; }
     [[nodiscard]] bool networkActivity() const { return m_networkActivity; }
     [[nodiscard]] QString backTitle() const;
+    [[nodiscard]] QUrl videoUrl() const { return m_videoUrl; }
+    [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
+    [[nodiscard]] int videoSerial() const { return m_videoSerial; }
+    [[nodiscard]] bool videoPlaying() const { return !m_videoUrl.isEmpty(); }
     // The screen on display (top of the topmost stack).
     [[nodiscard]] Screen* screenOnDisplay() const;
-    // No transition running, no overlay up (the tour waits for this).
+    // No transition running, no overlay up, no player still opening (the tour waits for this).
     [[nodiscard]] bool settled() const;
     // Closes every alert and sheet without running an action (the tour between its steps).
     void dropDialogs();
@@ -90,6 +100,10 @@ public:
     Q_INVOKABLE void answerAlert(int action, const QStringList& fieldTexts);
     Q_INVOKABLE void answerSheet(int action);
     Q_INVOKABLE void dismissBanner(int bannerId);
+    // The player shows its first frame, or its error: the window is settled as far as it goes.
+    Q_INVOKABLE void videoSettled();
+    // The user left the player: it stops and goes.
+    Q_INVOKABLE void closeVideo();
     void dismissAllBanners();
 
     // Shell.
@@ -122,6 +136,7 @@ signals:
     void menuOffsetChanged();
     void progressChanged();
     void networkActivityChanged();
+    void videoChanged();
 
 private:
     [[nodiscard]] QQuickItem* makeView(Screen* screen);
@@ -157,4 +172,8 @@ private:
     bool m_networkActivity = false;
     bool m_menuOpen = false;
     double m_menuOffset = 0;
+    QUrl m_videoUrl;
+    QString m_videoTitle;
+    int m_videoSerial = 0;
+    bool m_videoWaiting = false;
 };

@@ -33,6 +33,7 @@ Item {
         readonly property bool panEnabled: overlays.shell.modals.length === 0 && overlays.shell.front.top !== null
                                            && overlays.shell.front.top.panGestureEnabled
                                            && !overlays.shell.progressVisible
+                                           && !overlays.shell.videoPlaying
         dragMargin: panEnabled ? overlays.width : 0
         dim: false
 

@@ -1,0 +1,78 @@
+#include "app/tour/PlayerTourSteps.h"
+
+#include "app/core/Config.h"
+#include "app/core/LogCategories.h"
+#include "app/tour/Tour.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/Shell.h"
+#include "episode/VideoSourceDecoder.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/Api.h"
+#include "protocol/ContentRequests.h"
+
+#include <QJsonArray>
+
+#include <functional>
+
+namespace {
+
+// The first episode's video address, found the way a user reaches it: the feed's first title,
+// that title's first episode, its video source in the given quality.
+void findFirstEpisodeVideo(const ScreenContext& context, requests::VideoQuality quality,
+    std::function<void(const QUrl& url, const QString& title)> done)
+{
+    Api* api = context.api;
+    QObject* owner = context.shell;
+    const QString passphrase = context.config ? context.config->passphrase() : QString();
+    const auto failed = [](const QString& reason) { qCWarning(lcTour) << "no video to play:" << reason; };
+    api->send(
+        requests::getNewEpAndAnime(QStringLiteral("0"), QStringLiteral("0")), owner,
+        [=](const QJsonObject& feed) {
+            const auto title = answer::objectAt(answer::list(feed, QStringLiteral("result")), 0);
+            const auto animeID = title ? answer::text(*title, QStringLiteral("id")) : std::nullopt;
+            if (!animeID)
+                return failed(QStringLiteral("the feed has no title"));
+            api->send(
+                requests::getAnimeDetails(*animeID), owner,
+                [=](const QJsonObject& details) {
+                    const auto episode = answer::objectAt(answer::list(details, QStringLiteral("result")), 0);
+                    const auto epID = episode ? answer::text(*episode, QStringLiteral("id")) : std::nullopt;
+                    if (!epID)
+                        return failed(QStringLiteral("the title has no episode"));
+                    const QString name = answer::string(*episode, QStringLiteral("name")).value_or(QString());
+                    api->sendRaw(
+                        requests::getVideoURL(*epID, quality), owner,
+                        [=](const QByteArray& body) {
+                            const auto sources = decryptVideoSource(body, passphrase);
+                            const auto source = sources ? answer::objectAt(*sources, 0) : std::nullopt;
+                            const auto url = source ? answer::string(*source, QStringLiteral("url")) : std::nullopt;
+                            if (!url || url->isEmpty())
+                                return failed(QStringLiteral("the video source did not open"));
+                            done(QUrl(*url), name);
+                        },
+                        failed);
+                },
+                failed);
+        },
+        failed);
+}
+
+} // namespace
+
+void addPlayerTourSteps(Tour& tour)
+{
+    tour.addStep(QStringLiteral("player-hd"), [](const ScreenContext& context) {
+        context.shell->closeMenu(false);
+        Shell* shell = context.shell;
+        findFirstEpisodeVideo(context, requests::VideoQuality::High,
+            [shell](const QUrl& url, const QString& title) { shell->playVideo(url, title); });
+    });
+    // The same server, an address it does not have: the player's message instead of a picture.
+    tour.addStep(QStringLiteral("player-error"), [](const ScreenContext& context) {
+        Shell* shell = context.shell;
+        findFirstEpisodeVideo(context, requests::VideoQuality::High, [shell](QUrl url, const QString& title) {
+            url.setPath(url.path() + QStringLiteral(".missing"));
+            shell->playVideo(url, title);
+        });
+    });
+}

@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// A button of the video player: a white symbol or short text on the dark bar, a light press and
+// hover highlight.
+Rectangle {
+    id: button
+
+    property string text
+    property int fontSize: 20
+    signal clicked()
+
+    implicitWidth: Math.max(40, label.implicitWidth + 16)
+    implicitHeight: 40
+    radius: 6
+    color: tap.pressed ? "#44ffffff" : hover.hovered ? "#22ffffff" : "transparent"
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: button.text
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: button.fontSize
+    }
+    HoverHandler { id: hover }
+    TapHandler {
+        id: tap
+        onTapped: button.clicked()
+    }
+}

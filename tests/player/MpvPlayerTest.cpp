@@ -1,0 +1,121 @@
+#include "TestHttpServer.h"
+#include "platform/MpvPlayer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Generous: the engine runs at real speed beside other programs on a busy machine.
+constexpr int kWaitMs = 20000;
+
+// A two-second film with a picture and a tone, made by ffmpeg once for the whole program.
+class MpvPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        film = dir->filePath(QStringLiteral("two-seconds.mp4"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("testsrc=duration=2:size=320x240:rate=25"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
+                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                QStringLiteral("-shortest"), film });
+        made = ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && QFile::exists(film);
+        if (!made)
+            qWarning() << "ffmpeg failed:" << ffmpeg.readAllStandardError();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(made) << "the test film could not be made (is ffmpeg installed?)"; }
+
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString film;
+    static inline bool made = false;
+    MpvPlayer player { MpvPlayer::Output::Headless };
+};
+
+TEST_F(MpvPlayerTest, PlaysAndSeeks)
+{
+    ASSERT_TRUE(player.handle());
+    QSignalSpy started(&player, &MpvPlayer::started);
+    QSignalSpy failed(&player, &MpvPlayer::failed);
+    player.load(QUrl::fromLocalFile(film));
+    EXPECT_TRUE(player.buffering()) << "the spinner shows while the file opens";
+
+    ASSERT_TRUE(waitFor([&] { return started.count() > 0; }));
+    EXPECT_NEAR(player.duration(), 2.0, 0.2);
+    EXPECT_EQ(player.audioTracks().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return player.position() > 0.4; })) << "position stays at " << player.position();
+    EXPECT_FALSE(player.buffering());
+
+    // Paused, the position stays put; a seek lands where it was asked, still paused.
+    player.setPaused(true);
+    ASSERT_TRUE(waitFor([&] { return player.paused(); }));
+    QSignalSpy landed(&player, &MpvPlayer::seekLanded);
+    player.seek(1.5);
+    ASSERT_TRUE(waitFor([&] { return landed.count() > 0; }));
+    EXPECT_NEAR(player.position(), 1.5, 0.25);
+    QTest::qWait(300);
+    EXPECT_NEAR(player.position(), 1.5, 0.25);
+
+    // Played on, it reaches the end and stays there.
+    player.setPaused(false);
+    ASSERT_TRUE(waitFor([&] { return player.ended(); }));
+    EXPECT_NEAR(player.position(), 2.0, 0.25);
+    EXPECT_EQ(failed.count(), 0) << player.errorText().toStdString();
+    EXPECT_TRUE(player.errorText().isEmpty());
+}
+
+TEST_F(MpvPlayerTest, ReportsSourcesItCannotPlay)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setDefaultAnswer(ScriptedAnswer::withType("text/html", "<html>not here</html>", 404));
+    const QString broken = dir->filePath(QStringLiteral("broken.mp4"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64 * 1024, 'x'));
+    }
+    const std::pair<const char*, QUrl> cases[] {
+        { "not a video", QUrl::fromLocalFile(broken) },
+        { "no such file", QUrl::fromLocalFile(dir->filePath(QStringLiteral("absent.mp4"))) },
+        { "404 from the server", server.url(QStringLiteral("/v/missing.mp4")) },
+    };
+    for (const auto& [name, url] : cases) {
+        SCOPED_TRACE(name);
+        QSignalSpy started(&player, &MpvPlayer::started);
+        QSignalSpy failed(&player, &MpvPlayer::failed);
+        player.load(url);
+        ASSERT_TRUE(waitFor([&] { return failed.count() > 0; }));
+        EXPECT_FALSE(player.errorText().isEmpty());
+        EXPECT_EQ(started.count(), 0);
+        EXPECT_FALSE(player.buffering()) << "no spinner left over an error";
+    }
+    EXPECT_GE(server.requestCount(), 1);
+
+    // The same player plays a good file after the failures, with the error gone.
+    QSignalSpy started(&player, &MpvPlayer::started);
+    player.load(QUrl::fromLocalFile(film));
+    ASSERT_TRUE(waitFor([&] { return started.count() > 0; }));
+    EXPECT_TRUE(player.errorText().isEmpty());
+}
+
+} // namespace
