@@ -78,7 +78,6 @@ TEST_F(RelatedAnimeListTest, FailureAndEmptyAnswersLeaveAnEmptyList)
     EXPECT_EQ(h.shell.pendingAlert()->title, QStringLiteral("خطأ في الاتصال"));
     EXPECT_EQ(related->rows()->count(), 0);
 
-    h.shell.alerts.clear();
     h.shell.press(QStringLiteral("موافق"));
     h.server.answerCommand(QStringLiteral("getRelatedAnime"), ScriptedAnswer::json(R"({"result":null})"));
     open();
