@@ -1,4 +1,5 @@
 #include "app/tour/DetailsTourSteps.h"
+#include "app/tour/HomeFeedTourSteps.h"
 
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
@@ -23,27 +24,16 @@ QPointer<AnimeDetailsScreen> shownDetails;
 // pushed over it the way a tap opens it.
 void showFirstTitle(const ScreenContext& context, bool lightPalette)
 {
-    context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
-    context.shell->closeMenu(false);
-    std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
-    auto* feed = qobject_cast<ViewController*>(screen.get());
-    if (!feed)
-        return;
     const ScreenContext* shared = &context;
-    QObject::connect(
-        feed, &ViewController::feedChanged, feed,
-        [feed, shared] {
-            if (feed->jsonData()->isEmpty())
-                return;
-            const QJsonObject first = feed->jsonData()->record(0);
-            // The episode-list details screen, whichever layout the server asks for.
-            std::unique_ptr<Screen> details
-                = shared->factory->create(QStringLiteral("AnimeDetails"), AnimeOpening::detailsInputs(first));
-            shownDetails = qobject_cast<AnimeDetailsScreen*>(details.get());
-            shared->shell->push(feed, std::move(details), false);
-        },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    context.shell->replaceFront(std::move(screen));
+    showHomeFeed(context, lightPalette, [shared](ViewController& feed) {
+        if (feed.jsonData()->isEmpty())
+            return;
+        // The episode-list details screen, whichever layout the server asks for.
+        std::unique_ptr<Screen> details = shared->factory->create(
+            QStringLiteral("AnimeDetails"), AnimeOpening::detailsInputs(feed.jsonData()->record(0)));
+        shownDetails = qobject_cast<AnimeDetailsScreen*>(details.get());
+        shared->shell->push(&feed, std::move(details), false);
+    });
 }
 
 // Runs `act` on the details screen shown by the earlier steps, if it is still there.

@@ -1,4 +1,5 @@
 #include "app/tour/EpisodeTourSteps.h"
+#include "app/tour/HomeFeedTourSteps.h"
 
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
@@ -36,38 +37,28 @@ QVariantMap episodeInputs(const QJsonObject& title, const QJsonObject& episode)
 // their first episode, pushed over the feed; `then` runs once the episode screen is pushed.
 void openFirstEpisode(const ScreenContext& context, bool lightPalette, Then then = {})
 {
-    context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
-    context.shell->closeMenu(false);
-    std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
-    auto* feed = qobject_cast<ViewController*>(screen.get());
-    if (!feed)
-        return;
     const ScreenContext* c = &context;
-    QObject::connect(
-        feed, &ViewController::feedChanged, feed,
-        [c, feed, then] {
-            if (feed->jsonData()->isEmpty())
-                return;
-            const QJsonObject title = feed->jsonData()->record(0);
-            const QString animeID = answer::text(title, QStringLiteral("id")).value_or(QString());
-            c->api->send(
-                requests::getAnimeDetails(animeID), feed,
-                [c, feed, title, then](const QJsonObject& details) {
-                    const auto episode = answer::objectAt(answer::list(details, QStringLiteral("result")), 0);
-                    if (!episode)
-                        return;
-                    std::unique_ptr<Screen> opened
-                        = c->factory->create(QStringLiteral("EPDetails"), episodeInputs(title, *episode));
-                    QPointer<EPDetailsTableViewController> shown
-                        = qobject_cast<EPDetailsTableViewController*>(opened.get());
-                    c->shell->push(feed, std::move(opened), false);
-                    if (then && shown)
-                        then(*shown);
-                },
-                {});
-        },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    context.shell->replaceFront(std::move(screen));
+    showHomeFeed(context, lightPalette, [c, then](ViewController& feed) {
+        if (feed.jsonData()->isEmpty())
+            return;
+        const QJsonObject title = feed.jsonData()->record(0);
+        const QString animeID = answer::text(title, QStringLiteral("id")).value_or(QString());
+        c->api->send(
+            requests::getAnimeDetails(animeID), &feed,
+            [c, feed = &feed, title, then](const QJsonObject& details) {
+                const auto episode = answer::objectAt(answer::list(details, QStringLiteral("result")), 0);
+                if (!episode)
+                    return;
+                std::unique_ptr<Screen> opened
+                    = c->factory->create(QStringLiteral("EPDetails"), episodeInputs(title, *episode));
+                QPointer<EPDetailsTableViewController> shown
+                    = qobject_cast<EPDetailsTableViewController*>(opened.get());
+                c->shell->push(feed, std::move(opened), false);
+                if (then && shown)
+                    then(*shown);
+            },
+            {});
+    });
 }
 
 } // namespace

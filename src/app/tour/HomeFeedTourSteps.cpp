@@ -8,16 +8,20 @@
 #include "app/ui/Shell.h"
 #include "catalogue/ViewController.h"
 
-namespace {
-
-void showHomeFeed(const ScreenContext& context, bool lightPalette)
+void showHomeFeed(const ScreenContext& context, bool lightPalette,
+    const std::function<void(ViewController& feed)>& afterAnswer)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
-    context.shell->replaceFront(context.factory->create(ScreenFactory::homeIdentifier()));
+    std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
+    auto* feed = qobject_cast<ViewController*>(screen.get());
+    if (feed && afterAnswer) {
+        QObject::connect(
+            feed, &ViewController::feedChanged, feed, [feed, afterAnswer] { afterAnswer(*feed); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+    context.shell->replaceFront(std::move(screen));
 }
-
-} // namespace
 
 void addHomeFeedTourSteps(Tour& tour)
 {
@@ -28,34 +32,16 @@ void addHomeFeedTourSteps(Tour& tour)
     // The tour walks by the answers it gets: the first title of the first strip, whatever the
     // server calls it.
     tour.addStep(QStringLiteral("home-feed-first-title"), [](const ScreenContext& context) {
-        context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
-        context.shell->closeMenu(false);
-        std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
-        if (auto* feed = qobject_cast<ViewController*>(screen.get())) {
-            QObject::connect(
-                feed, &ViewController::feedChanged, feed, [feed] { feed->goToAnime(0); },
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        }
-        context.shell->replaceFront(std::move(screen));
+        showHomeFeed(context, false, [](ViewController& feed) { feed.goToAnime(0); });
     });
     // The server decides the layout with every answer, so the setting is switched on once the
     // feed has stored its own (the next answer switches it back).
     tour.addStep(QStringLiteral("home-feed-alternative"), [](const ScreenContext& context) {
-        context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
-        context.shell->closeMenu(false);
-        std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
-        if (auto* feed = qobject_cast<ViewController*>(screen.get())) {
-            Preferences* preferences = context.preferences;
-            QObject::connect(
-                feed, &ViewController::feedChanged, feed,
-                [preferences] {
-                    QJsonObject settings = preferences->readObject(PreferenceKeys::settingsDic);
-                    settings.insert(
-                        ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
-                    preferences->write(PreferenceKeys::settingsDic, settings);
-                },
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        }
-        context.shell->replaceFront(std::move(screen));
+        Preferences* preferences = context.preferences;
+        showHomeFeed(context, false, [preferences](ViewController&) {
+            QJsonObject settings = preferences->readObject(PreferenceKeys::settingsDic);
+            settings.insert(ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
+            preferences->write(PreferenceKeys::settingsDic, settings);
+        });
     });
 }
