@@ -16,6 +16,7 @@ const QString Screen::kBack = QStringLiteral("رجوع");
 const QString Screen::kNoConnection = QStringLiteral("لا يوجد اتصال بالانترنت");
 const QString Screen::kConnectionError = QStringLiteral("خطأ في الاتصال");
 const QString Screen::kTryAgain = QStringLiteral("حدث خطأ يرجى المحاولة مرة أخرى");
+const QString Screen::kSignInFirst = QStringLiteral("يجب  تسجيل الدخول اولا");
 
 Screen::Screen(const ScreenContext& context, QObject* parent)
     : QObject(parent)
@@ -142,6 +143,11 @@ void Screen::rotate(double width)
         emit widthChanged();
     }
     onRotate(width);
+}
+
+requests::Account Screen::account() const
+{
+    return { preferences().readString(PreferenceKeys::userid), preferences().readString(PreferenceKeys::uniqid) };
 }
 
 bool Screen::connected() const

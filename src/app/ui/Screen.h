@@ -111,6 +111,20 @@ public:
     // The menu button of front screens.
     Q_INVOKABLE void toggleMenu();
 
+    // The services this screen was made with (a flow acting for the screen uses them too).
+    [[nodiscard]] const ScreenContext& context() const { return m_context; }
+    // The signed-in account's identifiers as the session stores them (empty when signed out).
+    [[nodiscard]] requests::Account account() const;
+
+    // A request the user waits for, in the shared steps (public: a flow that acts for a screen,
+    // such as an account change, waits on its behalf): the connectivity check (offline: the
+    // "no connection" alert, nothing sent), the progress overlay unless the options say
+    // otherwise, the activity indicator, the request; then both are hidden and the answer is
+    // applied, or the connection-error alert is shown. Returns false when offline.
+    bool sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options = {});
+    // The same steps for a request whose answer is taken as raw bytes (the video source).
+    bool sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options = {});
+
     // Texts every screen shares.
     static const QString kOk; // "موافق"
     static const QString kCancel; // "إلغاء"
@@ -118,6 +132,7 @@ public:
     static const QString kNoConnection; // "لا يوجد اتصال بالانترنت"
     static const QString kConnectionError; // "خطأ في الاتصال"
     static const QString kTryAgain; // "حدث خطأ يرجى المحاولة مرة أخرى"
+    static const QString kSignInFirst; // "يجب  تسجيل الدخول اولا" (two blanks after the first word)
 
 signals:
     void titleChanged();
@@ -137,15 +152,6 @@ protected:
     // Which routing messages this screen answers while on display (none by default).
     void setRoutes(Routes routes) { m_routes = routes; }
 
-    // A request the user waits for, in the shared steps: the connectivity check (offline: the
-    // "no connection" alert, nothing sent), the progress overlay unless the options say
-    // otherwise, the activity indicator, the request; then both are hidden and the answer is
-    // applied, or the connection-error alert is shown. Returns false when offline.
-    bool sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options = {});
-    // The same steps for a request whose answer is taken as raw bytes (the video source).
-    bool sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options = {});
-
-    [[nodiscard]] const ScreenContext& context() const { return m_context; }
     [[nodiscard]] Preferences& preferences() const { return *m_context.preferences; }
     [[nodiscard]] Shell& shell() const { return *m_context.shell; }
     [[nodiscard]] Api& api() const { return *m_context.api; }
