@@ -13,7 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -33,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -160,7 +160,8 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
     warm.setData("import QtQuick\nimport QtQuick.Controls.Basic\nItem { Slider {} Button {} }", QUrl());
     std::unique_ptr<QObject> warmed(warm.create());
 
-    QElapsedTimer clock;
+    // Both programs read the clock on the render thread, right after drawing the frame.
+    std::chrono::steady_clock::time_point started;
     std::atomic<qint64> firstFrameNs { -1 };
     // The first frame is reported once; the program plays on a moment, then prints.
     const auto report = [&] {
@@ -173,13 +174,13 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
     };
     std::unique_ptr<QObject> player;
     const auto start = [&] {
-        clock.start();
+        started = std::chrono::steady_clock::now();
         if (kind == QLatin1String("bare")) {
             auto* item = new BareItem(window.contentItem());
             item->file = file.toUtf8();
             item->setSize(window.size());
             item->drawn = [&] {
-                firstFrameNs = clock.nsecsElapsed();
+                firstFrameNs = std::chrono::nanoseconds(std::chrono::steady_clock::now() - started).count();
                 QMetaObject::invokeMethod(&app, report, Qt::QueuedConnection);
             };
         } else {
@@ -205,7 +206,7 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
             // The surface hears of the frame from the render thread right after drawing it.
             QObject::connect(surface, &VideoSurface::frameShownChanged, &app, [&, surface] {
                 if (surface->frameShown() && firstFrameNs < 0) {
-                    firstFrameNs = clock.nsecsElapsed();
+                    firstFrameNs = std::chrono::nanoseconds(surface->frameDrawnAt() - started).count();
                     report();
                 }
             });

@@ -25,6 +25,8 @@ struct SurfaceLink {
     VideoSurface* item = nullptr;
     // Counts the sources given to the item: the renderer reports the first frame of each.
     std::atomic<int> source { 0 };
+    // The steady clock's count when the first frame of the current source was drawn; 0 before.
+    std::atomic<std::chrono::steady_clock::rep> drawnAt { 0 };
 
     template <typename Member>
     void post(Member member)
@@ -112,6 +114,7 @@ public:
         QQuickOpenGLUtils::resetOpenGLState();
         if (const int source = m_link->source; newFrame && source != m_reportedSource) {
             m_reportedSource = source;
+            m_link->drawnAt = std::chrono::steady_clock::now().time_since_epoch().count();
             m_link->post(&VideoSurface::firstFrameDrawn);
         }
     }
@@ -161,6 +164,7 @@ void VideoSurface::setSource(const QUrl& source)
     m_source = source;
     m_loaded = false;
     ++m_link->source;
+    m_link->drawnAt = 0;
     if (std::exchange(m_frameShown, false))
         emit frameShownChanged();
     emit sourceChanged();
@@ -205,6 +209,11 @@ void VideoSurface::loadWhenReady()
         return;
     m_loaded = true;
     m_player->load(m_source);
+}
+
+std::chrono::steady_clock::time_point VideoSurface::frameDrawnAt() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_link->drawnAt.load()));
 }
 
 void VideoSurface::firstFrameDrawn()

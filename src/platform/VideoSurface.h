@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 
 class MpvPlayer;
@@ -39,6 +40,10 @@ public:
     [[nodiscard]] QUrl source() const { return m_source; }
     void setSource(const QUrl& source);
     [[nodiscard]] bool frameShown() const { return m_frameShown; }
+    // When the renderer drew the current source's first frame, read on the render thread's side
+    // (frameShown follows a moment later, once the main thread hears of it); the epoch while no
+    // frame is drawn. For measuring.
+    [[nodiscard]] std::chrono::steady_clock::time_point frameDrawnAt() const;
     [[nodiscard]] bool drawsVideo() const { return m_drawsVideo; }
 
     [[nodiscard]] Renderer* createRenderer() const override;

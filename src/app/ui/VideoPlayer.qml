@@ -69,7 +69,18 @@ FocusScope {
         target: root.player
         function onFailed() { root.shell.videoSettled() }
         // Without a picture to wait for (no OpenGL), the start is as far as it goes.
-        function onStarted() { if (!surface.drawsVideo) root.shell.videoSettled() }
+        function onStarted() {
+            if (!surface.drawsVideo)
+                root.shell.videoSettled()
+            pictureWait.start()
+        }
+    }
+    // A stream that draws no picture (no OpenGL, or sound only) gets its controls a moment
+    // after it has started; one with a picture gets them with its first frame.
+    Timer {
+        id: pictureWait
+        interval: surface.drawsVideo ? 1000 : 0
+        onTriggered: controls.pictureless = !surface.frameShown
     }
 
     // Every click on the picture: a single one plays or pauses, a double one switches full
@@ -136,13 +147,14 @@ FocusScope {
         }
     }
 
-    // Built once the first frame is out: the picture comes first.
+    // Built once the first frame is out (building them sooner would hold up that frame).
     Loader {
         id: controls
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        readonly property bool needed: surface.frameShown || (!root.player.buffering && !root.failed)
+        property bool pictureless: false
+        readonly property bool needed: surface.frameShown || pictureless
         opacity: root.controlsShown && !root.failed ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
