@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <mpv/client.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,30 @@ TEST_F(MpvPlayerTest, ReportsSourcesItCannotPlay)
     player.load(QUrl::fromLocalFile(film));
     ASSERT_TRUE(waitFor([&] { return started.count() > 0; }));
     EXPECT_TRUE(player.errorText().isEmpty());
+}
+
+// The sound track reaches an audio output: the engine's PCM writer stands in for a sound card
+// (a test machine has none), and the film's tone must come out as samples that are not silence.
+TEST_F(MpvPlayerTest, SoundReachesTheAudioOutput)
+{
+    ASSERT_TRUE(player.handle());
+    const QString wave = dir->filePath(QStringLiteral("sound.wav"));
+    ASSERT_GE(mpv_set_property_string(player.handle().get(), "ao-pcm-file", wave.toUtf8().constData()), 0);
+    ASSERT_GE(mpv_set_property_string(player.handle().get(), "audio-format", "s16"), 0);
+    ASSERT_GE(mpv_set_property_string(player.handle().get(), "ao", "pcm"), 0);
+    player.load(QUrl::fromLocalFile(film));
+    ASSERT_TRUE(waitFor([&] { return player.ended(); }));
+    player.stop();
+
+    QFile file(wave);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 44 + 44100) << "less than a quarter second of sound was written";
+    int loud = 0;
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData() + 44);
+    for (qsizetype i = 0; i < (bytes.size() - 44) / 2; ++i)
+        loud += std::abs(samples[i]) > 1000 ? 1 : 0;
+    EXPECT_GT(loud, 10000) << "the tone came out as silence";
 }
 
 } // namespace
