@@ -30,7 +30,7 @@ run: build
 	@scripts/run-demo $(BUILD)
 
 tour: build
-	@scripts/run-demo $(BUILD) --tour $(or $(DIR),$(BUILD)/tour)
+	@TAVLORA_TOUR_STEPS='$(STEPS)' scripts/run-demo $(BUILD) --tour $(or $(DIR),$(BUILD)/tour)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)

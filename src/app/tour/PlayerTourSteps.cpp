@@ -2,9 +2,11 @@
 
 #include "app/core/Config.h"
 #include "app/core/LogCategories.h"
+#include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/Shell.h"
+#include "episode/EPDetailsTableViewController.h"
 #include "episode/VideoSourceDecoder.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Api.h"
@@ -16,7 +18,8 @@
 
 namespace {
 
-// The first episode's video address, found the way a user reaches it: the feed's first title,
+// The first episode's video address, found the way a user reaches it (for an address the
+// server does not have): the feed's first title,
 // that title's first episode, its video source in the given quality.
 void findFirstEpisodeVideo(const ScreenContext& context, requests::VideoQuality quality,
     std::function<void(const QUrl& url, const QString& title)> done)
@@ -61,11 +64,12 @@ void findFirstEpisodeVideo(const ScreenContext& context, requests::VideoQuality 
 
 void addPlayerTourSteps(Tour& tour)
 {
+    // The episode screen's HD button: the ring, then the player with the video's first frame.
     tour.addStep(QStringLiteral("player-hd"), [](const ScreenContext& context) {
         context.shell->closeMenu(false);
-        Shell* shell = context.shell;
-        findFirstEpisodeVideo(context, requests::VideoQuality::High,
-            [shell](const QUrl& url, const QString& title) { shell->playVideo(url, title); });
+        openFirstEpisode(context, false, [](EPDetailsTableViewController& episode) {
+            QMetaObject::invokeMethod(&episode, &EPDetailsTableViewController::playHD, Qt::QueuedConnection);
+        });
     });
     // The same server, an address it does not have: the player's message instead of a picture.
     tour.addStep(QStringLiteral("player-error"), [](const ScreenContext& context) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFont>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QQuickWindow>
 
 namespace {
@@ -42,6 +43,12 @@ void Tour::start()
         qCWarning(lcTour) << "cannot create" << m_dir;
         emit finished(false);
         return;
+    }
+    // TAVLORA_TOUR_STEPS (a pattern) keeps only the steps whose names it finds, to look again
+    // at a few screens without running the whole tour.
+    if (const QString only = qEnvironmentVariable("TAVLORA_TOUR_STEPS"); !only.isEmpty()) {
+        const QRegularExpression pattern(only);
+        m_steps.removeIf([&](const Step& step) { return !pattern.match(step.name).hasMatch(); });
     }
     m_current = -1;
     // Let the first frame and the start-up requests begin before the first step.
