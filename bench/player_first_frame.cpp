@@ -155,9 +155,12 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
     QmlShell shell(&engine);
     QQuickWindow window;
     window.resize(1280, 720);
-    // The app has Qt Quick Controls loaded long before any play: load them here too, untimed.
+    // The app has Qt Quick Controls loaded and Arabic text laid out (the episode screen) long
+    // before any play: do both here too, untimed.
     QQmlComponent warm(&engine);
-    warm.setData("import QtQuick\nimport QtQuick.Controls.Basic\nItem { Slider {} Button {} }", QUrl());
+    warm.setData("import QtQuick\nimport QtQuick.Controls.Basic\n"
+                 "Item { Slider {} Button {} Text { text: \"الحلقة 1 ✕ 0:00\" } }",
+        QUrl());
     std::unique_ptr<QObject> warmed(warm.create());
 
     // Both programs read the clock on the render thread, right after drawing the frame.

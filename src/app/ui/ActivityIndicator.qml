@@ -31,11 +31,13 @@ Item {
             }
         }
     }
-    RotationAnimator on rotation {
+    // The spokes step round, one spoke a step, eight steps a turn: the picture changes nine
+    // times a second instead of every frame, which leaves the processor to the work the
+    // spinner waits for (a video's first frame, a page of answers).
+    Timer {
+        interval: 110
+        repeat: true
         running: indicator.running && indicator.visible
-        from: 0
-        to: 360
-        duration: 900
-        loops: Animation.Infinite
+        onTriggered: indicator.rotation = (indicator.rotation + 45) % 360
     }
 }
