@@ -30,7 +30,7 @@ ScreenView {
                 id: header
                 objectName: "accountHeader"
                 width: parent.width
-                height: 150
+                height: 172
 
                 RoundImage {
                     id: picture
