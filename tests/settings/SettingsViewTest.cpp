@@ -65,6 +65,9 @@ TEST_F(SettingsViewTest, TheDarkModeSwitchRepaintsAtOnceAndARefusedCodeLeavesThe
     EXPECT_FALSE(item("darkModeSwitch")->property("checked").toBool());
 
     // The children switch follows the finger, then goes back when the code alert is cancelled.
+    // (Its row is below the fold: the table is scrolled to it first.)
+    item("settingsTable")->setProperty("contentY", 240);
+    QTest::qWait(50);
     click("childSwitch");
     EXPECT_TRUE(item("childSwitch")->property("checked").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] {
