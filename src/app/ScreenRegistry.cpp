@@ -14,6 +14,7 @@
 #include "lists/NewDetailsViewController.h"
 #include "lists/NewsTableViewController.h"
 #include "lists/calenderTableViewController.h"
+#include "settings/SettingsTableViewController.h"
 
 // The one list of screens. A screen, once built, replaces its placeholder line with
 // `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
@@ -53,8 +54,6 @@ const QStringList kDetailsInputs { QStringLiteral("animeID"), QStringLiteral("an
 
 void registerScreens(ScreenFactory& factory)
 {
-    const Screen::Routes both = Screen::Route::Episode | Screen::Route::News;
-
     // Front screens (the side menu's destinations).
     factory.add<ViewController>(QStringLiteral("mainV"));
     factory.add<AnimeListTableViewController>(QStringLiteral("animeListView"));
@@ -62,7 +61,7 @@ void registerScreens(ScreenFactory& factory)
     factory.add<NewsTableViewController>(QStringLiteral("newsView"));
     factory.add<FavoriteTableViewController>(QStringLiteral("favoritesView"));
     factory.add<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
-    addPlaceholder(factory, QStringLiteral("settingsView"), QStringLiteral("الإعدادات"), both);
+    factory.add<SettingsTableViewController>(QStringLiteral("settingsView"));
 
     // Pushed and presented screens.
     factory.add<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"));

@@ -4,6 +4,7 @@
 #include "app/tour/HomeFeedTourSteps.h"
 #include "app/tour/ListsTourSteps.h"
 #include "app/tour/PlayerTourSteps.h"
+#include "app/tour/SettingsTourSteps.h"
 #include "app/tour/Tour.h"
 #include "app/ui/ScreenContext.h"
 #include "app/ui/ScreenFactory.h"
@@ -47,6 +48,7 @@ void addTourSteps(Tour& tour)
     // The lists come before the home feed's alternative layout, which stays switched on until
     // the next home feed answer and would turn the last-seen list into the anime list.
     addListsTourSteps(tour);
+    addSettingsTourSteps(tour);
     addHomeFeedTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);

@@ -108,17 +108,22 @@ void Screen::didAppear()
 {
     // The drawer gesture follows the switch as it is now, so a change on the settings screen
     // applies from the next appearance on.
-    const bool pan = !m_context.preferences || !m_context.preferences->isSet(PreferenceKeys::enableSlide);
-    if (pan != m_panGestureEnabled) {
-        m_panGestureEnabled = pan;
-        emit panGestureEnabledChanged();
-    }
+    refreshPanGesture();
     if (!m_onDisplay) {
         m_onDisplay = true;
         emit onDisplayChanged();
     }
     startListening();
     onDidAppear();
+}
+
+void Screen::refreshPanGesture()
+{
+    const bool pan = !m_context.preferences || !m_context.preferences->isSet(PreferenceKeys::enableSlide);
+    if (pan != m_panGestureEnabled) {
+        m_panGestureEnabled = pan;
+        emit panGestureEnabledChanged();
+    }
 }
 
 void Screen::willDisappear()

@@ -151,6 +151,9 @@ protected:
 
     // Which routing messages this screen answers while on display (none by default).
     void setRoutes(Routes routes) { m_routes = routes; }
+    // Attaches or detaches the drawer gesture as the `enableSlide` switch is now (didAppear does
+    // it at each appearance; the settings screen also right after its switch changes).
+    void refreshPanGesture();
 
     [[nodiscard]] Preferences& preferences() const { return *m_context.preferences; }
     [[nodiscard]] Shell& shell() const { return *m_context.shell; }

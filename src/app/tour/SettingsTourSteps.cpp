@@ -1,0 +1,115 @@
+#include "app/tour/SettingsTourSteps.h"
+
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/tour/Tour.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/Api.h"
+#include "protocol/ContentRequests.h"
+#include "settings/SettingsTableViewController.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The account the tour found, put back at the end: the demo's data folder is also `make run`'s.
+struct SavedAccount {
+    bool saved = false;
+    std::vector<Preferences::Change> values;
+};
+
+void saveAccount(SavedAccount& account, const Preferences& preferences)
+{
+    if (account.saved)
+        return;
+    account.saved = true;
+    for (const QLatin1String key : PreferenceKeys::accountKeys)
+        account.values.push_back({ QString(key), preferences.read(key) });
+}
+
+void setSession(Preferences& preferences, const QString& picture)
+{
+    preferences.apply({
+        { QString(PreferenceKeys::userid), QStringLiteral("1") },
+        { QString(PreferenceKeys::uniqid), QStringLiteral("tour") },
+        { QString(PreferenceKeys::username), QStringLiteral("زائر الجولة") },
+        { QString(PreferenceKeys::email), QStringLiteral("tour@tavlora.invalid") },
+        { QString(PreferenceKeys::lastBackupTime), QStringLiteral("يومين") },
+        { QString(PreferenceKeys::profilePicture),
+            picture.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(picture) },
+        { QString(PreferenceKeys::Login), QStringLiteral("YES") },
+    });
+}
+
+void signOut(Preferences& preferences)
+{
+    std::vector<Preferences::Change> changes;
+    for (const QLatin1String key : PreferenceKeys::accountKeys)
+        changes.push_back({ QString(key), QJsonValue(QJsonValue::Undefined) });
+    preferences.apply(changes);
+}
+
+SettingsTableViewController* showSettings(const ScreenContext& context, bool lightPalette)
+{
+    context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
+    context.shell->closeMenu(false);
+    std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("settingsView"));
+    auto* settings = qobject_cast<SettingsTableViewController*>(screen.get());
+    context.shell->replaceFront(std::move(screen));
+    return settings;
+}
+
+} // namespace
+
+void addSettingsTourSteps(Tour& tour)
+{
+    auto account = std::make_shared<SavedAccount>();
+
+    for (const bool light : { false, true }) {
+        tour.addStep(light ? QStringLiteral("settings-signed-out-light") : QStringLiteral("settings-signed-out-dark"),
+            [account, light](const ScreenContext& context) {
+                saveAccount(*account, *context.preferences);
+                signOut(*context.preferences);
+                showSettings(context, light);
+            });
+    }
+    // The picture is the first title's, whatever the server calls it.
+    tour.addStep(QStringLiteral("settings-signed-in-dark"), [account](const ScreenContext& context) {
+        saveAccount(*account, *context.preferences);
+        context.shell->closeMenu(false);
+        const ScreenContext* shared = &context;
+        context.api->send(
+            requests::getNewEpAndAnime(context.preferences->cmode(), context.preferences->hiddenMode()),
+            context.shell,
+            [shared](const QJsonObject& feed) {
+                const QJsonObject first
+                    = answer::objectAt(answer::list(feed, QStringLiteral("result")), 0).value_or(QJsonObject());
+                setSession(*shared->preferences, answer::text(first, QStringLiteral("image")).value_or(QString()));
+                showSettings(*shared, false);
+            },
+            [shared](const QString&) {
+                setSession(*shared->preferences, QString());
+                showSettings(*shared, false);
+            });
+    });
+    tour.addStep(
+        QStringLiteral("settings-signed-in-light"), [](const ScreenContext& context) { showSettings(context, true); });
+
+    // The children-code prompt (a new code the first time, the stored one afterwards); the
+    // tour's own session is gone before it.
+    tour.addStep(QStringLiteral("settings-children-code"), [account](const ScreenContext& context) {
+        if (account->saved)
+            context.preferences->apply(account->values);
+        context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
+        SettingsTableViewController* settings = showSettings(context, false);
+        if (settings)
+            settings->enableChildernMode(!context.preferences->childrenMode());
+    });
+}
