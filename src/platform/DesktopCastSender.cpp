@@ -144,8 +144,11 @@ void DesktopCastSender::connectDevice(int index)
 {
     if (index < 0 || index >= m_devices.size() || m_receiverAppId.isEmpty())
         return;
-    endSession(false);
-    m_sessionDevice = m_devices.at(index);
+    const Device device = m_devices.at(index);
+    if (m_session)
+        m_session->stop();
+    endSession();
+    m_sessionDevice = device;
     m_session = std::make_unique<CastSession>(m_timing);
     CastSession* session = m_session.get();
     connect(session, &CastSession::ready, this, [this] {
@@ -156,7 +159,7 @@ void DesktopCastSender::connectDevice(int index)
         setChooserOpen(false);
     });
     connect(session, &CastSession::failed, this, [this](CastSession::Fault fault) {
-        endSession(true);
+        endSession();
         emit faulted(faultText(fault));
     });
     connect(session, &CastSession::mediaStatusChanged, this, [this] {
@@ -178,10 +181,10 @@ void DesktopCastSender::disconnectDevice()
 {
     if (m_session)
         m_session->stop();
-    endSession(true);
+    endSession();
 }
 
-void DesktopCastSender::endSession(bool notify)
+void DesktopCastSender::endSession()
 {
     if (!m_session)
         return;
@@ -196,7 +199,7 @@ void DesktopCastSender::endSession(bool notify)
     emit mediaStatusChanged();
     emit volumeChanged();
     emit positionChanged();
-    if (wasOpen && notify)
+    if (wasOpen)
         emit sessionChanged(false);
 }
 

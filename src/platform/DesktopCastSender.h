@@ -20,7 +20,8 @@ class CastDiscovery;
 // on the local network, a chooser to connect to one, the session with it, and the state the
 // expanded controls draw. Every fault ends the session and is reported once, in words, by
 // faulted(); playback then goes to the local player again.
-class DesktopCastSender final : public CastSender {
+// Not final: QML's registration derives from a default-constructible type.
+class DesktopCastSender : public CastSender {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DesktopCastSender)
     QML_ELEMENT
@@ -123,7 +124,7 @@ signals:
 private:
     void setChooserOpen(bool open);
     void setControlsShown(bool shown);
-    void endSession(bool notify);
+    void endSession();
     void onDiscovered(const QString& key, const QString& name, const QString& host, quint16 port);
     void onLost(const QString& key);
 

@@ -1,7 +1,7 @@
 #include "platform/DesktopCastSender.h"
 #include "platform/cast/CastChannel.h"
 
-#include "FakeCastReceiver.h"
+#include "cast/FakeCastReceiver.h"
 #include "QtPrinters.h"
 
 #include <QJsonArray>
@@ -17,6 +17,8 @@ namespace {
 
 const QString kAppId = QStringLiteral("CC1AD845");
 constexpr int kWaitMs = 5000;
+// A ping every 100 ms; silence found after 1.5 s, well under the waits.
+constexpr CastChannel::Timing kFastTiming { 100, 1500, 3000 };
 
 CastMediaInformation episodeMedia()
 {
@@ -35,13 +37,13 @@ CastMediaInformation episodeMedia()
 }
 
 // The sender with the fake receiver configured by address; the heartbeat is fast so that
-// silence is found in well under a second.
+// silence is found in well under the waits.
 class CastSenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(receiver.listen());
-        sender.setTiming({ /*pingMs*/ 100, /*silenceMs*/ 400, /*connectMs*/ 2000 });
+        sender.setTiming(kFastTiming);
         sender.setup(kAppId);
         sender.setConfiguredDevices({ receiver.address() });
     }
@@ -167,7 +169,7 @@ TEST_F(CastSenderTest, StatusMovesTheSeekBarAndTheControlsSendCommands)
     ASSERT_TRUE(waitForMessage(QStringLiteral("STOP")));
     EXPECT_FALSE(sender.controlsShown());
 
-    for (const QString type : { QStringLiteral("PAUSE"), QStringLiteral("PLAY"), QStringLiteral("SEEK"), QStringLiteral("STOP") }) {
+    for (const QString& type : { QStringLiteral("PAUSE"), QStringLiteral("PLAY"), QStringLiteral("SEEK"), QStringLiteral("STOP") }) {
         const FakeCastReceiver::Received command = receiver.receivedOfType(type).first();
         EXPECT_EQ(command.nameSpace, CastChannel::kMediaNamespace) << type.toStdString();
         EXPECT_EQ(command.payload.value(QStringLiteral("mediaSessionId")).toInteger(), mediaSessionId) << type.toStdString();
@@ -189,7 +191,7 @@ TEST_F(CastSenderTest, HeartbeatGoesBothWays)
     receiver.sendJson(CastChannel::kHeartbeatNamespace, CastChannel::kPlatformId, { { QStringLiteral("type"), QStringLiteral("PING") } });
     ASSERT_TRUE(waitForMessage(QStringLiteral("PONG")));
     // Answered pings keep the session well past the silence limit.
-    QTest::qWait(1000);
+    QTest::qWait(2000);
     EXPECT_TRUE(sender.hasSession());
 }
 
@@ -248,7 +250,7 @@ TEST_F(CastSenderTest, EveryFaultEndsTheSessionCleanly)
         FakeCastReceiver receiver;
         ASSERT_TRUE(receiver.listen());
         DesktopCastSender sender;
-        sender.setTiming({ 100, 400, 2000 });
+        sender.setTiming(kFastTiming);
         sender.setup(kAppId);
         sender.setConfiguredDevices({ receiver.address() });
         QSignalSpy session(&sender, &CastSender::sessionChanged);
@@ -297,7 +299,7 @@ TEST_F(CastSenderTest, FailuresBeforeTheSessionOpensAreReported)
         if (!c.listening)
             receiver.reset();
         DesktopCastSender sender;
-        sender.setTiming({ 100, 400, 2000 });
+        sender.setTiming(kFastTiming);
         sender.setup(kAppId);
         sender.setConfiguredDevices({ address });
         QSignalSpy session(&sender, &CastSender::sessionChanged);

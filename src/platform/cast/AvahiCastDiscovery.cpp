@@ -10,7 +10,9 @@
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
 #include <avahi-common/error.h>
+#include <avahi-common/address.h>
 #include <avahi-common/malloc.h>
+#include <avahi-common/strlst.h>
 #include <avahi-common/thread-watch.h>
 
 namespace {
@@ -48,6 +50,8 @@ struct AvahiCastDiscovery::Browse {
             },
             Qt::QueuedConnection);
     }
+
+    static void onClientState(AvahiClient*, AvahiClientState, void*) { }
 
     static void onResolved(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
         const char* name, const char*, const char*, const char*, const AvahiAddress* address, uint16_t port,
@@ -112,7 +116,7 @@ bool AvahiCastDiscovery::start()
         return false;
     int error = 0;
     // No waiting for a daemon that is not there: without one, nothing is searched.
-    browse->client = avahi_client_new(avahi_threaded_poll_get(browse->poll), AvahiClientFlags(0), nullptr, nullptr, &error);
+    browse->client = avahi_client_new(avahi_threaded_poll_get(browse->poll), AvahiClientFlags(0), &Browse::onClientState, nullptr, &error);
     if (!browse->client) {
         qCDebug(lcCast) << "no discovery service:" << avahi_strerror(error);
         return false;

@@ -223,6 +223,9 @@ void CastChannel::shutDown()
     if (QSslSocket* socket = m_socket) {
         m_socket = nullptr;
         socket->disconnect(this);
+        // Outlives the channel until what is still queued (the closing messages) is out, or
+        // for a moment at most.
+        socket->setParent(nullptr);
         // Goes once what is still queued (the closing messages) is out, or after a moment.
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(2000, socket, &QObject::deleteLater);

@@ -1,6 +1,6 @@
 #include "platform/cast/CastFrame.h"
 
-#include "CastMessage.pb.h"
+#include "platform/cast/CastMessage.pb.h" // generated beside the build's copy of this folder
 
 #include <QtEndian>
 
@@ -35,8 +35,10 @@ std::optional<QByteArray> encode(const Message& message)
 std::optional<Message> decode(QByteArrayView body)
 {
     tavlora::castwire::CastMessage wire;
-    // Parsing fails when a required field is missing.
-    if (body.size() > kMaxBody || !wire.ParseFromArray(body.data(), static_cast<int>(body.size())))
+    // A message missing a required field is refused; parsed partially and checked here, since
+    // the library would write about it to the log.
+    if (body.size() > kMaxBody || !wire.ParsePartialFromArray(body.data(), static_cast<int>(body.size()))
+        || !wire.IsInitialized())
         return std::nullopt;
     Message message;
     message.sourceId = QString::fromStdString(wire.source_id());
