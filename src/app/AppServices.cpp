@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include "platform/cast/AvahiCastDiscovery.h"
+
 #include <QDir>
 #include <QGuiApplication>
 
@@ -35,12 +37,20 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     QObject::connect(&push, &PushService::tokenReceived, &pushToken, &PushToken::didRegisterWithDeviceToken);
     QObject::connect(
         qGuiApp, &QGuiApplication::applicationStateChanged, &delegate, &AppDelegate::applicationStateChanged);
+    // Receivers named in the configuration are always offered; a session that ends by a fault
+    // says why.
+    cast.setConfiguredDevices(config.castDevices());
+    cast.setDiscovery(std::make_unique<AvahiCastDiscovery>());
+    QObject::connect(&cast, &DesktopCastSender::faulted, shell.get(), [this](const QString& message) {
+        shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
+    });
     delegate.setRebuildHierarchy(
         [this] { shell->installRoot(factory.create(ScreenFactory::homeIdentifier())); });
 
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(menu.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&cast, QQmlEngine::CppOwnership);
 }
 
 AppServices::~AppServices()

@@ -113,6 +113,7 @@ int Application::run(QGuiApplication& app)
     s.window.reset(windowPreload.createWithInitialProperties({
         { QStringLiteral("shell"), QVariant::fromValue(s.shell.get()) },
         { QStringLiteral("menu"), QVariant::fromValue(s.menu.get()) },
+        { QStringLiteral("cast"), QVariant::fromValue(&s.cast) },
         // Shown by the reveal, once the first screen has something to show.
         { QStringLiteral("visible"), false },
     }));

@@ -41,6 +41,13 @@ EPDetailsTableViewController::EPDetailsTableViewController(const ScreenContext& 
     setRoutes(Route::Episode | Route::News);
     m_ringTimer.setInterval(kRingStepMs);
     connect(&m_ringTimer, &QTimer::timeout, this, &EPDetailsTableViewController::advanceRing);
+    if (CastSender* cast = context.cast)
+        connect(cast, &CastSender::sessionChanged, this, &EPDetailsTableViewController::castSessionChanged);
+}
+
+bool EPDetailsTableViewController::castSessionOpen() const
+{
+    return context().cast && context().cast->hasSession();
 }
 
 EPDetailsTableViewController::~EPDetailsTableViewController() = default;

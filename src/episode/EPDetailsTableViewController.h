@@ -44,6 +44,8 @@ class EPDetailsTableViewController final : public Screen {
     Q_PROPERTY(QString status READ status NOTIFY commentsChanged)
     Q_PROPERTY(QString commentsTitle READ commentsTitle CONSTANT)
     Q_PROPERTY(QString commentsPrompt READ commentsPrompt CONSTANT)
+    // A cast session is open: the cast button shows it.
+    Q_PROPERTY(bool castSessionOpen READ castSessionOpen NOTIFY castSessionChanged)
     // The video URL of the last successful resolution; empty while one runs and after a failure.
     Q_PROPERTY(QString currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
 
@@ -78,6 +80,7 @@ public:
     [[nodiscard]] static QString commentsTitle();
     [[nodiscard]] static QString commentsPrompt();
     [[nodiscard]] QString currentVideoURL() const { return m_currentVideoURL; }
+    [[nodiscard]] bool castSessionOpen() const;
 
     // What a resolution is for, and the two qualities.
     enum class Purpose { Play = 1, Download = 2 };
@@ -116,6 +119,7 @@ signals:
     void settingsChanged();
     void commentsChanged();
     void currentVideoURLChanged();
+    void castSessionChanged();
 
 protected:
     void onLoad() override;

@@ -2,10 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // The cast button of the episode screen's bar: the usual screen-with-waves glyph, 24 × 24, in
-// red.
+// red; with a session open the screen is filled.
 Rectangle {
     id: button
 
+    property bool connected: false
     signal clicked()
 
     implicitWidth: 40
@@ -18,9 +19,17 @@ Rectangle {
         anchors.centerIn: parent
         width: 24
         height: 24
+        readonly property bool connected: button.connected
+        onConnectedChanged: requestPaint()
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
+            if (glyph.connected) {
+                ctx.globalAlpha = 0.45
+                ctx.fillStyle = "#ff3b30"
+                ctx.fillRect(6, 8, 12, 8)
+                ctx.globalAlpha = 1
+            }
             ctx.strokeStyle = "#ff3b30"
             ctx.fillStyle = "#ff3b30"
             ctx.lineWidth = 2

@@ -16,6 +16,7 @@ ScreenView {
 
     barRight: EpisodeCastButton {
         objectName: "castButton"
+        connected: screen.controller.castSessionOpen
         onClicked: screen.controller.showCastDevices()
     }
 

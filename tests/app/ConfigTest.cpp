@@ -135,4 +135,24 @@ TEST_F(ConfigTest, BadSourcesAreRefusedWithTheirName)
     EXPECT_TRUE(load({ QStringLiteral("--config"), unknownKey }));
 }
 
+// Cast receivers: the option repeats, the other sources separate with commas, and a later
+// source's list replaces the earlier one's.
+TEST_F(ConfigTest, CastDevicesAreAListThatLaterSourcesReplace)
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("TAVLORA_CAST_DEVICE"), QStringLiteral("tv.local, 192.168.1.20:8010"));
+    const auto fromEnvironment = load({}, environment);
+    ASSERT_TRUE(fromEnvironment) << m_error.toStdString();
+    EXPECT_EQ(fromEnvironment->castDevices(), (QStringList { QStringLiteral("tv.local"), QStringLiteral("192.168.1.20:8010") }));
+
+    const auto fromOptions = load({ QStringLiteral("--cast-device"), QStringLiteral("127.0.0.1:9000"),
+                                      QStringLiteral("--cast-device"), QStringLiteral("[::1]:9001") },
+        environment);
+    ASSERT_TRUE(fromOptions) << m_error.toStdString();
+    EXPECT_EQ(fromOptions->castDevices(), (QStringList { QStringLiteral("127.0.0.1:9000"), QStringLiteral("[::1]:9001") }));
+
+    EXPECT_FALSE(load({ QStringLiteral("--cast-device"), QStringLiteral("tv.local/path") }));
+    EXPECT_TRUE(m_error.contains(QLatin1String("--cast-device"))) << m_error.toStdString();
+}
+
 } // namespace

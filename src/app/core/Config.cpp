@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::array kAllKeys { Config::Key::ContentServer, Config::Key::CommunityServer,
     Config::Key::StoreUrl, Config::Key::FileManagerStoreUrl, Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase,
-    Config::Key::DataDir };
+    Config::Key::DataDir, Config::Key::CastDevice };
 
 const QString kConfigOption = QStringLiteral("config");
 // The protocol's fixed paths below each server's root.
@@ -85,6 +85,8 @@ QString Config::optionName(Key key)
         return QStringLiteral("passphrase");
     case Key::DataDir:
         return QStringLiteral("data-dir");
+    case Key::CastDevice:
+        return QStringLiteral("cast-device");
     }
     Q_UNREACHABLE();
 }
@@ -116,6 +118,9 @@ void Config::addOptions(QCommandLineParser& parser)
         QStringLiteral("phrase") });
     parser.addOption({ optionName(Key::DataDir), QStringLiteral("Folder for preferences and library."),
         QStringLiteral("dir") });
+    parser.addOption({ optionName(Key::CastDevice),
+        QStringLiteral("A cast receiver by address, host[:port]; repeat or separate with commas."),
+        QStringLiteral("host") });
 }
 
 std::optional<Config> Config::load(
@@ -135,8 +140,10 @@ std::optional<Config> Config::load(
         }
     }
     for (Key key : kAllKeys) {
-        if (parser.isSet(optionName(key))
-            && !config.set(key, parser.value(optionName(key)), &problem, QDir::currentPath())) {
+        // A repeated option gives every value; the others take the last one.
+        const QStringList values = parser.values(optionName(key));
+        const QString value = key == Key::CastDevice ? values.join(QLatin1Char(',')) : values.value(values.size() - 1);
+        if (parser.isSet(optionName(key)) && !config.set(key, value, &problem, QDir::currentPath())) {
             *error = QStringLiteral("--") + optionName(key) + QStringLiteral(": ") + problem;
             return std::nullopt;
         }
@@ -232,6 +239,23 @@ bool Config::set(Key key, const QString& value, QString* error, const QString& b
         }
         problem = QStringLiteral("empty folder name");
         break;
+    case Key::CastDevice: {
+        // One source's list replaces the one before, like every other value.
+        QStringList devices;
+        for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (part.trimmed().isEmpty())
+                continue;
+            const auto host = hostAndPort(part, &problem);
+            if (!host) {
+                if (error)
+                    *error = problem;
+                return false;
+            }
+            devices.append(*host);
+        }
+        m_castDevices = devices;
+        return true;
+    }
     }
     if (error)
         *error = problem;

@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -22,6 +23,7 @@ public:
         FileEndpoint, // host[:port] handed to the companion download app; defaults to the content server's
         Passphrase, // the video-source container's pass phrase; no default
         DataDir, // preferences and library live here
+        CastDevice, // cast receivers by address, host[:port] each, comma-separated or repeated
     };
 
     // Defaults: placeholder servers under the reserved .invalid domain (requests fail until
@@ -60,6 +62,8 @@ public:
     [[nodiscard]] QString fileEndpoint() const;
     [[nodiscard]] QString passphrase() const { return m_passphrase; }
     [[nodiscard]] QString dataDir() const { return m_dataDir; }
+    // Cast receivers named by address, each host[:port] (the port defaults to the receivers').
+    [[nodiscard]] QStringList castDevices() const { return m_castDevices; }
     [[nodiscard]] QString preferencesPath() const;
     [[nodiscard]] QString libraryPath() const;
 
@@ -76,4 +80,5 @@ private:
     QString m_fileEndpointHost;
     QString m_passphrase;
     QString m_dataDir;
+    QStringList m_castDevices;
 };

@@ -33,8 +33,7 @@ QVariantMap episodeInputs(const QJsonObject& title, const QJsonObject& episode)
 
 } // namespace
 
-void openFirstEpisode(
-    const ScreenContext& context, bool lightPalette, std::function<void(EPDetailsTableViewController&)> then)
+void openFirstEpisode(const ScreenContext& context, bool lightPalette, FirstEpisodeThen then)
 {
     const ScreenContext* c = &context;
     showHomeFeed(context, lightPalette, [c, then](ViewController& feed) {

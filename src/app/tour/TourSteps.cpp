@@ -1,4 +1,5 @@
 #include "app/tour/AnimeListTourSteps.h"
+#include "app/tour/CastTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
@@ -54,4 +55,6 @@ void addTourSteps(Tour& tour)
     addEpisodeTourSteps(tour);
     addAnimeListTourSteps(tour);
     addPlayerTourSteps(tour);
+    // Last: its session stays open to the end.
+    addCastTourSteps(tour);
 }

@@ -17,6 +17,8 @@ Window {
 
     required property QmlShell shell
     required property MenuTableViewController menu
+    // The cast sender, where the app has one: its chooser and its expanded controls.
+    property DesktopCastSender cast: null
 
     width: 420
     height: 800
@@ -104,6 +106,21 @@ Window {
                                                title: window.shell.videoTitle })
         }
         onLoaded: forceActiveFocus()
+    }
+
+    // Built the first time the chooser or the controls are asked for; over the player.
+    Loader {
+        id: castOverlay
+        anchors.fill: parent
+        z: 3
+        readonly property bool needed: window.cast !== null && (window.cast.chooserOpen || window.cast.controlsShown)
+        visible: needed
+        function build() {
+            if (needed && status === Loader.Null)
+                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images })
+        }
+        onNeededChanged: build()
+        Component.onCompleted: build()
     }
 
     Timer {
