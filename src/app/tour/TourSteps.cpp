@@ -1,3 +1,4 @@
+#include "app/tour/AccountTourSteps.h"
 #include "app/tour/AnimeListTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
@@ -52,4 +53,5 @@ void addTourSteps(Tour& tour)
     addEpisodeTourSteps(tour);
     addAnimeListTourSteps(tour);
     addPlayerTourSteps(tour);
+    addAccountTourSteps(tour);
 }
