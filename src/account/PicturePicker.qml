@@ -18,8 +18,8 @@ ScreenView {
         objectName: "pickerDone"
         visible: root.controller.stage === "cropping"
         text: "تم"
-        onClicked: root.controller.crop(Qt.rect((square.x - picture.left) / picture.factor,
-            (square.y - picture.top) / picture.factor, square.width / picture.factor,
+        onClicked: root.controller.crop(Qt.rect((square.x - picture.drawnLeft) / picture.factor,
+            (square.y - picture.drawnTop) / picture.factor, square.width / picture.factor,
             square.height / picture.factor))
     }
     barRight: BarButton {
@@ -36,11 +36,21 @@ ScreenView {
         onRejected: root.controller.cancel()
     }
 
-    Component.onCompleted: {
+    // The dialog or the camera opens once the picker is on display (and so in the window).
+    property bool started: false
+    function start() {
+        if (root.started || !root.controller.onDisplay)
+            return
+        root.started = true
         if (root.controller.source === "camera")
             camera.setSource("PictureCamera.qml", { controller: root.controller })
         else
             dialog.open()
+    }
+    Component.onCompleted: root.start()
+    Connections {
+        target: root.controller
+        function onOnDisplayChanged() { root.start() }
     }
 
     Loader {
@@ -60,9 +70,9 @@ ScreenView {
         objectName: "cropPicture"
         // Where the picture is drawn, and its screen points per picture pixel.
         readonly property real factor: root.controller.previewSize.width > 0
-            ? paintedWidth / root.controller.previewSize.width : 1
-        readonly property real left: (width - paintedWidth) / 2
-        readonly property real top: (height - paintedHeight) / 2
+            ? picture.paintedWidth / root.controller.previewSize.width : 1
+        readonly property real drawnLeft: (picture.width - picture.paintedWidth) / 2
+        readonly property real drawnTop: (picture.height - picture.paintedHeight) / 2
         anchors.fill: parent
         anchors.margins: 16
         visible: root.controller.stage === "cropping"
@@ -71,10 +81,10 @@ ScreenView {
         cache: false
 
         onStatusChanged: {
-            if (status === Image.Ready) {
-                square.width = Math.min(paintedWidth, paintedHeight)
-                square.x = left + (paintedWidth - square.width) / 2
-                square.y = top + (paintedHeight - square.width) / 2
+            if (picture.status === Image.Ready) {
+                square.width = Math.min(picture.paintedWidth, picture.paintedHeight)
+                square.x = picture.drawnLeft + (picture.paintedWidth - square.width) / 2
+                square.y = picture.drawnTop + (picture.paintedHeight - square.width) / 2
             }
         }
 
@@ -86,10 +96,10 @@ ScreenView {
             border.color: "white"
             border.width: 2
             DragHandler {
-                xAxis.minimum: picture.left
-                xAxis.maximum: picture.left + picture.paintedWidth - square.width
-                yAxis.minimum: picture.top
-                yAxis.maximum: picture.top + picture.paintedHeight - square.height
+                xAxis.minimum: picture.drawnLeft
+                xAxis.maximum: picture.drawnLeft + picture.paintedWidth - square.width
+                yAxis.minimum: picture.drawnTop
+                yAxis.maximum: picture.drawnTop + picture.paintedHeight - square.height
             }
         }
     }
@@ -109,10 +119,10 @@ ScreenView {
             const centreX = square.x + square.width / 2
             const centreY = square.y + square.height / 2
             square.width = largest * value
-            square.x = Math.max(picture.left, Math.min(centreX - square.width / 2,
-                picture.left + picture.paintedWidth - square.width))
-            square.y = Math.max(picture.top, Math.min(centreY - square.width / 2,
-                picture.top + picture.paintedHeight - square.width))
+            square.x = Math.max(picture.drawnLeft, Math.min(centreX - square.width / 2,
+                picture.drawnLeft + picture.paintedWidth - square.width))
+            square.y = Math.max(picture.drawnTop, Math.min(centreY - square.width / 2,
+                picture.drawnTop + picture.paintedHeight - square.width))
         }
     }
 }

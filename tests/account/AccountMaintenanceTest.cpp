@@ -110,6 +110,7 @@ TEST_F(AccountMaintenanceTest, APasswordChangeChecksBothFieldsAndStoresNothing)
     EXPECT_EQ(lastAlert(h.shell), QStringLiteral("تنبيه|كلمة المرور يجب أن لا تكون أقل من 6 حروف."));
     EXPECT_TRUE(h.server.requests().isEmpty());
 
+    ASSERT_TRUE(h.shell.press(QStringLiteral("موافق")));
     h.server.answerCommand(QStringLiteral("changeUserPassword"), json(verdict(QStringLiteral("true"))));
     accountMaintenance::changePassword(*from);
     ASSERT_TRUE(h.shell.press(QStringLiteral("موافق"), { QStringLiteral(" old 1"), QStringLiteral("new&pass") }));

@@ -2,6 +2,7 @@
 
 #include "ScreenFixture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
