@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tavlora
 
 // The sign-in screen: the two fields, the sign-in button, the forgotten-password and sign-up

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tavlora
 
 // The sign-up screen: user name, e-mail and the password twice, then the sign-up button. Laid
