@@ -17,7 +17,7 @@ class PicturePickerViewController final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
 
     // "library" (a picture file) or "camera".
-    Q_PROPERTY(QString source READ source WRITE setSource REQUIRED)
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
     // "choosing", "loading" or "cropping".
     Q_PROPERTY(QString stage READ stage NOTIFY stageChanged)
     // The picture being cropped, as a local file, and its size in pixels.
@@ -30,7 +30,11 @@ public:
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("PicturePicker.qml")); }
 
     [[nodiscard]] QString source() const { return m_source; }
-    void setSource(const QString& source) { m_source = source; }
+    void setSource(const QString& source)
+    {
+        m_source = source;
+        emit sourceChanged();
+    }
     [[nodiscard]] QString stage() const { return m_stage; }
     [[nodiscard]] QUrl preview() const { return m_previewUrl; }
     [[nodiscard]] QSize previewSize() const { return m_preview.size(); }
@@ -46,6 +50,7 @@ public:
     static const QString kNotAPicture;
 
 signals:
+    void sourceChanged();
     void stageChanged();
 
 private:
