@@ -265,15 +265,18 @@ private:
         }
     }
 
-    // A ready account for trying the community features; its details go to the outbox, so no
-    // password sits in the repository.
+    // A ready account for trying the community features (the tour signs in with it); its
+    // details go to the outbox too. The password is the demo setting `demo.password` (a demo
+    // value, published with the demo data); without one it is made up at random.
     void createGuestAccount()
     {
         const std::string email = settings::read(m_db, "demo.email");
         const std::string username = settings::read(m_db, "demo.username");
         if (email.empty() || username.empty())
             return;
-        const std::string password = secrets::randomWord(12);
+        std::string password = settings::read(m_db, "demo.password");
+        if (password.empty())
+            password = secrets::randomWord(12);
         m_db.prepare("INSERT INTO users (username, email, password_hash, activation_code, confirmed, uniqid, picture,"
                      " created_at) VALUES (?, ?, ?, ?, 1, ?, '/media/avatars/1.png', ?)")
             .bind(1, username)

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppServices.h"
+#include "app/tour/AccountTourSteps.h"
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
@@ -18,6 +19,8 @@
 
 namespace {
 const QString kTourOption = QStringLiteral("tour");
+const QString kTourEmailOption = QStringLiteral("tour-email");
+const QString kTourPasswordOption = QStringLiteral("tour-password");
 const QUrl kWindowQml(QStringLiteral("qrc:/Tavlora/Main.qml"));
 // How long the window may wait for its first screen's content before it shows without it.
 constexpr std::chrono::milliseconds kRevealGrace { 150 };
@@ -71,6 +74,11 @@ int Application::run(QGuiApplication& app)
         QStringLiteral(
             "Visit every screen, save one PNG per screen and a contact sheet into DIR, then quit."),
         QStringLiteral("DIR")));
+    parser.addOption(QCommandLineOption(kTourEmailOption,
+        QStringLiteral("The account the tour signs in with (default: the demo account, %1).").arg(kTourEmail),
+        QStringLiteral("address"), kTourEmail));
+    parser.addOption(QCommandLineOption(kTourPasswordOption,
+        QStringLiteral("Its password (default: the demo account's)."), QStringLiteral("password"), kTourPassword));
     parser.process(app);
 
     QString error;
@@ -129,6 +137,7 @@ int Application::run(QGuiApplication& app)
 
     if (parser.isSet(kTourOption)) {
         s.tour = std::make_unique<Tour>(s.context, *s.shell, s.images, window, parser.value(kTourOption));
+        s.tour->setAccount({ parser.value(kTourEmailOption), parser.value(kTourPasswordOption) });
         addTourSteps(*s.tour);
         QObject::connect(
             s.tour.get(), &Tour::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });

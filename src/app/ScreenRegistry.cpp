@@ -1,5 +1,8 @@
 #include "app/ui/ScreenFactory.h"
 
+#include "account/LoginViewController.h"
+#include "account/PicturePickerViewController.h"
+#include "account/SignupViewController.h"
 #include "app/PlaceholderScreen.h"
 #include "catalogue/AnimeListTableViewController.h"
 #include "catalogue/OptionsDetailsTableViewController.h"
@@ -73,5 +76,7 @@ void registerScreens(ScreenFactory& factory)
     factory.add<OptionsTableViewController>(QStringLiteral("options"));
     factory.add<OptionsDetailsTableViewController>(QStringLiteral("optionsDetails"));
     factory.add<genresTableViewController>(QStringLiteral("genresTable"));
-    addPlaceholder(factory, QStringLiteral("LoginView"), QStringLiteral("تسجيل الدخول"));
+    factory.add<LoginViewController>(QStringLiteral("LoginView"));
+    factory.add<SignupViewController>(QStringLiteral("SignupView"));
+    factory.add<PicturePickerViewController>(QStringLiteral("PicturePicker"));
 }

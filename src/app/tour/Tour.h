@@ -33,6 +33,14 @@ public:
         QString dir, QObject* parent = nullptr);
 
     void addStep(const QString& name, std::function<void(const ScreenContext& context)> enter);
+
+    // The account the tour signs in with (--tour-email, --tour-password).
+    struct Account {
+        QString email;
+        QString password;
+    };
+    void setAccount(const Account& account) { m_account = account; }
+    [[nodiscard]] Account account() const { return m_account; }
     void start();
 
     // The longest wait for a step to settle before it is shot anyway.
@@ -61,6 +69,7 @@ private:
     QElapsedTimer m_idleSince;
     QList<QPair<QString, QImage>> m_shots;
     bool m_ok = true;
+    Account m_account;
 };
 
 // The steps every tour takes (TourSteps.cpp): each front screen and the open side menu. A

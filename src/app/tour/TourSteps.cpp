@@ -1,3 +1,4 @@
+#include "app/tour/AccountTourSteps.h"
 #include "app/tour/AnimeListTourSteps.h"
 #include "app/tour/CastTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
@@ -54,6 +55,7 @@ void addTourSteps(Tour& tour)
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
     addAnimeListTourSteps(tour);
+    addAccountTourSteps(tour);
     addPlayerTourSteps(tour);
     // Last: its session stays open to the end.
     addCastTourSteps(tour);

@@ -1,0 +1,27 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The buttons of the sign-in and sign-up screens: a filled one for the main action, plain text
+// for the others.
+Button {
+    id: button
+
+    property bool filled: false
+    property color textColor: "white"
+
+    implicitHeight: 44
+    font.pixelSize: 16
+    contentItem: Text {
+        text: button.text
+        textFormat: Text.PlainText
+        font: button.font
+        color: button.textColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 8
+        color: button.filled ? (button.down ? "#b83a2d" : "#d9463a") : "transparent"
+    }
+}

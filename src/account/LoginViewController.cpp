@@ -1,0 +1,152 @@
+#include "account/LoginViewController.h"
+
+#include "account/AccountInput.h"
+#include "account/AccountRequest.h"
+#include "account/AccountSession.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/CommunityRequests.h"
+
+#include <QJsonArray>
+
+const QString LoginViewController::kError = QStringLiteral("خطأ");
+const QString LoginViewController::kCheckConnection = QStringLiteral("تأكد من اتصالك بالانترنت");
+const QString LoginViewController::kInvalidEmail = QStringLiteral("الرجاء ادخال بريد الكتروني صحيح");
+const QString LoginViewController::kEmailPlaceholder = QStringLiteral("البريد الالكتروني");
+
+namespace {
+const QString kActivateTitle = QStringLiteral("تفعيل العضوية");
+} // namespace
+
+LoginViewController::LoginViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+{
+    setTitle(QStringLiteral("تسجيل الدخول"));
+}
+
+void LoginViewController::pressLogin(const QString& email, const QString& password)
+{
+    m_typedEmail = email;
+    m_typedPassword = password;
+    const QString e = accountInput::trim(email);
+    if (e.size() < 5 || password.size() < 6) {
+        showAlert(kError, QStringLiteral("الرجاء ادخال بريد الكتروني وكلمة مرور صحيحتين"));
+        return;
+    }
+    if (!accountInput::isValidEmail(e)) {
+        showAlert(kError, kInvalidEmail);
+        return;
+    }
+    if (!connected()) {
+        showAlert(kError, kCheckConnection);
+        return;
+    }
+    accountRequest::send(
+        *this, requests::userLogin(e, password),
+        [this](const QJsonObject& answer) {
+            switch (accountSession::read(answer)) {
+            case accountSession::SignInAnswer::WrongCredentials:
+                showAlert(kError, QStringLiteral("الرجاء التأكد من البريد الالتكروني او كلمة المرور"));
+                break;
+            case accountSession::SignInAnswer::NotActivated:
+                accountActivate();
+                break;
+            case accountSession::SignInAnswer::Accepted:
+                accountSession::signIn(preferences(), accountSession::record(answer));
+                shell().dismissModal(this);
+                break;
+            case accountSession::SignInAnswer::Incomplete:
+            case accountSession::SignInAnswer::Unexpected:
+                showAlert(kError, kTryAgain);
+                break;
+            }
+        },
+        [this] { showAlert(kError, kTryAgain); });
+}
+
+void LoginViewController::accountActivate()
+{
+    Shell::Alert alert;
+    alert.title = kActivateTitle;
+    alert.message = QStringLiteral("يرجى ادخال كود التفعيل الذي وصلك عبر البريد الالكتروني , اذا لم تجد الكود يمكن "
+                                   "طلب اعادة ارسال الكود");
+    alert.fields = { Shell::Field { QStringLiteral("كود التفعيل الارقام باللغة الانكليزية"), {}, false, true } };
+    alert.actions = {
+        Shell::Action { QStringLiteral("تفعيل"), Shell::Action::Style::Default, true,
+            [this](const QStringList& texts) { activateAccountWithCode(texts.value(0)); } },
+        Shell::Action { QStringLiteral("اعادة ارسال الكود"), Shell::Action::Style::Destructive, false,
+            [this](const QStringList&) { recoverPasswordWithEmail(m_typedEmail); } },
+        Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} },
+    };
+    shell().alert(alert);
+}
+
+void LoginViewController::activateAccountWithCode(const QString& code)
+{
+    // No connectivity test here; the e-mail goes as typed.
+    accountRequest::send(
+        *this, requests::activateUserAccount(code, m_typedEmail, m_typedPassword),
+        [this](const QJsonObject& answer) {
+            const std::optional<QString> status = answer::resultStatus(answer);
+            if (status == QStringLiteral("Done"))
+                showAlert(kActivateTitle, QStringLiteral("تم تفعيل العضوية يمكنك الان تسجيل الدخول "));
+            else if (status == QStringLiteral("Error"))
+                showAlert(kError, QStringLiteral("يرجى التأكد من البريد الالكتروني وكلمة المرور وكود التفعيل"));
+            else
+                showAlert(kError, kTryAgain);
+        },
+        [this] { showAlert(kError, kTryAgain); });
+}
+
+void LoginViewController::recoverPassword()
+{
+    Shell::Alert alert;
+    alert.title = QStringLiteral("استرجاع كلمة المرور");
+    alert.message = QStringLiteral("ادخل البريد الالكتروني الخاص بك");
+    alert.fields = { Shell::Field { kEmailPlaceholder, {}, false, false } };
+    alert.actions = {
+        Shell::Action { kOk, Shell::Action::Style::Default, true,
+            [this](const QStringList& texts) { recoverPasswordWithEmail(texts.value(0)); } },
+        Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} },
+    };
+    shell().alert(alert);
+}
+
+void LoginViewController::recoverPasswordWithEmail(const QString& text)
+{
+    const QString e = accountInput::trim(text);
+    if (!accountInput::isValidEmail(e)) {
+        showAlert(kError, kInvalidEmail);
+        return;
+    }
+    if (!connected()) {
+        showAlert(kError, kCheckConnection);
+        return;
+    }
+    accountRequest::send(
+        *this, requests::recoverPassword(e),
+        [this](const QJsonObject& answer) {
+            const bool one = answer::list(answer, QStringLiteral("result")).size() == 1;
+            const std::optional<QString> status = answer::resultStatusAt(answer, 0);
+            if (one && status == QStringLiteral("Done"))
+                showAlert(QString(),
+                    QStringLiteral("تم ارسال رسالة تحتوي على معلومات حسابك الى البريد الالكتروني , قد تجد الرسالة في "
+                                   "صندوق السبام او في الرسائل غير المرغوب فيها"));
+            else if (one && status == QStringLiteral("NotExsist"))
+                showAlert(kError, QStringLiteral("البريد الالكتروني غير مستخدم"));
+            else
+                showAlert(kError, kTryAgain);
+        },
+        [this] { showAlert(kError, kTryAgain); });
+}
+
+void LoginViewController::cancel()
+{
+    shell().dismissModal(this);
+}
+
+void LoginViewController::openSignup()
+{
+    shell().push(this, factory().create(QStringLiteral("SignupView")));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/ui/Screen.h"
+
+// The sign-in screen: signs an account in, activates a new one with its mailed code, and asks
+// the server to mail a forgotten account's details. Opened full-screen in its own navigation
+// stack; a successful sign-in stores the session and closes it.
+class LoginViewController final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LoginViewController)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+
+public:
+    explicit LoginViewController(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("LoginView.qml")); }
+
+    // The sign-in button, with the fields as typed.
+    Q_INVOKABLE void pressLogin(const QString& email, const QString& password);
+    // The forgot-password button: the prompt for the address.
+    Q_INVOKABLE void recoverPassword();
+    // The later / close buttons.
+    Q_INVOKABLE void cancel();
+    // The sign-up button.
+    Q_INVOKABLE void openSignup();
+
+    // The activation prompt and its two requests (public for the prompt's actions and tests).
+    void accountActivate();
+    void activateAccountWithCode(const QString& code);
+    void recoverPasswordWithEmail(const QString& text);
+
+    static const QString kError; // "خطأ"
+    static const QString kCheckConnection; // "تأكد من اتصالك بالانترنت"
+    static const QString kInvalidEmail; // "الرجاء ادخال بريد الكتروني صحيح"
+    static const QString kEmailPlaceholder; // "البريد الالكتروني"
+
+private:
+    // The fields as they were at the last press of the sign-in button.
+    QString m_typedEmail;
+    QString m_typedPassword;
+};

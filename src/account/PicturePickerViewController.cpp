@@ -1,0 +1,72 @@
+#include "account/PicturePickerViewController.h"
+
+#include "account/OffThread.h"
+#include "account/ProfilePicture.h"
+#include "app/core/Preferences.h"
+#include "app/ui/Shell.h"
+
+#include <QDir>
+
+const QString PicturePickerViewController::kNotAPicture = QStringLiteral("الملف المختار ليس صورة يمكن قراءتها.");
+
+PicturePickerViewController::PicturePickerViewController(const ScreenContext& context, QObject* parent)
+    : Screen(context, parent)
+{
+    setTitle(QStringLiteral("اختيار الصورة"));
+}
+
+void PicturePickerViewController::setStage(const QString& stage)
+{
+    m_stage = stage;
+    emit stageChanged();
+}
+
+void PicturePickerViewController::openFile(const QUrl& file)
+{
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    const QString previewPath = m_folder.isValid() ? m_folder.filePath(QStringLiteral("preview.png")) : QString();
+    setStage(QStringLiteral("loading"));
+    runOffThread(
+        this,
+        [path, previewPath] {
+            profilePicture::Loaded loaded = profilePicture::load(path);
+            // The view shows the copy from disk; written here, off the main thread too.
+            if (loaded.error.isEmpty() && !previewPath.isEmpty())
+                loaded.preview.save(previewPath, "PNG");
+            return loaded;
+        },
+        [this, previewPath](const profilePicture::Loaded& loaded) {
+            if (!loaded.error.isEmpty()) {
+                // Nothing is sent; the user learns why and may pick again.
+                showAlert(QString(), loaded.error);
+                setStage(QStringLiteral("choosing"));
+                shell().dismissModal(this);
+                return;
+            }
+            m_preview = loaded.preview;
+            m_previewUrl = QUrl::fromLocalFile(previewPath);
+            setStage(QStringLiteral("cropping"));
+        });
+}
+
+void PicturePickerViewController::crop(const QRectF& area)
+{
+    if (m_preview.isNull())
+        return;
+    const QImage preview = m_preview;
+    const QRect pixels = area.toAlignedRect();
+    // The work outlives the picker, which closes first; the answer is the session's business.
+    const ScreenContext services = context();
+    runOffThread(
+        services.preferences, [preview, pixels] { return profilePicture::prepare(preview, pixels); },
+        [services](const QByteArray& png) {
+            if (!png.isEmpty())
+                profilePicture::upload(services, png);
+        });
+    shell().dismissModal(this);
+}
+
+void PicturePickerViewController::cancel()
+{
+    shell().dismissModal(this);
+}

@@ -1,0 +1,122 @@
+#include "account/ProfilePicture.h"
+
+#include "app/core/LogCategories.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/ui/Screen.h"
+#include "app/ui/ScreenFactory.h"
+#include "protocol/AnswerReader.h"
+#include "protocol/CommunityRequests.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QPointer>
+
+#include <cmath>
+
+namespace profilePicture {
+
+namespace {
+const QString kPickerIdentifier = QStringLiteral("PicturePicker");
+
+void openPicker(Screen* from, const QString& source)
+{
+    auto picker = from->context().factory->create(kPickerIdentifier, { { QStringLiteral("source"), source } });
+    from->context().shell->presentModal(from, std::move(picker), true);
+}
+} // namespace
+
+bool cameraAvailable()
+{
+    return !QMediaDevices::videoInputs().isEmpty();
+}
+
+void chooseImageSource(Screen& from, const Shell::Anchor& anchor)
+{
+    QPointer<Screen> screen(&from);
+    Shell::Sheet sheet;
+    sheet.anchor = anchor;
+    sheet.actions.append(Shell::Action { Screen::kCancel, Shell::Action::Style::Cancel, false, {} });
+    // Offered only where a camera exists: without one the action could do nothing.
+    if (cameraAvailable()) {
+        sheet.actions.append(Shell::Action { QStringLiteral("التقاط صورة"), Shell::Action::Style::Default, false,
+            [screen](const QStringList&) {
+                if (screen)
+                    openPicker(screen, QStringLiteral("camera"));
+            } });
+    }
+    sheet.actions.append(Shell::Action { QStringLiteral("اختيار من البوم الصور"), Shell::Action::Style::Default,
+        false, [screen](const QStringList&) {
+            if (screen)
+                openPicker(screen, QStringLiteral("library"));
+        } });
+    from.context().shell->actionSheet(&from, sheet);
+}
+
+QImage scaledToWidth(const QImage& image, int width)
+{
+    if (image.isNull() || image.width() <= 0)
+        return {};
+    const float factor = float(width) / float(image.width());
+    const int height = std::max(1, int(std::lround(float(image.height()) * factor)));
+    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+Loaded load(const QString& path)
+{
+    Loaded loaded;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
+        loaded.error = QStringLiteral("الملف المختار ليس صورة يمكن قراءتها.");
+        return loaded;
+    }
+    loaded.original = size;
+    // Large pictures are decoded straight to the preview size where the format allows it
+    // (JPEG), so a camera picture of any size costs no more than its preview.
+    if (std::max(size.width(), size.height()) > kPreviewSide)
+        reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
+    if (!reader.read(&loaded.preview)) {
+        qCInfo(lcScreen) << "picture not readable:" << reader.errorString();
+        loaded.error = QStringLiteral("الملف المختار ليس صورة يمكن قراءتها.");
+        loaded.preview = {};
+    }
+    return loaded;
+}
+
+QByteArray prepare(const QImage& preview, const QRect& crop)
+{
+    const QRect area = crop.intersected(preview.rect());
+    const QImage picture = scaledToWidth(area.isEmpty() ? preview : preview.copy(area), kWidth);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
+void upload(const ScreenContext& context, const QByteArray& png)
+{
+    Preferences* preferences = context.preferences;
+    const requests::Account account { preferences->readString(PreferenceKeys::userid),
+        preferences->readString(PreferenceKeys::uniqid) };
+    // Tied to the preferences, which live as long as the app: the answer counts even when the
+    // settings screen has gone.
+    context.api->upload(
+        requests::uploadProfilePicture(account, png), preferences,
+        [preferences](const QByteArray& body) {
+            const QJsonObject answer = answer::parseObject(body).value_or(QJsonObject {});
+            const std::optional<QJsonObject> first
+                = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
+            if (!first || answer::string(*first, QStringLiteral("status")) != QStringLiteral("Done"))
+                return;
+            preferences->write(PreferenceKeys::profilePicture, first->value(QStringLiteral("imageUrl")));
+        },
+        [](const QString& reason) { qCInfo(lcScreen) << "picture upload failed:" << reason; });
+}
+
+} // namespace profilePicture

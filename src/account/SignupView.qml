@@ -1,0 +1,89 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tavlora
+
+// The sign-up screen: user name, e-mail and the password twice, then the sign-up button. Laid
+// out from the right; the bar's back button returns to the sign-in screen.
+ScreenView {
+    id: root
+
+    required property SignupViewController controller
+
+    objectName: "signupView"
+    color: controller.palette.background
+
+    function signup() {
+        root.forceActiveFocus()
+        root.controller.signup(username.text, email.text, password1.text, password2.text)
+    }
+
+    TapHandler {
+        onTapped: root.forceActiveFocus()
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: form.implicitHeight + 64
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: form
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 32
+            width: Math.min(parent.width - 40, 420)
+            spacing: 14
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                text: "سيصلك كود التفعيل على بريدك الالكتروني، وتحتاجه عند أول تسجيل دخول."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: root.controller.palette.secondaryText
+                font.pixelSize: 14
+            }
+            AccountField {
+                id: username
+                objectName: "txtusername"
+                width: parent.width
+                colors: root.controller.palette
+                placeholderText: "اسم المستخدم"
+                onAccepted: email.forceActiveFocus()
+            }
+            AccountField {
+                id: email
+                objectName: "txtemail"
+                width: parent.width
+                colors: root.controller.palette
+                placeholderText: "البريد الالكتروني"
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                onAccepted: password1.forceActiveFocus()
+            }
+            AccountField {
+                id: password1
+                objectName: "txtpassword1"
+                width: parent.width
+                colors: root.controller.palette
+                placeholderText: "كلمة المرور"
+                secure: true
+                onAccepted: password2.forceActiveFocus()
+            }
+            AccountField {
+                id: password2
+                objectName: "txtpassword2"
+                width: parent.width
+                colors: root.controller.palette
+                placeholderText: "إعادة كلمة المرور"
+                secure: true
+                onAccepted: root.signup()
+            }
+            AccountButton {
+                objectName: "signupSend"
+                width: parent.width
+                filled: true
+                text: "تسجيل"
+                onClicked: root.signup()
+            }
+        }
+    }
+}

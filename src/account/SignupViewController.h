@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/ui/Screen.h"
+
+// The sign-up screen, pushed from the sign-in screen: creates an account (which does not sign
+// in; the server mails the activation code) and goes back.
+class SignupViewController final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SignupViewController)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+
+public:
+    explicit SignupViewController(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("SignupView.qml")); }
+
+    // The sign-up button, with the four fields as typed.
+    Q_INVOKABLE void signup(
+        const QString& username, const QString& email, const QString& password1, const QString& password2);
+};

@@ -1,0 +1,67 @@
+#include "app/tour/AccountTourSteps.h"
+
+#include "account/LoginViewController.h"
+#include "app/core/PreferenceKeys.h"
+#include "app/core/Preferences.h"
+#include "app/tour/Tour.h"
+#include "app/ui/ScreenContext.h"
+#include "app/ui/ScreenFactory.h"
+#include "app/ui/Shell.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+void signOut(Preferences& preferences)
+{
+    std::vector<Preferences::Change> changes;
+    for (const QLatin1String key : PreferenceKeys::accountKeys)
+        changes.push_back({ key, QJsonValue(QJsonValue::Undefined) });
+    preferences.apply(changes);
+}
+
+// The sign-in screen as the settings screen presents it: over the settings screen, full-screen,
+// in its own navigation stack.
+LoginViewController* presentLogin(const ScreenContext& context)
+{
+    context.shell->closeMenu(false);
+    context.shell->installRoot(context.factory->create(QStringLiteral("settingsView")));
+    std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("LoginView"));
+    auto* login = qobject_cast<LoginViewController*>(screen.get());
+    context.shell->presentModal(nullptr, std::move(screen), true);
+    return login;
+}
+
+} // namespace
+
+void addAccountTourSteps(Tour& tour)
+{
+    const Tour::Account account = tour.account();
+    auto login = std::make_shared<QPointer<LoginViewController>>();
+
+    tour.addStep(QStringLiteral("login"), [login](const ScreenContext& context) {
+        context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
+        signOut(*context.preferences);
+        *login = presentLogin(context);
+    });
+    tour.addStep(QStringLiteral("login-refused"), [login, account](const ScreenContext& context) {
+        if (!*login)
+            *login = presentLogin(context);
+        (*login)->pressLogin(account.email, account.password + QStringLiteral("-wrong"));
+    });
+    tour.addStep(QStringLiteral("login-demo-account"), [login, account](const ScreenContext& context) {
+        if (!*login)
+            *login = presentLogin(context);
+        (*login)->pressLogin(account.email, account.password);
+    });
+    tour.addStep(QStringLiteral("side-menu-account"), [](const ScreenContext& context) {
+        context.shell->openMenu(true);
+    });
+    tour.addStep(QStringLiteral("signup"), [](const ScreenContext& context) {
+        signOut(*context.preferences);
+        if (LoginViewController* screen = presentLogin(context))
+            screen->openSignup();
+    });
+}
