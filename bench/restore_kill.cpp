@@ -84,11 +84,12 @@ int main(int argc, char* argv[])
     const QStringList newIds = makeLibrary(newCopy, QStringLiteral("new"), 4000);
     const LibraryRestore restore(library);
 
-    // How long one restore takes here: the kills are spread over about twice that.
+    // How long one restore takes here: the kills are spread over a few of them.
     QFile::copy(oldCopy, library);
     QElapsedTimer timer;
     timer.start();
     constexpr int kTimed = 6;
+    constexpr int kSpread = 4;
     for (int i = 0; i < kTimed; ++i) {
         if (!restore.replaceWith(i % 2 ? oldCopy : newCopy).replaced) {
             std::fprintf(stderr, "restore_kill: a restore failed without any kill\n");
@@ -104,17 +105,20 @@ int main(int argc, char* argv[])
     new (shared) Shared;
 
     std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> wait(0, 2 * restoreMicros);
+    std::uniform_int_distribution<qint64> wait(0, kSpread * restoreMicros);
     int oldOrNew = 0;
     int broken = 0;
     int duringRestore = 0;
     int oldFound = 0;
+    bool nowOld = true; // what the library holds: the timed restores ended with the old one
     for (int round = 0; round < kills; ++round) {
         const pid_t child = fork();
         if (child < 0)
             return 1;
         if (child == 0) {
-            for (long n = 0;; ++n) {
+            // Each child starts with the library the file does not hold, so its first restore
+            // changes it.
+            for (long n = nowOld ? 0 : 1;; ++n) {
                 shared->restoring.store(1);
                 (void)restore.replaceWith(n % 2 ? oldCopy : newCopy);
                 shared->restoring.store(0);
@@ -132,7 +136,8 @@ int main(int argc, char* argv[])
         const QStringList titles = LibraryDatabase(library).allListedTitles();
         if (sound && (titles == oldIds || titles == newIds)) {
             ++oldOrNew;
-            oldFound += titles == oldIds;
+            nowOld = titles == oldIds;
+            oldFound += nowOld;
         } else {
             ++broken;
             std::fprintf(stderr, "round %d: broken library (%s, %lld titles)\n", round,
@@ -145,7 +150,7 @@ int main(int argc, char* argv[])
 
     std::printf("restore of %lld KiB takes %.1f ms here; kills spread over 0-%.1f ms (seed %u)\n",
         static_cast<long long>(QFileInfo(newCopy).size() / 1024), restoreMicros / 1000.0,
-        2 * restoreMicros / 1000.0, seed);
+        kSpread * restoreMicros / 1000.0, seed);
     std::printf("%d kills: %d old-or-new (%d old, %d new), %d broken; %d during a restore, %ld restores "
                 "completed; %d staged files left after the next restore\n",
         kills, oldOrNew, oldFound, oldOrNew - oldFound, broken, duringRestore, shared->restores.load(),

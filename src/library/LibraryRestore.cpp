@@ -50,6 +50,39 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+quint32 bigEndian(const QByteArray& bytes, int offset)
+{
+    return (quint32(uchar(bytes.at(offset))) << 24) | (quint32(uchar(bytes.at(offset + 1))) << 16)
+        | (quint32(uchar(bytes.at(offset + 2))) << 8) | quint32(uchar(bytes.at(offset + 3)));
+}
+
+// A database file states its own page size and, when the header is current, its page count; a
+// file cut short (a download that ended early) disagrees with them even where SQLite, which reads
+// missing bytes as zeros, would find nothing wrong.
+bool wholeByItsHeader(const QString& path, QString& problem)
+{
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16))) {
+        problem = QStringLiteral("not a SQLite database");
+        return false;
+    }
+    const quint32 stored = (quint32(uchar(header.at(16))) << 8) | uchar(header.at(17));
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    const qint64 size = file.size();
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0) {
+        problem = QStringLiteral("incomplete: %1 bytes in pages of %2").arg(size).arg(pageSize);
+        return false;
+    }
+    // The page count at offset 28 is current when the change counter equals "valid for".
+    const quint32 pages = bigEndian(header, 28);
+    if (pages != 0 && bigEndian(header, 24) == bigEndian(header, 92) && qint64(pages) * pageSize != size) {
+        problem = QStringLiteral("incomplete: %1 bytes for %2 pages of %3").arg(size).arg(pages).arg(pageSize);
+        return false;
+    }
+    return true;
+}
+
 bool copyInto(const QString& from, QFile& to, QString& problem)
 {
     QFile source(from);
@@ -142,6 +175,8 @@ LibraryRestore::Result LibraryRestore::replaceWith(const QString& downloadPath) 
     staged.close();
 
     // What is judged is what will be renamed into place.
+    if (!wholeByItsHeader(stagedPath, problem))
+        return refuse(problem);
     const libraryFile::Verdict verdict = libraryFile::examine(stagedPath, libraryFile::Depth::Full);
     if (!verdict.sound())
         return refuse(QStringLiteral("not a sound database: ") + verdict.problem);

@@ -11,6 +11,9 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QUrl>
+
+#include <functional>
 
 namespace libraryBackup {
 namespace {
@@ -40,18 +43,13 @@ void confirm(Screen& from, const QString& question, std::function<void(Screen&)>
     from.context().shell->alert(alert);
 }
 
-// The stored copy: the community root, then "/usersBackup/<userid>-<uniqid>.sqlite". The root
-// ends with a slash, so the path starts with two, as the server has always been asked. The
+// The stored copy: "usersBackup/<userid>-<uniqid>.sqlite" under the community root. The
 // identifiers come from the server; encoded, they stay inside the file name.
 QUrl storedCopyUrl(const Api& api, const requests::Account& account)
 {
-    QUrl url = api.communityRoot();
     const QByteArray fileName = QUrl::toPercentEncoding(account.userid + QLatin1Char('-') + account.uniqid)
         + QByteArrayLiteral(".sqlite");
-    url.setPath(url.path(QUrl::FullyEncoded) + QLatin1Char('/') + QLatin1String(commands::usersBackup)
-            + QString::fromLatin1(fileName),
-        QUrl::StrictMode);
-    return url;
+    return api.communityFile(QLatin1String(communityPaths::usersBackup) + QString::fromLatin1(fileName));
 }
 
 void upload(Screen& from)

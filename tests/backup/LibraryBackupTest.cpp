@@ -14,7 +14,7 @@ const QString kFailed = QStringLiteral("حدث خطأ حاول مرة اخرى")
 const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QString kRestored = QStringLiteral("تم استرجاع البيانات");
 const QString kNothingRestored = QStringLiteral("قد لا تكون هناك بيانات محفوظة او قد يكون هناك خطأ في الخادم");
-const QString kStoredCopy = QStringLiteral("//usersBackup/12-abc.sqlite");
+const QString kStoredCopy = QStringLiteral("/usersBackup/12-abc.sqlite");
 const QStringList kOld { QStringLiteral("11"), QStringLiteral("12") };
 const QStringList kNew { QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23") };
 
@@ -132,7 +132,7 @@ TEST_F(LibraryBackupTest, BackUpSaysSavedOnlyForDone)
         const Shell::Alert outcome = backUp();
         EXPECT_EQ(outcome.title, c.title);
         EXPECT_EQ(outcome.message, QString());
-        EXPECT_EQ(f.shell.log.mid(1),
+        EXPECT_EQ(f.shell.log.mid(2), // after the confirmation and its press
             (QStringList { QStringLiteral("progress:show"), QStringLiteral("progress:hide"),
                 QStringLiteral("alert:") + c.title + QLatin1Char('|') }));
         ASSERT_TRUE(f.shell.press(Screen::kOk));
@@ -161,7 +161,7 @@ TEST_F(LibraryBackupTest, RestoreBringsTheStoredCopyInPlaceOfTheLibrary)
 
     ASSERT_EQ(f.server.requestCount(), 1);
     EXPECT_EQ(f.server.lastRequest().method, "GET");
-    EXPECT_EQ(f.server.lastRequest().target, kStoredCopy.toUtf8()) << "the root's slash, then the path's";
+    EXPECT_EQ(f.server.lastRequest().target, kStoredCopy.toUtf8());
     EXPECT_TRUE(libraryFiles::read(f.library.path()) == stored);
     EXPECT_EQ(f.library.listByKind(ListKind::Favourites), kNew);
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();

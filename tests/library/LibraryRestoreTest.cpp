@@ -59,14 +59,17 @@ TEST_F(LibraryFileTest, ADamagedLibraryIsSetAsideAtLaunchAndAFreshOneMade)
 
         m_library.CreateDBAndTables();
 
-        const QStringList aside = others();
+        // SQLite may clear the unusable journal itself while it looks at the file; either way
+        // none is left beside the fresh library.
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-journal")));
+        QStringList aside = others();
+        aside.removeIf([](const QString& name) { return name.endsWith(QLatin1String("-journal")); });
         if (c.setAside) {
-            ASSERT_EQ(aside.size(), 2) << aside.join(u' ').toStdString();
+            ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^animeDB\\.sqlite\\.corrupt-\\d{8}-\\d{6}$"))
                             .match(aside.first())
                             .hasMatch())
                 << aside.first().toStdString();
-            EXPECT_EQ(aside.last(), aside.first() + QStringLiteral("-journal"));
             EXPECT_EQ(libraryFiles::read(m_dir.filePath(aside.first())), c.file) << "kept as it was";
             EXPECT_TRUE(m_library.allListedTitles().isEmpty());
             m_library.addToList(QStringLiteral("5"), ListKind::Favourites); // the fresh library works
@@ -86,8 +89,9 @@ TEST_F(LibraryFileTest, ASecondDamagedLibraryOnTheSameSecondDoesNotOverwriteTheF
     const QString second = libraryFile::setAsideIfCorrupt(path());
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
-    if (second.startsWith(first)) // the same second: a number is added
+    if (second.startsWith(first)) { // the same second: a number is added
         EXPECT_EQ(second, first + QStringLiteral("-2"));
+    }
     EXPECT_EQ(libraryFiles::read(first), "first");
     EXPECT_EQ(libraryFiles::read(second), "second");
 }
