@@ -5,7 +5,7 @@
 // would: the file must pass SQLite's quick check and hold exactly the old or the new favourites.
 // Repeated --kills times (200 by default). Prints the figure and fails when any library was broken.
 //
-//   build/bin/bench_restore_kill [--kills N] [--seed S]
+//   build/bin/bench_restore_kill [--kills N] [--seed S] [--spread RESTORE_TIMES]
 #include "library/LibraryDatabase.h"
 #include "library/LibraryFileCheck.h"
 #include "library/LibraryRestore.h"
@@ -25,6 +25,7 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <vector>
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -63,9 +64,12 @@ int main(int argc, char* argv[])
 {
     int kills = 200;
     unsigned seed = 20261214;
+    int kSpread = 2; // the kills land within this many restore times
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--kills") == 0)
             kills = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--spread") == 0)
+            kSpread = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--seed") == 0)
             seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
     }
@@ -84,40 +88,22 @@ int main(int argc, char* argv[])
     const QStringList newIds = makeLibrary(newCopy, QStringLiteral("new"), 4000);
     const LibraryRestore restore(library);
 
-    // How long one restore takes here: the kills are spread over a few of them.
     QFile::copy(oldCopy, library);
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int kTimed = 6;
-    constexpr int kSpread = 4;
-    for (int i = 0; i < kTimed; ++i) {
-        if (!restore.replaceWith(i % 2 ? oldCopy : newCopy).replaced) {
-            std::fprintf(stderr, "restore_kill: a restore failed without any kill\n");
-            return 1;
-        }
+    if (!restore.replaceWith(newCopy).replaced || !restore.replaceWith(oldCopy).replaced) {
+        std::fprintf(stderr, "restore_kill: a restore failed without any kill\n");
+        return 1;
     }
-    const qint64 restoreMicros = std::max<qint64>(timer.nsecsElapsed() / 1000 / kTimed, 100);
 
     auto* shared = static_cast<Shared*>(
         mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (shared == MAP_FAILED)
         return 1;
     new (shared) Shared;
-
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> wait(0, kSpread * restoreMicros);
-    int oldOrNew = 0;
-    int broken = 0;
-    int duringRestore = 0;
-    int oldFound = 0;
-    bool nowOld = true; // what the library holds: the timed restores ended with the old one
-    for (int round = 0; round < kills; ++round) {
+    // A child restoring without end, starting with the library the file does not hold, so that
+    // its first restore changes it.
+    const auto spawn = [&](bool nowOld) {
         const pid_t child = fork();
-        if (child < 0)
-            return 1;
         if (child == 0) {
-            // Each child starts with the library the file does not hold, so its first restore
-            // changes it.
             for (long n = nowOld ? 0 : 1;; ++n) {
                 shared->restoring.store(1);
                 (void)restore.replaceWith(n % 2 ? oldCopy : newCopy);
@@ -125,10 +111,47 @@ int main(int argc, char* argv[])
                 shared->restores.fetch_add(1);
             }
         }
-        usleep(useconds_t(wait(random)));
+        return child;
+    };
+    const auto stop = [](pid_t child) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+    };
+
+    // How long a child takes to its first rename here (its start included), the median of a few:
+    // the kills are spread over twice that, so that about half of them land before the rename.
+    std::vector<qint64> firsts;
+    bool nowOld = true;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const pid_t calibration = spawn(nowOld);
+        if (calibration < 0)
+            return 1;
+        while (shared->restores.load() == 0 && timer.elapsed() < 10'000)
+            usleep(200);
+        firsts.push_back(timer.nsecsElapsed() / 1000);
+        stop(calibration);
+        shared->restores.store(0);
+        shared->restoring.store(0);
+        nowOld = LibraryDatabase(library).allListedTitles() == oldIds;
+    }
+    std::sort(firsts.begin(), firsts.end());
+    const qint64 restoreMicros = firsts.at(firsts.size() / 2);
+
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> wait(0, kSpread * restoreMicros);
+    int oldOrNew = 0;
+    int broken = 0;
+    int duringRestore = 0;
+    int changed = 0; // kills after the rename: the library had become the other one
+    for (int round = 0; round < kills; ++round) {
+        const pid_t child = spawn(nowOld);
+        if (child < 0)
+            return 1;
+        usleep(useconds_t(wait(random)));
+        stop(child);
         duringRestore += shared->restoring.exchange(0);
 
         // As the next launch finds it.
@@ -136,8 +159,8 @@ int main(int argc, char* argv[])
         const QStringList titles = LibraryDatabase(library).allListedTitles();
         if (sound && (titles == oldIds || titles == newIds)) {
             ++oldOrNew;
+            changed += (titles == oldIds) != nowOld;
             nowOld = titles == oldIds;
-            oldFound += nowOld;
         } else {
             ++broken;
             std::fprintf(stderr, "round %d: broken library (%s, %lld titles)\n", round,
@@ -148,13 +171,12 @@ int main(int argc, char* argv[])
     (void)restore.replaceWith(oldCopy);
     const int leftovers = int(QDir(dir.path()).entryList({ QStringLiteral("animeDB.sqlite.restore-*") }).size());
 
-    std::printf("restore of %lld KiB takes %.1f ms here; kills spread over 0-%.1f ms (seed %u)\n",
+    std::printf("restore of %lld KiB reaches its rename %.1f ms after the child starts; kills spread over 0-%.1f ms (seed %u)\n",
         static_cast<long long>(QFileInfo(newCopy).size() / 1024), restoreMicros / 1000.0,
         kSpread * restoreMicros / 1000.0, seed);
-    std::printf("%d kills: %d old-or-new (%d old, %d new), %d broken; %d during a restore, %ld restores "
-                "completed; %d staged files left after the next restore\n",
-        kills, oldOrNew, oldFound, oldOrNew - oldFound, broken, duringRestore, shared->restores.load(),
-        leftovers);
+    std::printf("%d kills: %d old-or-new (%d before the rename, %d after it), %d broken; %d during a "
+                "restore; %d staged files left after the next restore\n",
+        kills, oldOrNew, oldOrNew - changed, changed, broken, duringRestore, leftovers);
     munmap(shared, sizeof(Shared));
     return broken == 0 && leftovers == 0 ? 0 : 1;
 }
