@@ -76,7 +76,8 @@ void upload(Screen& from)
             const std::optional<QJsonObject> answer = answer::parseObject(body);
             const bool saved = answer && answer::resultStatusAt(*answer) == QStringLiteral("Done");
             if (!saved)
-                qCInfo(lcLibrary) << "Backup refused by the server";
+                qCInfo(lcLibrary) << "Backup refused, status:"
+                                  << (answer ? answer::resultStatusAt(*answer).value_or(QString()) : QStringLiteral("not JSON"));
             done(saved ? kSaved : kFailed);
         },
         [done](const QString& reason) {

@@ -29,6 +29,7 @@ protected:
             QUrl(QString::fromStdString(server().base() + "/")))
     {
         h.context.api = &api;
+        host = std::make_unique<Host>(h.context); // with the envelope that reaches the server
     }
     bool settle() const
     {
@@ -46,7 +47,7 @@ protected:
 
     ScreenFixture h;
     Api api;
-    Host host { h.context };
+    std::unique_ptr<Host> host;
 };
 
 TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)
@@ -78,14 +79,14 @@ TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)
     for (const QString& id : favourites)
         h.library.addToList(id, ListKind::Favourites);
 
-    libraryBackup::backUp(host);
+    libraryBackup::backUp(*host);
     ASSERT_EQ(confirmAndWait(), QStringLiteral("تم حفظ البيانات"));
 
     for (const QString& id : favourites)
         h.library.removeFromLists(id);
     h.library.addToList(QStringLiteral("999999"), ListKind::Watched);
 
-    libraryBackup::restore(host);
+    libraryBackup::restore(*host);
     ASSERT_EQ(confirmAndWait(), QStringLiteral("تم استرجاع البيانات"));
 
     auto list = h.create<FavoriteTableViewController>(QStringLiteral("favoritesView"));
