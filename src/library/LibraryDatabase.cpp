@@ -1,6 +1,7 @@
 #include "library/LibraryDatabase.h"
 
 #include "app/core/LogCategories.h"
+#include "library/LibraryFileCheck.h"
 #include "library/SqliteDatabase.h"
 
 #include <array>
@@ -43,6 +44,9 @@ LibraryDatabase::LibraryDatabase(QString path)
 
 void LibraryDatabase::CreateDBAndTables() const
 {
+    // A damaged file would make every operation fail quietly for ever and the lists look empty:
+    // it is set aside and the library starts afresh below.
+    libraryFile::setAsideIfCorrupt(m_path);
     Session db(m_path);
     if (!db->isOpen())
         return;

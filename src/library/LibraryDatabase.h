@@ -22,7 +22,8 @@ public:
 
     [[nodiscard]] QString path() const { return m_path; }
 
-    // Every launch: creates missing tables and migrates a legacy `Favorite` table into `Favor`.
+    // Every launch: sets a damaged file aside (libraryFile::setAsideIfCorrupt), creates missing
+    // tables and migrates a legacy `Favorite` table into `Favor`.
     void CreateDBAndTables() const;
 
     // Personal lists (`Favor`).
