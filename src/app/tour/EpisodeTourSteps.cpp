@@ -17,8 +17,6 @@
 
 namespace {
 
-using Then = std::function<void(EPDetailsTableViewController&)>;
-
 // The episode screen's inputs from a title's record and one of its episode records, as the
 // title's episode list gives them.
 QVariantMap episodeInputs(const QJsonObject& title, const QJsonObject& episode)
@@ -33,9 +31,10 @@ QVariantMap episodeInputs(const QJsonObject& title, const QJsonObject& episode)
         { QStringLiteral("enableWriteComment"), text(episode, "enableComment").toInt() } };
 }
 
-// Walks by the answers: the home feed's first title of its first strip, that title's details,
-// their first episode, pushed over the feed; `then` runs once the episode screen is pushed.
-void openFirstEpisode(const ScreenContext& context, bool lightPalette, Then then = {})
+} // namespace
+
+void openFirstEpisode(
+    const ScreenContext& context, bool lightPalette, std::function<void(EPDetailsTableViewController&)> then)
 {
     const ScreenContext* c = &context;
     showHomeFeed(context, lightPalette, [c, then](ViewController& feed) {
@@ -60,8 +59,6 @@ void openFirstEpisode(const ScreenContext& context, bool lightPalette, Then then
             {});
     });
 }
-
-} // namespace
 
 void addEpisodeTourSteps(Tour& tour)
 {

@@ -1,4 +1,5 @@
 #include "app/tour/AnimeListTourSteps.h"
+#include "app/tour/CommentsTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
@@ -50,6 +51,7 @@ void addTourSteps(Tour& tour)
     addHomeFeedTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
+    addCommentsTourSteps(tour);
     addAnimeListTourSteps(tour);
     addPlayerTourSteps(tour);
 }
