@@ -51,9 +51,11 @@ inline QMap<QString, QString> pairs(const RecordedRequest& request)
 // The episode screen (comments on from the start) or the title screen with comments, against the
 // scriptable server, with the thread the tests act on.
 class CommentTest : public ::testing::Test {
-protected:
+public:
+    // The signed-in account's id.
     static constexpr const char* kAccount = "7";
 
+protected:
     // Serves the pages of a thread: `sizes[i]` comments at offset 20 × i, none past them.
     void servePages(const QList<int>& sizes)
     {
