@@ -10,6 +10,7 @@
 #include "catalogue/ViewController.h"
 #include "catalogue/genresTableViewController.h"
 #include "details/AnimeDetailsTableViewController.h"
+#include "details/NewAnimwDetailsVC.h"
 #include "details/RelatedAnimeListTableViewController.h"
 #include "episode/EPDetailsTableViewController.h"
 #include "lists/FavoriteTableViewController.h"
@@ -49,10 +50,6 @@ void addPlaceholder(ScreenFactory& factory, const QString& identifier, const QSt
     });
 }
 
-// The inputs of the screens the placeholders stand for.
-const QStringList kDetailsInputs { QStringLiteral("animeID"), QStringLiteral("animeName"),
-    QStringLiteral("status"), QStringLiteral("year"), QStringLiteral("animeImageURL") };
-
 } // namespace
 
 void registerScreens(ScreenFactory& factory)
@@ -68,8 +65,7 @@ void registerScreens(ScreenFactory& factory)
 
     // Pushed and presented screens.
     factory.add<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"));
-    addPlaceholder(
-        factory, QStringLiteral("NewAnimeDetails"), QStringLiteral("تفاصيل الأنمي"), {}, kDetailsInputs);
+    factory.add<NewAnimwDetailsVC>(QStringLiteral("NewAnimeDetails"));
     factory.add<relatedAnimeListTableViewController>(QStringLiteral("RelatedAnimeList"));
     factory.add<EPDetailsTableViewController>(QStringLiteral("EPDetails"));
     factory.add<NewDetailsViewController>(QStringLiteral("newsDetails"));

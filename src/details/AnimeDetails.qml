@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Tavlora
 
 // A title's details: the header panel, then its episodes under the "الحلقات" section header.
@@ -109,30 +108,7 @@ ScreenView {
     }
 
     // The poster over the whole window, the navigation bar included; any tap closes it.
-    Popup {
-        id: posterViewer
-        objectName: "photoViewer"
-        parent: T.Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        padding: 0
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        visible: view.controller.posterViewerOpen
-        onClosed: view.controller.removePhotoViewer()
-        T.Overlay.modal: Rectangle { color: Qt.rgba(0.5, 0.5, 0.5, 0.1) }
-        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.85) }
-
-        RemoteImage {
-            objectName: "photoViewerImage"
-            anchors.fill: parent
-            loader: view.controller.images
-            source: view.controller.animeImageURL
-            placeholder: "qrc:/Tavlora/images/placeholder.png"
-            fillMode: Image.PreserveAspectFit
-        }
-        TapHandler { onTapped: view.controller.removePhotoViewer() }
+    PosterViewer {
+        controller: view.controller
     }
 }

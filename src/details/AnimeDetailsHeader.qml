@@ -11,6 +11,10 @@ Rectangle {
     required property Palette colors
     // Whether the panel has a remove-marks button (the screens with an episode list).
     property bool removeMarksShown: true
+    // Whether the dark palette lays the blurred poster behind the panel, and the poster's
+    // placeholder (the screen with comments has no backdrop and the light placeholder always).
+    property bool backdropShown: true
+    property url posterPlaceholder: colors.placeholder
     signal removeMarks()
 
     readonly property color labelColor: colors.light ? Qt.rgba(0.22, 0.22, 0.22, 1) : "white"
@@ -24,7 +28,7 @@ Rectangle {
     BlurredBackdrop {
         objectName: "blurBackground"
         anchors.fill: parent
-        visible: !header.colors.light
+        visible: header.backdropShown && !header.colors.light
         loader: header.controller.images
         source: header.controller.animeImageURL
     }
@@ -40,7 +44,7 @@ Rectangle {
         height: 165
         loader: header.controller.images
         source: header.controller.animeImageURL
-        placeholder: header.colors.placeholder
+        placeholder: header.posterPlaceholder
         borderWidth: 1
         borderColor: header.colors.imageBorder
         TapHandler { onTapped: header.controller.photoViewer() }

@@ -5,6 +5,7 @@
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
 #include "app/ui/Shell.h"
+#include "comments/CommentThread.h"
 #include "episode/DownloadHandOff.h"
 #include "episode/EpisodeOpening.h"
 #include "episode/VideoSourceDecoder.h"
@@ -18,7 +19,6 @@ const QString EPDetailsTableViewController::kPleaseWait = QStringLiteral("يرج
 const QString EPDetailsTableViewController::kFileManagerMissing
     = QStringLiteral("يجب اولا تحميل تطبيق مدير الملفات");
 const QString EPDetailsTableViewController::kDownload = QStringLiteral("تحميل");
-const QString EPDetailsTableViewController::kLoadingComments = QStringLiteral("جاري تحميل التعليقات");
 const QString EPDetailsTableViewController::kNoCastDevices = QStringLiteral("لا توجد أجهزة عرض متاحة");
 
 namespace {
@@ -37,6 +37,7 @@ constexpr int kCastImageHeight = 720;
 
 EPDetailsTableViewController::EPDetailsTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
+    , m_thread(new CommentThread(*this, CommentThread::Kind::Episode, this))
 {
     setRoutes(Route::Episode | Route::News);
     m_ringTimer.setInterval(kRingStepMs);
@@ -99,10 +100,6 @@ QString EPDetailsTableViewController::downloadTitle()
 {
     return kDownload;
 }
-QString EPDetailsTableViewController::commentsTitle()
-{
-    return QStringLiteral("التعليقات");
-}
 QString EPDetailsTableViewController::commentsPrompt()
 {
     return QStringLiteral("اضغط هنا لعرض التعليقات");
@@ -114,6 +111,7 @@ void EPDetailsTableViewController::onLoad()
 {
     checkSettings();
     setTitle(m_epName);
+    m_thread->setTarget({ m_epID, m_animeName, m_epName });
     if (preferences().loadsComments() || preferences().alternativeLayout())
         turnCommentsOn();
     updateAnimeVisiterCount();
@@ -130,12 +128,23 @@ void EPDetailsTableViewController::checkSettings()
     emit settingsChanged();
 }
 
+void EPDetailsTableViewController::onWillAppear()
+{
+    // Writing is offered only on an episode opened from its title's list with comments open.
+    if (m_enableWriteComment == 1)
+        m_thread->showBar();
+}
+
+void EPDetailsTableViewController::onWillDisappear()
+{
+    m_thread->removeBar();
+}
+
 void EPDetailsTableViewController::turnCommentsOn()
 {
-    // The thread itself (its pages, order and rows) fills the section from here on.
     m_enableComments = true;
-    m_status = kLoadingComments;
     emit commentsChanged();
+    m_thread->getComments();
 }
 
 void EPDetailsTableViewController::selectRow(int row)

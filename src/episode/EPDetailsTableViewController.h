@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CommentThread;
 struct CastMediaInformation;
 
 // The episode screen ("EPDetails"): one episode of one title, with its picture over a blurred
@@ -20,6 +21,7 @@ class EPDetailsTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(EPDetailsTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
+    Q_MOC_INCLUDE("comments/CommentThread.h")
 
     // Inputs, set by the opener.
     Q_PROPERTY(QString epID READ epID WRITE setEpID NOTIFY inputsChanged)
@@ -38,11 +40,10 @@ class EPDetailsTableViewController final : public Screen {
     Q_PROPERTY(bool hidesImage READ hidesImage NOTIFY settingsChanged)
     Q_PROPERTY(QString playTitle READ playTitle CONSTANT)
     Q_PROPERTY(QString downloadTitle READ downloadTitle CONSTANT)
-    // The comment section: its header, and the prompt row until comments are on, then the row
-    // that shows `status`.
+    // The comment section: the prompt row until comments are on, then the episode's thread (its
+    // comments, or the row that shows its `status`) and, when writing is offered, its bar.
     Q_PROPERTY(bool enableComments READ enableComments NOTIFY commentsChanged)
-    Q_PROPERTY(QString status READ status NOTIFY commentsChanged)
-    Q_PROPERTY(QString commentsTitle READ commentsTitle CONSTANT)
+    Q_PROPERTY(CommentThread* thread READ thread CONSTANT)
     Q_PROPERTY(QString commentsPrompt READ commentsPrompt CONSTANT)
     // A cast session is open: the cast button shows it.
     Q_PROPERTY(bool castSessionOpen READ castSessionOpen NOTIFY castSessionChanged)
@@ -76,8 +77,7 @@ public:
     [[nodiscard]] static QString playTitle();
     [[nodiscard]] static QString downloadTitle();
     [[nodiscard]] bool enableComments() const { return m_enableComments; }
-    [[nodiscard]] QString status() const { return m_status; }
-    [[nodiscard]] static QString commentsTitle();
+    [[nodiscard]] CommentThread* thread() const { return m_thread; }
     [[nodiscard]] static QString commentsPrompt();
     [[nodiscard]] QString currentVideoURL() const { return m_currentVideoURL; }
     [[nodiscard]] bool castSessionOpen() const;
@@ -111,7 +111,6 @@ public:
     static const QString kPleaseWait; // "يرجى الانتظار"
     static const QString kFileManagerMissing; // "يجب اولا تحميل تطبيق مدير الملفات"
     static const QString kDownload; // "تحميل"
-    static const QString kLoadingComments; // "جاري تحميل التعليقات"
     static const QString kNoCastDevices;
 
 signals:
@@ -123,6 +122,8 @@ signals:
 
 protected:
     void onLoad() override;
+    void onWillAppear() override;
+    void onWillDisappear() override;
 
 private:
     void checkSettings();
@@ -151,7 +152,7 @@ private:
     bool m_downloadControlsShown = true;
     bool m_hidesImage = false;
     bool m_enableComments = false;
-    QString m_status;
+    CommentThread* m_thread;
     QString m_currentVideoURL;
 
     QTimer m_ringTimer;

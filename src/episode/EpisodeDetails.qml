@@ -3,8 +3,9 @@ import QtQuick
 import Tavlora
 
 // The episode screen: the header panel (the episode picture over its blurred copy, the title's
-// name, the play and download controls), then the comment section. The cast button sits in the
-// bar. Everything it shows and does is decided by its controller.
+// name, the play and download controls), then the comment section (its header, then the prompt
+// row, the thread's message or its comments) and the comment bar along the bottom. The cast
+// button sits in the bar. Everything it shows and does is decided by its controller.
 ScreenView {
     id: screen
     objectName: "episodeDetails"
@@ -30,7 +31,7 @@ ScreenView {
         // The strip under the table is the comment bar's.
         anchors.bottomMargin: 45
         clip: true
-        model: 1
+        model: screen.controller.thread.jsonData
         topMargin: top.height
         boundsBehavior: Flickable.StopAtBounds
 
@@ -155,64 +156,53 @@ ScreenView {
                 }
             }
 
-            // The comment section's header.
-            Rectangle {
+            // The comment section's header, and its one row while there is no comment: the
+            // prompt until comments are on, then the thread's message.
+            CommentSectionHeader {
                 width: parent.width
                 height: 30
-                color: screen.colors.headerBackground
-                border.width: 0.5
-                border.color: screen.colors.headerBorder
-                Text {
-                    objectName: "commentsTitle"
-                    anchors.fill: parent
-                    anchors.rightMargin: 10
-                    anchors.leftMargin: 10
-                    text: screen.controller.commentsTitle
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignRight
-                    verticalAlignment: Text.AlignVCenter
-                    font.bold: true
-                    font.pixelSize: 16
-                    color: screen.colors.headerText
-                }
+                thread: screen.controller.thread
+                colors: screen.colors
+            }
+            CommentStatusRow {
+                objectName: screen.controller.enableComments ? "statusRow" : "promptRow"
+                width: parent.width
+                visible: !screen.controller.enableComments || table.count === 0
+                height: visible ? 40 : 0
+                colors: screen.colors
+                text: screen.controller.enableComments ? screen.controller.thread.status
+                                                       : screen.controller.commentsPrompt
+                alignment: screen.controller.enableComments ? Text.AlignHCenter : Text.AlignRight
+                onTapped: screen.controller.selectRow(0)
             }
         }
 
-        // Until comments are on, the prompt row; then the row that shows the thread's status.
-        delegate: Rectangle {
-            id: row
-            required property int index
-            objectName: screen.controller.enableComments ? "statusRow" : "promptRow"
-            width: table.width
-            height: 40
-            color: tap.pressed ? Qt.darker(screen.colors.cellBackground, screen.colors.light ? 1.08 : 0.8)
-                               : screen.colors.cellBackground
-
-            Text {
-                anchors.fill: parent
-                anchors.rightMargin: 12
-                anchors.leftMargin: 12
-                text: screen.controller.enableComments ? screen.controller.status : screen.controller.commentsPrompt
-                textFormat: Text.PlainText
-                horizontalAlignment: screen.controller.enableComments ? Text.AlignHCenter : Text.AlignRight
-                verticalAlignment: Text.AlignVCenter
-                color: screen.colors.text
-                font.pixelSize: 15
-                elide: Text.ElideLeft
-            }
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                anchors.left: parent.left
-                anchors.right: parent.right
-                height: 1
-                color: screen.colors.separator
-            }
-
-            TapHandler {
-                id: tap
-                onTapped: screen.controller.selectRow(row.index)
-            }
+        delegate: CommentRow {
+            thread: screen.controller.thread
+            colors: screen.colors
+            images: screen.controller.images
         }
+
+        remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 250 } }
+        displaced: Transition { NumberAnimation { property: "y"; duration: 250 } }
+    }
+
+    Binding {
+        target: screen.controller.thread
+        property: "headerPanelHeight"
+        value: mainView.height
+    }
+
+    Connections {
+        target: screen.controller.thread
+        function onScrollToTop() { table.contentY = -table.topMargin }
+    }
+
+    CommentBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        thread: screen.controller.thread
+        colors: screen.colors
     }
 }

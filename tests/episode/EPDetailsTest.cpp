@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "app/core/PreferenceKeys.h"
+#include "comments/CommentThread.h"
 #include "episode/DownloadHandOff.h"
 #include "episode/EPDetailsTableViewController.h"
 #include "episode/container/Base64.h"
@@ -178,9 +179,11 @@ TEST_F(EPDetailsTest, ThePromptRowTurnsCommentsOnOnce)
     EXPECT_FALSE(screen->enableComments());
     screen->selectRow(0);
     EXPECT_TRUE(screen->enableComments());
-    EXPECT_EQ(screen->status(), QStringLiteral("جاري تحميل التعليقات"));
+    EXPECT_EQ(screen->thread()->status(), QStringLiteral("جاري تحميل التعليقات"));
     screen->selectRow(0);
     EXPECT_TRUE(screen->enableComments());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(h.server.requestsFor(QStringLiteral("getComments")).size(), 1);
 
     // With the preference set, or the alternative layout, they are on from the start.
     h.preferences.setFlag(PreferenceKeys::enableComments, true);

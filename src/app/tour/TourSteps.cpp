@@ -1,6 +1,7 @@
 #include "app/tour/AccountTourSteps.h"
 #include "app/tour/AnimeListTourSteps.h"
 #include "app/tour/CastTourSteps.h"
+#include "app/tour/CommentsTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
@@ -54,6 +55,7 @@ void addTourSteps(Tour& tour)
     addHomeFeedTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
+    addCommentsTourSteps(tour);
     addAnimeListTourSteps(tour);
     addAccountTourSteps(tour);
     addPlayerTourSteps(tour);

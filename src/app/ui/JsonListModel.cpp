@@ -29,6 +29,39 @@ void JsonListModel::replace(const QJsonArray& array)
         emit countChanged();
 }
 
+void JsonListModel::append(const QJsonArray& records)
+{
+    if (records.isEmpty())
+        return;
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
+    for (const QJsonValue& record : records)
+        m_array.append(record);
+    endInsertRows();
+    emit countChanged();
+}
+
+bool JsonListModel::setRecord(int row, const QJsonObject& record)
+{
+    if (row < 0 || row >= count())
+        return false;
+    m_array.replace(row, record);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+    return true;
+}
+
+bool JsonListModel::removeAt(int row)
+{
+    if (row < 0 || row >= count())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_array.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+    return true;
+}
+
 int JsonListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_array.size());

@@ -13,7 +13,9 @@
 // becomes a role of the same name whose value is the key's text (a number as decimal text,
 // any other kind as an empty text, so a view can always show it as plain text).
 //
-// Replacing the array resets the model: answers replace a screen's lists whole.
+// Replacing the array resets the model: answers replace a screen's lists whole. A list that
+// grows page by page appends instead, and a record edited or removed in place changes only its
+// row, so a view keeps its scroll position and its other rows.
 class JsonListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(JsonListModel)
@@ -46,6 +48,12 @@ public:
     [[nodiscard]] QJsonObject record(int row) const;
     void replace(const QJsonArray& array);
     void clear() { replace({}); }
+    // Adds the records at the end (rows inserted, no reset).
+    void append(const QJsonArray& records);
+    // Replaces the record at `row` (that row changes); false past the end.
+    bool setRecord(int row, const QJsonObject& record);
+    // Removes the record at `row` (that row goes); false past the end.
+    bool removeAt(int row);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;

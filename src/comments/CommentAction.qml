@@ -1,0 +1,17 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// A small text control under a comment (like, dislike, report, edit, delete).
+Text {
+    id: action
+    signal clicked()
+
+    textFormat: Text.PlainText
+    font.pixelSize: 13
+    opacity: tap.pressed ? 0.5 : 1
+    TapHandler {
+        id: tap
+        margin: 6
+        onTapped: action.clicked()
+    }
+}

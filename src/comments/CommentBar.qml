@@ -1,0 +1,114 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavlora
+
+// The comment bar along the bottom of a screen (45 points): the rules button at the left, the
+// text box (right-aligned, "تعليق" while empty) and the send button, enabled by the thread from
+// three characters on. What is typed goes to the thread at every change.
+Rectangle {
+    id: bar
+    required property CommentThread thread
+    required property Palette colors
+
+    objectName: "commentBar"
+    height: 45
+    visible: thread.barShown
+    color: colors.light ? colors.lightHeaderBackground : colors.backgroundColor1
+
+    Rectangle {
+        objectName: "topView"
+        width: parent.width
+        height: 0.5
+        color: bar.colors.light ? "lightgrey" : "black"
+    }
+
+    // The information button: a circled "i".
+    Rectangle {
+        id: infoButton
+        objectName: "infoButton"
+        x: 4
+        anchors.verticalCenter: parent.verticalCenter
+        width: 22
+        height: 22
+        radius: 11
+        color: "transparent"
+        border.width: 1.5
+        border.color: "#1a73e8"
+        opacity: infoTap.pressed ? 0.5 : 1
+        Text {
+            anchors.centerIn: parent
+            text: "i"
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            font.bold: true
+            color: "#1a73e8"
+        }
+        TapHandler {
+            id: infoTap
+            margin: 8
+            onTapped: bar.thread.handleInfoButton()
+        }
+    }
+
+    Flickable {
+        id: box
+        objectName: "textV"
+        x: infoButton.width + 8
+        y: 5
+        width: bar.width - 70
+        height: bar.height - 10
+        clip: true
+        contentWidth: width
+        contentHeight: field.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+
+        TextArea.flickable: TextArea {
+            id: field
+            objectName: "commentField"
+            horizontalAlignment: TextEdit.AlignRight
+            wrapMode: TextEdit.Wrap
+            font.pixelSize: 16
+            topPadding: 6
+            bottomPadding: 6
+            color: bar.colors.light ? bar.colors.lightText : "white"
+            placeholderText: bar.thread.placeholder
+            placeholderTextColor: "lightgrey"
+            inputMethodHints: Qt.ImhNoPredictiveText
+            background: Rectangle {
+                radius: 5
+                color: bar.colors.light ? "white" : bar.colors.headerViewColor
+                border.width: 0.5
+                border.color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+            }
+            onTextChanged: bar.thread.editDraft(text)
+        }
+    }
+
+    Image {
+        objectName: "sendButton"
+        x: box.width + infoButton.width + 11
+        y: 5
+        width: 32
+        height: 32
+        source: "qrc:/Tavlora/images/send.png"
+        sourceSize.width: 64
+        sourceSize.height: 64
+        opacity: !bar.thread.sendEnabled ? 0.35 : (sendTap.pressed ? 0.6 : 1)
+        TapHandler {
+            id: sendTap
+            enabled: bar.thread.sendEnabled
+            onTapped: bar.thread.addComment()
+        }
+    }
+
+    Connections {
+        target: bar.thread
+        // Emptied after sending (or when the bar goes away), which ends editing.
+        function onDraftReplaced(text: string) {
+            field.text = text
+            if (text === "")
+                field.focus = false
+        }
+    }
+}
