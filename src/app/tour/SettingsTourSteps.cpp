@@ -102,6 +102,13 @@ void addSettingsTourSteps(Tour& tour)
     tour.addStep(
         QStringLiteral("settings-signed-in-light"), [](const ScreenContext& context) { showSettings(context, true); });
 
+    // The backup's confirmation, asked over the signed-in screen (nothing is sent unless it is
+    // accepted, and the tour accepts nothing).
+    tour.addStep(QStringLiteral("settings-backup-confirmation"), [](const ScreenContext& context) {
+        if (SettingsTableViewController* settings = showSettings(context, false))
+            settings->selectRow(0, 0);
+    });
+
     // The children-code prompt (a new code the first time, the stored one afterwards); the
     // tour's own session is gone before it.
     tour.addStep(QStringLiteral("settings-children-code"), [account](const ScreenContext& context) {
