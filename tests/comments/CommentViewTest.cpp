@@ -106,10 +106,12 @@ TEST_F(CommentViewTest, TwentyThousandCharactersAreShownWhole)
     EXPECT_EQ(content->property("text").toString().size(), 20000);
     EXPECT_FALSE(content->property("truncated").toBool());
     EXPECT_GT(content->property("lineCount").toInt(), 100);
+    // The card and the list follow once the window has laid them out again.
     QQuickItem* card = item(QStringLiteral("commentRow0"));
-    EXPECT_GE(card->height(), content->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->height() >= content->height(); }))
+        << card->height() << " < " << content->height();
     auto* table = item(QStringLiteral("episodeTable"));
-    EXPECT_GT(table->property("contentHeight").toDouble(), content->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->property("contentHeight").toDouble() > content->height(); }));
 }
 
 TEST_F(CommentViewTest, TheTitleScreenShowsItsThreadUnderItsHeader)
