@@ -1,25 +1,14 @@
 #include "account/AccountInput.h"
 
+#include "app/core/Blanks.h"
+
 #include <QRegularExpression>
 
 namespace accountInput {
 
-namespace {
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-} // namespace
-
 QString trim(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    return blanks::trimmed(text);
 }
 
 bool isValidEmail(const QString& text)

@@ -1,5 +1,6 @@
 #include "comments/CommentThread.h"
 
+#include "app/core/Blanks.h"
 #include "app/core/LogCategories.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
@@ -41,13 +42,6 @@ constexpr double kSheetAnchorBelowHeader = 100;
 
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
-
-// Leading blanks (not line breaks) of a text, as NSString's integerValue and the trimming of the
-// comment bar see them.
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c.category() == QChar::Separator_Space;
-}
 
 } // namespace
 
@@ -100,7 +94,7 @@ bool CommentThread::isAdmin(const QString& isAdmin)
     // The integer the text starts with (after blanks and a sign), as a number reader takes it:
     // "1", " 1" and "1.0" are 1; "", "0" and "x1" are not.
     qsizetype i = 0;
-    while (i < isAdmin.size() && (isBlank(isAdmin.at(i)) || isAdmin.at(i) == u'\n'))
+    while (i < isAdmin.size() && (blanks::isBlank(isAdmin.at(i)) || isAdmin.at(i) == u'\n'))
         ++i;
     if (i < isAdmin.size() && isAdmin.at(i) == u'+')
         ++i;
@@ -110,16 +104,6 @@ bool CommentThread::isAdmin(const QString& isAdmin)
         && (i + 1 == isAdmin.size() || !isAdmin.at(i + 1).isDigit());
 }
 
-QString CommentThread::trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // ---- Loading --------------------------------------------------------------------------------
 
@@ -279,7 +263,7 @@ void CommentThread::addComment()
 {
     if (!checkSignedIn())
         return;
-    const QString content = trimBlanks(m_draft);
+    const QString content = blanks::trimmed(m_draft);
     // The box empties before sending: a failed write does not bring the text back.
     replaceDraft(QString());
     if (!checkConnection())

@@ -130,9 +130,6 @@ public:
     Q_INVOKABLE void handleReportButton(int row);
     void handleReport(int row);
 
-    // Blanks at both ends of a comment go; line breaks stay.
-    [[nodiscard]] static QString trimBlanks(const QString& text);
-
     static constexpr int kPageSize = 20;
     static constexpr int kMinCommentLength = 3;
 
