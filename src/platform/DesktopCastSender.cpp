@@ -189,8 +189,11 @@ void DesktopCastSender::endSession()
     if (!m_session)
         return;
     const bool wasOpen = std::exchange(m_announced, false);
-    // The session may be the sender of the signal that brought us here.
-    m_session.release()->deleteLater();
+    // The session may be the sender of the signal that brought us here. Parented, so that it
+    // goes with the sender should the event loop not come round to it first.
+    CastSession* ended = m_session.release();
+    ended->setParent(this);
+    ended->deleteLater();
     m_positionTick.stop();
     setControlsShown(false);
     m_sessionDevice = Device {};
