@@ -48,6 +48,7 @@ const QString kFalse = QStringLiteral("false");
 CommentThread::CommentThread(Screen& owner, Kind kind, QObject* parent)
     : QObject(parent)
     , m_owner(owner)
+    , m_shell(owner.context().shell)
     , m_kind(kind)
     , m_jsonData(new JsonListModel(kCommentKeys, this))
 {
@@ -62,8 +63,8 @@ CommentThread::CommentThread(Screen& owner, Kind kind, QObject* parent)
 
 CommentThread::~CommentThread()
 {
-    if (Shell* shell = m_owner.context().shell)
-        shell->hideProgress(this);
+    if (m_shell)
+        m_shell->hideProgress(this);
 }
 
 QString CommentThread::commentsTitle()

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,6 +14,7 @@
 
 class JsonListModel;
 class Screen;
+class Shell;
 
 // The comments of one episode or of one whole title, as a screen shows them under its header:
 // the pages loaded so far (20 a page, in the order the user picked), the message shown while
@@ -191,6 +193,9 @@ private:
     void readAccount();
 
     Screen& m_owner;
+    // Taken at construction: the thread goes as a child of its screen, when the screen is no
+    // longer whole enough to ask.
+    QPointer<Shell> m_shell;
     Kind m_kind;
     Target m_target;
     JsonListModel* m_jsonData;
