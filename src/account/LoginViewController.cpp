@@ -25,6 +25,19 @@ LoginViewController::LoginViewController(const ScreenContext& context, QObject* 
     setTitle(QStringLiteral("تسجيل الدخول"));
 }
 
+bool LoginViewController::readyToSend(const QString& email)
+{
+    if (!accountInput::isValidEmail(email)) {
+        showAlert(kError, kInvalidEmail);
+        return false;
+    }
+    if (!connected()) {
+        showAlert(kError, kCheckConnection);
+        return false;
+    }
+    return true;
+}
+
 void LoginViewController::pressLogin(const QString& email, const QString& password)
 {
     m_typedEmail = email;
@@ -34,14 +47,8 @@ void LoginViewController::pressLogin(const QString& email, const QString& passwo
         showAlert(kError, QStringLiteral("الرجاء ادخال بريد الكتروني وكلمة مرور صحيحتين"));
         return;
     }
-    if (!accountInput::isValidEmail(e)) {
-        showAlert(kError, kInvalidEmail);
+    if (!readyToSend(e))
         return;
-    }
-    if (!connected()) {
-        showAlert(kError, kCheckConnection);
-        return;
-    }
     accountRequest::send(
         *this, requests::userLogin(e, password),
         [this](const QJsonObject& answer) {
@@ -116,14 +123,8 @@ void LoginViewController::recoverPassword()
 void LoginViewController::recoverPasswordWithEmail(const QString& text)
 {
     const QString e = accountInput::trim(text);
-    if (!accountInput::isValidEmail(e)) {
-        showAlert(kError, kInvalidEmail);
+    if (!readyToSend(e))
         return;
-    }
-    if (!connected()) {
-        showAlert(kError, kCheckConnection);
-        return;
-    }
     accountRequest::send(
         *this, requests::recoverPassword(e),
         [this](const QJsonObject& answer) {

@@ -36,6 +36,9 @@ public:
     static const QString kEmailPlaceholder; // "البريد الالكتروني"
 
 private:
+    // The checks every request of this screen passes first, each with its alert: the e-mail's
+    // pattern, then the connection.
+    [[nodiscard]] bool readyToSend(const QString& email);
     // The fields as they were at the last press of the sign-in button.
     QString m_typedEmail;
     QString m_typedPassword;
