@@ -3,7 +3,6 @@
 #include "account/LoginViewController.h"
 #include "account/PicturePickerViewController.h"
 #include "account/SignupViewController.h"
-#include "app/PlaceholderScreen.h"
 #include "catalogue/AnimeListTableViewController.h"
 #include "catalogue/OptionsDetailsTableViewController.h"
 #include "catalogue/OptionsTableViewController.h"
@@ -20,9 +19,7 @@
 #include "lists/calenderTableViewController.h"
 #include "settings/SettingsTableViewController.h"
 
-// The one list of screens. A screen, once built, replaces its placeholder line with
-// `factory.add<ItsController>("identifier");`. The routes given to a placeholder are those the
-// real screen answers while on display (its controller then declares them with setRoutes).
+// The one list of screens: every identifier a route, a menu entry or a push can name.
 
 const QList<ScreenFactory::FrontScreen>& ScreenFactory::frontScreens()
 {
@@ -37,20 +34,6 @@ const QList<ScreenFactory::FrontScreen>& ScreenFactory::frontScreens()
     };
     return screens;
 }
-
-namespace {
-
-// A screen not built yet: shows its title and the inputs it received, takes the inputs the real
-// screen will declare and answers the routes it will answer.
-void addPlaceholder(ScreenFactory& factory, const QString& identifier, const QString& title,
-    Screen::Routes routes = {}, const QStringList& inputs = {})
-{
-    factory.add(identifier, [title, routes, inputs](const ScreenContext& context) {
-        return std::make_unique<PlaceholderScreen>(context, title, routes, inputs);
-    });
-}
-
-} // namespace
 
 void registerScreens(ScreenFactory& factory)
 {
