@@ -10,8 +10,6 @@
 #include "library/LibraryDatabase.h"
 #include "lists/NewsTableViewController.h"
 #include "protocol/AnswerReader.h"
-#include "protocol/Api.h"
-#include "protocol/ContentRequests.h"
 
 namespace {
 
@@ -55,14 +53,10 @@ void addListsTourSteps(Tour& tour)
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
         context.shell->closeMenu(false);
         const ScreenContext* shared = &context;
-        context.api->send(
-            requests::getNewEpAndAnime(context.preferences->cmode(), context.preferences->hiddenMode()),
-            context.shell,
-            [shared](const QJsonObject& feed) {
-                fillLibrary(*shared, feed);
-                showFront(*shared, QStringLiteral("favoritesView"), false);
-            },
-            [shared](const QString&) { showFront(*shared, QStringLiteral("favoritesView"), false); });
+        withHomeFeed(context, [shared](const QJsonObject& feed) {
+            fillLibrary(*shared, feed);
+            showFront(*shared, QStringLiteral("favoritesView"), false);
+        });
     });
     tour.addStep(QStringLiteral("favourites-light"),
         [](const ScreenContext& context) { showFront(context, QStringLiteral("favoritesView"), true); });

@@ -7,8 +7,6 @@
 #include "app/ui/ScreenFactory.h"
 #include "app/ui/Shell.h"
 #include "protocol/AnswerReader.h"
-#include "protocol/Api.h"
-#include "protocol/ContentRequests.h"
 #include "settings/SettingsTableViewController.h"
 
 #include <QJsonArray>
@@ -85,19 +83,12 @@ void addSettingsTourSteps(Tour& tour)
         saveAccount(*account, *context.preferences);
         context.shell->closeMenu(false);
         const ScreenContext* shared = &context;
-        context.api->send(
-            requests::getNewEpAndAnime(context.preferences->cmode(), context.preferences->hiddenMode()),
-            context.shell,
-            [shared](const QJsonObject& feed) {
-                const QJsonObject first
-                    = answer::objectAt(answer::list(feed, QStringLiteral("result")), 0).value_or(QJsonObject());
-                setSession(*shared->preferences, answer::text(first, QStringLiteral("image")).value_or(QString()));
-                showSettings(*shared, false);
-            },
-            [shared](const QString&) {
-                setSession(*shared->preferences, QString());
-                showSettings(*shared, false);
-            });
+        withHomeFeed(context, [shared](const QJsonObject& feed) {
+            const QJsonObject first
+                = answer::objectAt(answer::list(feed, QStringLiteral("result")), 0).value_or(QJsonObject());
+            setSession(*shared->preferences, answer::text(first, QStringLiteral("image")).value_or(QString()));
+            showSettings(*shared, false);
+        });
     });
     tour.addStep(
         QStringLiteral("settings-signed-in-light"), [](const ScreenContext& context) { showSettings(context, true); });

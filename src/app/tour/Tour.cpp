@@ -1,13 +1,16 @@
 #include "app/tour/Tour.h"
 
 #include "app/core/LogCategories.h"
+#include "app/core/Preferences.h"
 #include "app/ui/QmlShell.h"
 #include "app/ui/ScreenContext.h"
 #include "platform/ImageLoader.h"
 #include "protocol/Api.h"
+#include "protocol/ContentRequests.h"
 
 #include <QDir>
 #include <QFont>
+#include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -149,4 +152,12 @@ void Tour::writeContactSheet()
         qCWarning(lcTour) << "cannot write" << file;
         m_ok = false;
     }
+}
+
+void withHomeFeed(const ScreenContext& context, std::function<void(const QJsonObject& feed)> done)
+{
+    context.api->send(
+        requests::getNewEpAndAnime(context.preferences->cmode(), context.preferences->hiddenMode()),
+        context.shell, [done](const QJsonObject& feed) { done(feed); },
+        [done](const QString&) { done(QJsonObject()); });
 }

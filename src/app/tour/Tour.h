@@ -12,6 +12,7 @@
 
 class ImageLoader;
 class QmlShell;
+class QJsonObject;
 class QQuickWindow;
 struct ScreenContext;
 
@@ -71,6 +72,10 @@ private:
     bool m_ok = true;
     Account m_account;
 };
+
+// The home feed as the client asks for it with the stored children and hidden modes; `done` gets it,
+// or an empty object when it did not come (a step then shows what it can without it).
+void withHomeFeed(const ScreenContext& context, std::function<void(const QJsonObject& feed)> done);
 
 // The steps every tour takes (TourSteps.cpp): each front screen and the open side menu. A
 // screen's issue adds its own steps there.
