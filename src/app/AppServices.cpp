@@ -2,6 +2,7 @@
 
 #include "platform/cast/AvahiCastDiscovery.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 
@@ -55,6 +56,9 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
 
 AppServices::~AppServices()
 {
+    // Screens a stack discarded go after the current event; if the loop has ended since, they go
+    // here, while the shell and the services they tell on their way out are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     tour.reset();
     window.reset();
     menu.reset();

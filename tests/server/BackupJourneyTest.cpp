@@ -53,7 +53,7 @@ protected:
 TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)
 {
     // Signing in as the sign-in screen does: the answer's identifiers become the session.
-    const TestAccount account = makeAccount("journey");
+    const TestAccount account = makeAccount("backup-journey");
     bool signedIn = false;
     api.send(requests::userLogin(account.email, account.password), nullptr,
         [&](const QJsonObject& answer) {
