@@ -254,14 +254,19 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicros(30000, 200000);
     qint64 lastSeen = 0;
-    // Set by the writer around each write, so a kill can be told to have struck one.
-    auto* writing = static_cast<std::atomic<int>*>(
-        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(static_cast<void*>(writing), MAP_FAILED);
+    // Shared with the writer: [0] is set around each write, so a kill can be told to have struck
+    // one; [1] counts the writes begun, so the kill's delay runs from the first write and not from
+    // the fork (on a loaded machine opening the store alone can outlast the longest delay).
+    auto* shared = static_cast<std::atomic<int>*>(mmap(
+        nullptr, 2 * sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(static_cast<void*>(shared), MAP_FAILED);
+    std::atomic<int>* writing = &shared[0];
+    std::atomic<int>* begun = &shared[1];
     int killed = 0;
     int duringWrite = 0;
     int whole = 0;
     for (int round = 0; round < kills; ++round) {
+        begun->store(0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -269,12 +274,15 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
             for (qint64 generation = writer.read(QStringLiteral("generation")).toInteger() + 1;;
                  ++generation) {
                 const QString blob = blobFor(generation);
+                begun->fetch_add(1);
                 writing->store(1);
                 writer.apply(
                     { { QStringLiteral("generation"), generation }, { QStringLiteral("blob"), blob } });
                 writing->store(0);
             }
         }
+        for (int waited = 0; begun->load() == 0 && waited < 30000; ++waited)
+            usleep(1000);
         usleep(useconds_t(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -293,7 +301,7 @@ TEST_F(PreferencesTest, AKilledWriterLeavesAWholeStore)
         ++whole;
         lastSeen = generation;
     }
-    munmap(writing, sizeof(std::atomic<int>));
+    munmap(shared, 2 * sizeof(std::atomic<int>));
     std::cout << "[ figures  ] " << killed << " writers killed (" << duringWrite
               << " in the middle of a write), " << whole << " whole stores found, " << lastSeen
               << " writes completed" << std::endl;
