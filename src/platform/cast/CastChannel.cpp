@@ -2,6 +2,7 @@
 
 #include "app/core/LogCategories.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSslConfiguration>
@@ -224,9 +225,9 @@ void CastChannel::shutDown()
         m_socket = nullptr;
         socket->disconnect(this);
         // Outlives the channel until what is still queued (the closing messages) is out, or
-        // for a moment at most.
-        socket->setParent(nullptr);
-        // Goes once what is still queued (the closing messages) is out, or after a moment.
+        // for a moment at most; held by the application meanwhile, so that a quit within that
+        // moment still frees it.
+        socket->setParent(QCoreApplication::instance());
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(2000, socket, &QObject::deleteLater);
         socket->disconnectFromHost();
