@@ -78,12 +78,13 @@ Item {
             anchors.top: top.bottom
             anchors.topMargin: 12
             anchors.horizontalCenter: parent.horizontalCenter
-            // The picture is declared 480 × 720: a portrait poster.
+            // The picture is declared 480 × 720: a portrait poster. An episode's picture is often
+            // wide; it is shown whole rather than cut to the poster's shape.
             height: Math.min(parent.height - top.height - panel.height - 40, (parent.width - 96) * 1.5)
             width: height / 1.5
             loader: overlay.images
             source: overlay.cast.mediaImage
-            fillMode: Image.PreserveAspectCrop
+            fillMode: Image.PreserveAspectFit
         }
 
         Column {
