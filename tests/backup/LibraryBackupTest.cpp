@@ -18,13 +18,6 @@ const QString kStoredCopy = QStringLiteral("/usersBackup/12-abc.sqlite");
 const QStringList kOld { QStringLiteral("11"), QStringLiteral("12") };
 const QStringList kNew { QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23") };
 
-// The settings screen stands behind both actions; any screen will do for them.
-class Host final : public Screen {
-public:
-    using Screen::Screen;
-    [[nodiscard]] QUrl viewUrl() const override { return {}; }
-};
-
 class LibraryBackupTest : public ::testing::Test {
 protected:
     LibraryBackupTest()
@@ -73,7 +66,8 @@ protected:
     }
 
     ScreenFixture f;
-    Host host { f.context };
+    // The settings screen stands behind both actions; any screen will do for them.
+    ViewlessScreen host { f.context };
 };
 
 TEST_F(LibraryBackupTest, BackUpSendsTheLibraryFileAsItIsOnDisk)

@@ -1,5 +1,4 @@
-#include "ScreenFixture.h"
-#include "ServerProcess.h"
+#include "ServerJourney.h"
 
 #include "account/AccountMaintenance.h"
 #include "account/LoginViewController.h"
@@ -15,15 +14,9 @@
 namespace {
 
 // The account screens and changes against the real server, as a user goes through them.
-class AccountJourneyTest : public ::testing::Test {
+class AccountJourneyTest : public ServerJourney {
 protected:
-    AccountJourneyTest()
-        : api(&h.network, QUrl(QString::fromStdString(server().base() + ServerProcess::kContent)),
-            QUrl(QString::fromStdString(server().base() + ServerProcess::kCommunity)),
-            QUrl(QString::fromStdString(server().base() + "/")))
-    {
-        h.context.api = &api;
-    }
+    // Also until the account screens' progress overlay is gone.
     bool settle() const
     {
         return ScreenFixture::waitFor([this] { return api.inFlight() == 0 && !h.shell.progressVisible(); }, 20000);
@@ -48,9 +41,6 @@ protected:
         for (const QLatin1String key : PreferenceKeys::accountKeys)
             h.preferences.remove(key);
     }
-
-    ScreenFixture h;
-    Api api;
 };
 
 TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThenSignInAgain)

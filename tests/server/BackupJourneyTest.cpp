@@ -1,5 +1,4 @@
-#include "ScreenFixture.h"
-#include "ServerProcess.h"
+#include "ServerJourney.h"
 
 #include "app/core/PreferenceKeys.h"
 #include "app/ui/JsonListModel.h"
@@ -13,27 +12,13 @@
 
 namespace {
 
-class Host final : public Screen {
-public:
-    using Screen::Screen;
-    [[nodiscard]] QUrl viewUrl() const override { return {}; }
-};
-
 // A user signs in, keeps two favourites, backs the library up, loses the favourites, restores
 // and finds them on the favourites screen again: the client against the real server.
-class BackupJourneyTest : public ::testing::Test {
+class BackupJourneyTest : public ServerJourney {
 protected:
     BackupJourneyTest()
-        : api(&h.network, QUrl(QString::fromStdString(server().base() + ServerProcess::kContent)),
-            QUrl(QString::fromStdString(server().base() + ServerProcess::kCommunity)),
-            QUrl(QString::fromStdString(server().base() + "/")))
     {
-        h.context.api = &api;
-        host = std::make_unique<Host>(h.context); // with the envelope that reaches the server
-    }
-    bool settle() const
-    {
-        return ScreenFixture::waitFor([this] { return api.inFlight() == 0; }, 15000);
+        host = std::make_unique<ViewlessScreen>(h.context); // with the envelope that reaches the server
     }
     // Presses "موافق" on the confirmation and gives the title of the outcome.
     QString confirmAndWait()
@@ -45,9 +30,7 @@ protected:
         return title;
     }
 
-    ScreenFixture h;
-    Api api;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<ViewlessScreen> host;
 };
 
 TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)

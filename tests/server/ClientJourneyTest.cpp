@@ -1,5 +1,4 @@
-#include "ScreenFixture.h"
-#include "ServerProcess.h"
+#include "ServerJourney.h"
 
 #include "app/ui/JsonListModel.h"
 #include "catalogue/ViewController.h"
@@ -10,19 +9,8 @@
 namespace {
 
 // The client's screens against the real server: the envelope of the fixture points at it.
-class ClientJourneyTest : public ::testing::Test {
+class ClientJourneyTest : public ServerJourney {
 protected:
-    ClientJourneyTest()
-        : api(&h.network, QUrl(QString::fromStdString(server().base() + ServerProcess::kContent)),
-            QUrl(QString::fromStdString(server().base() + ServerProcess::kCommunity)),
-            QUrl(QString::fromStdString(server().base() + "/")))
-    {
-        h.context.api = &api;
-    }
-    bool settle() const
-    {
-        return ScreenFixture::waitFor([this] { return api.inFlight() == 0; }, 15000);
-    }
     // The screen the last push put on display, as the navigation stack would show it.
     template <class T>
     T* shownPush()
@@ -35,9 +23,6 @@ protected:
         }
         return screen;
     }
-
-    ScreenFixture h;
-    Api api;
 };
 
 TEST_F(ClientJourneyTest, FromTheHomeFeedIntoATitleAndBackWithItsMarksKept)

@@ -1,5 +1,4 @@
-#include "ScreenFixture.h"
-#include "ServerProcess.h"
+#include "ServerJourney.h"
 
 #include "app/core/PreferenceKeys.h"
 #include "app/ui/JsonListModel.h"
@@ -12,19 +11,11 @@ namespace {
 
 // An episode's thread against the real server, in the names of two real accounts: one writes,
 // edits and deletes, the other likes and reports.
-class CommentJourneyTest : public ::testing::Test {
+class CommentJourneyTest : public ServerJourney {
 protected:
     CommentJourneyTest()
-        : api(&h.network, QUrl(QString::fromStdString(server().base() + ServerProcess::kContent)),
-            QUrl(QString::fromStdString(server().base() + ServerProcess::kCommunity)),
-            QUrl(QString::fromStdString(server().base() + "/")))
     {
-        h.context.api = &api;
         h.preferences.setFlag(PreferenceKeys::showRuls, true);
-    }
-    bool settle() const
-    {
-        return ScreenFixture::waitFor([this] { return api.inFlight() == 0; }, 15000);
     }
     void signInAs(const TestAccount& account)
     {
@@ -40,8 +31,6 @@ protected:
         return thread->jsonData()->record(0).value(QString::fromLatin1(key)).toString();
     }
 
-    ScreenFixture h;
-    Api api;
     CommentThread* thread = nullptr;
 };
 

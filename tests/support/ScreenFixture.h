@@ -20,6 +20,13 @@
 
 #include <memory>
 
+// A screen without a view, for actions that only need some screen to stand behind them.
+class ViewlessScreen final : public Screen {
+public:
+    using Screen::Screen;
+    [[nodiscard]] QUrl viewUrl() const override { return {}; }
+};
+
 // Everything a screen controller test needs, real where it can be: a preferences file and a
 // library file in a fresh temporary folder, the envelope talking to a scriptable HTTP server on
 // 127.0.0.1 (both servers point at it), a connectivity switch, the recording shell, the router,
