@@ -1,10 +1,9 @@
 #include "ServerJourney.h"
 
-#include "app/core/PreferenceKeys.h"
+#include "account/AccountSession.h"
 #include "app/ui/JsonListModel.h"
 #include "catalogue/ViewController.h"
 #include "lists/FavoriteTableViewController.h"
-#include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
 #include "settings/LibraryBackup.h"
 
@@ -40,10 +39,7 @@ TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)
     bool signedIn = false;
     api.send(requests::userLogin(account.email, account.password), nullptr,
         [&](const QJsonObject& answer) {
-            const QJsonObject user = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0).value_or(QJsonObject {});
-            h.preferences.apply({ { PreferenceKeys::Login, QStringLiteral("YES") },
-                { PreferenceKeys::userid, user.value(QStringLiteral("id")) },
-                { PreferenceKeys::uniqid, user.value(QStringLiteral("uniqid")) } });
+            accountSession::signIn(h.preferences, accountSession::record(answer));
             signedIn = true;
         },
         {});
