@@ -1,6 +1,7 @@
 #include "platform/ImageLoader.h"
 
 #include "app/core/LogCategories.h"
+#include "platform/ImageCacheTrim.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -8,14 +9,19 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QTimer>
 
 ImageLoader::ImageLoader(QNetworkAccessManager* network, QString cacheDir, QObject* parent)
     : QObject(parent)
     , m_network(network)
     , m_cacheDir(std::move(cacheDir))
+    , m_startedAt(QDateTime::currentDateTimeUtc())
 {
     QDir().mkpath(m_cacheDir);
+    QThreadPool::globalInstance()->start([folder = m_cacheDir, keepFrom = m_startedAt] {
+        trimImageCache(folder, kCacheBytes, keepFrom);
+    });
 }
 
 QString ImageLoader::cachePath(const QUrl& url) const
@@ -47,7 +53,10 @@ void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
         return;
     }
     const QString path = cachePath(url);
-    if (QFileInfo(path).size() > 0) {
+    const QFileInfo cached(path);
+    if (cached.size() > 0) {
+        if (cached.lastModified() < m_startedAt)
+            markUsed(path);
         // Delivered from the event loop like a download, so callers see one order of events.
         QTimer::singleShot(0, this, [deliver, path] { deliver(QUrl::fromLocalFile(path), true); });
         return;
@@ -68,6 +77,13 @@ void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
+}
+
+void ImageLoader::markUsed(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
 }
 
 void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -14,7 +15,8 @@ class QNetworkReply;
 
 // Remote pictures for the views: a picture is downloaded once, kept in a disk cache folder and
 // handed to QML as a local file URL. The caller learns whether the picture came from the cache,
-// because only freshly downloaded pictures fade in.
+// because only freshly downloaded pictures fade in. The folder is trimmed to kCacheBytes once per
+// launch, on a worker thread, the pictures used least recently going first.
 class ImageLoader final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ImageLoader)
@@ -38,14 +40,18 @@ public:
 
     // A picture larger than this is not a picture we want to keep.
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+    // The cache folder's bound.
+    static constexpr qint64 kCacheBytes = 256 * 1024 * 1024;
 
 signals:
     void pendingChanged();
 
 private:
+    static void markUsed(const QString& path);
     void finished(const QUrl& url, QNetworkReply* reply);
 
     QNetworkAccessManager* m_network;
     QString m_cacheDir;
+    QDateTime m_startedAt; // a hit on a file older than this renews its time
     QHash<QUrl, QList<Done>> m_waiting; // one download per URL, however many ask
 };

@@ -1,8 +1,10 @@
 #include "platform/ImageLoader.h"
+#include "platform/ImageCacheTrim.h"
 #include "TestHttpServer.h"
 #include "platform/ImageRequest.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -131,6 +133,63 @@ TEST_F(ImageLoaderTest, RequestIgnoresAStaleAnswer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return loader.pending() == 0; }));
     TestHttpServer::settle(50);
     EXPECT_EQ(request.localSource().toLocalFile(), loader.cachePath(server.url("/b.png")));
+}
+
+// Writes a cache file of `size` bytes whose last use was `daysAgo` days before now.
+void writeCacheFile(const QString& path, qsizetype size, int daysAgo)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-daysAgo), QFileDevice::FileModificationTime));
+}
+
+// The folder's files by name, as left after a trim.
+QStringList remaining(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Past the bound the least recently used pictures go, down to three quarters of it; what this
+// session used (newer than its start, here one day ago) stays, and folders are not touched.
+TEST(ImageCacheTrimTest, TheLeastRecentlyUsedGoDownToThreeQuartersOfTheBound)
+{
+    struct Case {
+        const char* name;
+        qint64 bound;
+        QStringList kept;
+    };
+    // a: 40 bytes, used 9 days ago; b: 30, 7 days; c: 20, 5 days; d: 10, this session.
+    const Case cases[] = {
+        { "under the bound", 100, { "a", "b", "c", "d" } },
+        { "over it", 90, { "b", "c", "d" } }, // 100 > 90: down to 67, a goes (60 left)
+        { "far over it", 32, { "d" } }, // down to 24: a, b and c go
+        { "session files alone over it", 8, { "d" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeCacheFile(dir.filePath("a"), 40, 9);
+        writeCacheFile(dir.filePath("b"), 30, 7);
+        writeCacheFile(dir.filePath("c"), 20, 5);
+        writeCacheFile(dir.filePath("d"), 10, 0);
+        ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+        trimImageCache(dir.path(), c.bound, QDateTime::currentDateTimeUtc().addDays(-1));
+        EXPECT_EQ(remaining(dir.path()), c.kept);
+        EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
+    }
+}
+
+// A picture taken from the cache counts as used now, so the next launch's trim keeps it longer.
+TEST_F(ImageLoaderTest, AHitRenewsThePicturesLastUse)
+{
+    const QUrl url("http://127.0.0.1:9/old.png");
+    writeCacheFile(loader.cachePath(url), 64, 30);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    const Result result = fetch(url);
+    EXPECT_TRUE(result.fromCache);
+    EXPECT_GE(QFileInfo(loader.cachePath(url)).lastModified(), before);
 }
 
 } // namespace
