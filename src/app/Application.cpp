@@ -35,11 +35,14 @@ void waitUntilLoaded(QQmlComponent& component)
     loop.exec();
 }
 
-bool wantsTour(int argc, char** argv)
+// The tour draws offscreen, and the help text needs no window at all, so neither should fail
+// for want of a display.
+bool needsNoDisplay(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--tour" || arg.startsWith("--tour="))
+        if (arg == "--tour" || arg.startsWith("--tour=") || arg == "--help" || arg == "-h"
+            || arg == "--help-all" || arg == "-?")
             return true;
     }
     return false;
@@ -50,7 +53,7 @@ void Application::prepareEnvironment(int argc, char** argv)
 {
     const bool headless
         = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (wantsTour(argc, argv) && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (needsNoDisplay(argc, argv) && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QmlShell::setUpQuick();
 }
