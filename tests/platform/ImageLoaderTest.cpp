@@ -141,6 +141,7 @@ void writeCacheFile(const QString& path, qsizetype size, int daysAgo)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(size, 'x'));
+    file.flush(); // written out first, or the close would stamp the file with the present time
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-daysAgo), QFileDevice::FileModificationTime));
 }
 
