@@ -1,5 +1,6 @@
 #include "ServerJourney.h"
 
+#include "account/AccountSession.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/ui/JsonListModel.h"
 #include "comments/CommentThread.h"
@@ -17,10 +18,11 @@ protected:
     {
         h.preferences.setFlag(PreferenceKeys::showRuls, true);
     }
+    // The session as the sign-in screen writes it, from the record the server would answer.
     void signInAs(const TestAccount& account)
     {
-        h.preferences.apply({ { PreferenceKeys::Login, "YES" }, { PreferenceKeys::userid, account.id },
-            { PreferenceKeys::uniqid, account.uniqid } });
+        accountSession::signIn(h.preferences,
+            { { QStringLiteral("id"), account.id }, { QStringLiteral("uniqid"), account.uniqid } });
     }
     bool press(const QString& action, const QStringList& texts = {})
     {
