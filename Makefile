@@ -15,6 +15,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
+# Every test is safe to run beside another (free loopback ports, temporary folders, offscreen).
+TEST_JOBS ?= $(shell nproc)
+export CTEST_PARALLEL_LEVEL := $(TEST_JOBS)
+
 test: build
 	@cd $(BUILD) && ctest --output-on-failure
 
