@@ -74,4 +74,12 @@ void signIn(Preferences& preferences, const QJsonObject& record)
     preferences.apply(changes);
 }
 
+void signOut(Preferences& preferences)
+{
+    std::vector<Preferences::Change> changes;
+    for (const QLatin1String key : PreferenceKeys::accountKeys)
+        changes.push_back({ QString(key), QJsonValue(QJsonValue::Undefined) });
+    preferences.apply(changes);
+}
+
 } // namespace accountSession

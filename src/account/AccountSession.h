@@ -24,5 +24,7 @@ enum class SignInAnswer {
 // never stored (nothing reads it, and a stored copy would be a secret in clear): any stored one
 // is removed.
 void signIn(Preferences& preferences, const QJsonObject& record);
+// Removes every key of the session in one write; purely local (nothing is sent, the library stays).
+void signOut(Preferences& preferences);
 
 } // namespace accountSession

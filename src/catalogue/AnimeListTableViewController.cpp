@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("قائمة الأنمي");
+const QString kListTitle = QStringLiteral("قائمة الأنمي");
 
 // The titles of the lists that are not titled by their `name`.
 const QHash<QString, QString>& fixedTitles()
@@ -34,18 +34,18 @@ const QHash<QString, QString>& fixedTitles()
     return titles;
 }
 
-const QStringList kRowKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("status"),
+const QStringList kListRowKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("status"),
     QStringLiteral("year"), QStringLiteral("image") };
 
 } // namespace
 
 AnimeListTableViewController::AnimeListTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
-    , m_jsonData(new JsonListModel(kRowKeys, this))
+    , m_jsonData(new JsonListModel(kListRowKeys, this))
     , m_rows(new RowSubsetModel(
-          m_jsonData, JsonListModel::KeyRole + int(kRowKeys.indexOf(QStringLiteral("id"))), this))
+          m_jsonData, JsonListModel::KeyRole + int(kListRowKeys.indexOf(QStringLiteral("id"))), this))
 {
-    setTitle(kTitle);
+    setTitle(kListTitle);
     setRoutes(Route::Episode | Route::News);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("الرئيسية");
+const QString kHomeTitle = QStringLiteral("الرئيسية");
 // Section headers; the first four keep their leading blank.
 const QString kLatestTitle = QStringLiteral(" آخر الانميات المضافة");
 const QString kRandomTitle = QStringLiteral(" أنميات عشوائية");
@@ -41,7 +41,7 @@ constexpr int kMaxIgnoredBroadcastLength = 5; // a broadcast needs more than thi
 
 const QStringList kAnimeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("image"),
     QStringLiteral("status"), QStringLiteral("year") };
-const QStringList kEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("epName"),
+const QStringList kNewEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("epName"),
     QStringLiteral("image"), QStringLiteral("status"), QStringLiteral("year") };
 
 } // namespace
@@ -49,11 +49,11 @@ const QStringList kEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), Q
 ViewController::ViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
     , m_jsonData(new JsonListModel(kAnimeKeys, this))
-    , m_jsonData2(new JsonListModel(kEpisodeKeys, this))
+    , m_jsonData2(new JsonListModel(kNewEpisodeKeys, this))
     , m_jsonData3(new JsonListModel(kAnimeKeys, this))
     , m_jsonData4(new JsonListModel(kAnimeKeys, this))
 {
-    setTitle(kTitle);
+    setTitle(kHomeTitle);
     setRoutes(Route::Episode | Route::News);
     m_alternativeLayout = preferences().alternativeLayout();
     // The fourth header and the episode names follow the server settings as they are stored now,

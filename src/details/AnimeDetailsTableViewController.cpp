@@ -16,14 +16,14 @@ const QString kEpisodesCaption = QStringLiteral("الحلقات");
 const QString kAdsCaption = QStringLiteral("الاعلانات");
 const QString kRemoveMarksQuestion = QStringLiteral("هل انت متأكد من حذف جميع الحلقات المؤشرة لهذا الانمي؟");
 
-const QStringList kEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("filer"),
+const QStringList kDetailsEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("filer"),
     QStringLiteral("image170") };
 
 } // namespace
 
 AnimeDetailsTableViewController::AnimeDetailsTableViewController(const ScreenContext& context, QObject* parent)
     : AnimeDetailsScreen(context, parent)
-    , m_jsonData(new JsonListModel(kEpisodeKeys, this))
+    , m_jsonData(new JsonListModel(kDetailsEpisodeKeys, this))
 {
     setRoutes(Route::Episode | Route::News);
 }

@@ -13,17 +13,17 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("ذات صلة");
-const QStringList kRowKeys { QStringLiteral("name"), QStringLiteral("status"), QStringLiteral("year"),
+const QString kRelatedTitle = QStringLiteral("ذات صلة");
+const QStringList kRelatedRowKeys { QStringLiteral("name"), QStringLiteral("status"), QStringLiteral("year"),
     QStringLiteral("image") };
 
 } // namespace
 
 relatedAnimeListTableViewController::relatedAnimeListTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
-    , m_rows(new JsonListModel(kRowKeys, this))
+    , m_rows(new JsonListModel(kRelatedRowKeys, this))
 {
-    setTitle(kTitle);
+    setTitle(kRelatedTitle);
     setRoutes(Route::Episode | Route::News);
 }
 

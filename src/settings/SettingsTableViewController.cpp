@@ -1,6 +1,7 @@
 #include "settings/SettingsTableViewController.h"
 
 #include "account/AccountMaintenance.h"
+#include "account/AccountSession.h"
 #include "app/core/Config.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
@@ -272,11 +273,7 @@ void SettingsTableViewController::loginLogout()
 
 void SettingsTableViewController::signOut()
 {
-    // Purely local: nothing is sent and the library stays.
-    std::vector<Preferences::Change> changes;
-    for (const QLatin1String key : PreferenceKeys::accountKeys)
-        changes.push_back({ QString(key), QJsonValue(QJsonValue::Undefined) });
-    preferences().apply(changes);
+    accountSession::signOut(preferences());
     updateLoginInformation();
 }
 

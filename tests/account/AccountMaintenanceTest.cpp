@@ -15,7 +15,7 @@ using namespace accountTest;
 
 namespace {
 
-const QString kTryAgain = QStringLiteral("|حدث خطأ يرجى المحاولة مرة أخرى");
+const QString kUntitledTryAgain = QStringLiteral("|حدث خطأ يرجى المحاولة مرة أخرى");
 
 QJsonObject verdict(const QString& status, const QString& title = {}, const QString& message = {})
 {
@@ -91,7 +91,7 @@ TEST_F(AccountMaintenanceTest, ANewNameIsCheckedSentAsTypedAndStoredOnlyWhenAcce
     h.server.answerCommand(QStringLiteral("changeUsername"), ScriptedAnswer::json(QByteArray("{}"), 503));
     ASSERT_TRUE(h.shell.press(QStringLiteral("موافق"), { QStringLiteral("neo2") }));
     ASSERT_TRUE(answered(h, ++sent));
-    EXPECT_EQ(lastAlert(h.shell), kTryAgain);
+    EXPECT_EQ(lastAlert(h.shell), kUntitledTryAgain);
     EXPECT_EQ(h.preferences.readString(PreferenceKeys::username), QStringLiteral(" neo "));
 }
 

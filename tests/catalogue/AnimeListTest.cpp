@@ -6,6 +6,7 @@
 #include "catalogue/AnimeListTableViewController.h"
 #include "protocol/KeywordSearch.h"
 #include "library/ListKind.h"
+#include "support/AlertTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,12 +16,10 @@
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("لا يوجد اتصال بالانترنت");
-const QString kConnectionError = QStringLiteral("خطأ في الاتصال");
 const QString kFirstTitle = QStringLiteral("قائمة الأنمي");
 const QJsonValue kNone(QJsonValue::Undefined);
 
-QJsonObject anime(const QString& id, const QJsonValue& keywords)
+QJsonObject listedAnime(const QString& id, const QJsonValue& keywords)
 {
     return { { "id", id }, { "name", QStringLiteral("أنمي ") + id }, { "status", QStringLiteral("مكتمل") },
         { "year", 2020 }, { "image", QStringLiteral("http://127.0.0.1:1/") + id + QStringLiteral(".jpg") },
@@ -31,7 +30,7 @@ QJsonObject listAnswer(int count, int firstId = 1)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(anime(QString::number(firstId + i), QStringLiteral("k%1").arg(firstId + i)));
+        list.append(listedAnime(QString::number(firstId + i), QStringLiteral("k%1").arg(firstId + i)));
     return { { "result", list } };
 }
 
@@ -286,9 +285,9 @@ class AnimeListSearchTest : public AnimeListTest, public ::testing::WithParamInt
 
 TEST_P(AnimeListSearchTest, MatchesKeywordsIgnoringLetterCaseOnly)
 {
-    const QJsonArray records { anime("1", QStringLiteral("Pokémon Adventures بوكيمون")),
-        anime("2", QStringLiteral("POKEMON red")), anime("3", QStringLiteral("ون بيس One Piece")),
-        anime("4", QJsonValue::Null), anime("5", 42) };
+    const QJsonArray records { listedAnime("1", QStringLiteral("Pokémon Adventures بوكيمون")),
+        listedAnime("2", QStringLiteral("POKEMON red")), listedAnime("3", QStringLiteral("ون بيس One Piece")),
+        listedAnime("4", QJsonValue::Null), listedAnime("5", 42) };
     answer(QStringLiteral("getAllAnime"), { { "result", records } });
     open();
 
@@ -391,7 +390,7 @@ TEST_F(AnimeListTest, MarksFollowTheLibraryAtEachAppearanceAndANewList)
     EXPECT_EQ(h.server.requestCount(), 1) << "marks need no request";
 
     // Another list: its rows get their marks from the same ids.
-    answer(QStringLiteral("getByRank"), { { "result", QJsonArray { anime("4", ""), anime("9", "") } } });
+    answer(QStringLiteral("getByRank"), { { "result", QJsonArray { listedAnime("4", ""), listedAnime("9", "") } } });
     h.preferences.write(PreferenceKeys::command, QStringLiteral("getByRank"));
     reappear();
     EXPECT_EQ(markedIds(), QStringList { "4" });

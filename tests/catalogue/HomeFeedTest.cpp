@@ -4,6 +4,7 @@
 #include "app/ui/JsonListModel.h"
 #include "catalogue/ViewController.h"
 #include "library/ListKind.h"
+#include "support/AlertTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("لا يوجد اتصال بالانترنت");
-const QString kConnectionError = QStringLiteral("خطأ في الاتصال");
 const QString kUpdateTitle = QStringLiteral("تحديث جديد متوفر الان في المتجر يرجى عمل تحديث");
 
 QJsonObject anime(const QJsonValue& id, const QString& name)

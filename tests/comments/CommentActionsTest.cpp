@@ -1,10 +1,10 @@
 #include "CommentFixture.h"
+#include "support/AlertTexts.h"
 
 #include <QSignalSpy>
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("لا يوجد اتصال بالانترنت");
 const QString kSignInFirst = QStringLiteral("يجب  تسجيل الدخول اولا");
 const QString kTryAgain = QStringLiteral("حدث خطأ يرجى المحاولة مرة أخرى");
 const QString kCardTryAgain = QStringLiteral("حدث خطأ يرجى المحاولة مرة اخرى.");

@@ -1,11 +1,10 @@
 #include "CommentFixture.h"
+#include "support/AlertTexts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace {
-
-const QString kNoConnection = QStringLiteral("لا يوجد اتصال بالانترنت");
 
 // ---- Paging -----------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QJsonObject anime(int id)
+QJsonObject animeRecord(int id)
 {
     return { { "id", id }, { "name", QStringLiteral("أنمي %1").arg(id) }, { "status", "مستمر" },
         { "year", "2020" }, { "image", "" } };
@@ -23,8 +23,8 @@ protected:
     {
         QJsonArray titles;
         for (int i = 1; i <= 8; ++i)
-            titles.append(anime(i));
-        QJsonObject episode = anime(50);
+            titles.append(animeRecord(i));
+        QJsonObject episode = animeRecord(50);
         episode.insert("epName", QStringLiteral("الحلقة 1"));
         f.server.answerCommand(QStringLiteral("getNewEpAndAnime"),
             ScriptedAnswer::json({ { "result", titles }, { "result2", QJsonArray { episode } },

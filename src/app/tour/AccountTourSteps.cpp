@@ -1,5 +1,6 @@
 #include "app/tour/AccountTourSteps.h"
 
+#include "account/AccountSession.h"
 #include "account/LoginViewController.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
@@ -13,14 +14,6 @@
 #include <memory>
 
 namespace {
-
-void signOut(Preferences& preferences)
-{
-    std::vector<Preferences::Change> changes;
-    for (const QLatin1String key : PreferenceKeys::accountKeys)
-        changes.push_back({ key, QJsonValue(QJsonValue::Undefined) });
-    preferences.apply(changes);
-}
 
 // The sign-in screen as the settings screen presents it: over the settings screen, full-screen,
 // in its own navigation stack.
@@ -43,7 +36,7 @@ void addAccountTourSteps(Tour& tour)
 
     tour.addStep(QStringLiteral("login"), [login](const ScreenContext& context) {
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
-        signOut(*context.preferences);
+        accountSession::signOut(*context.preferences);
         *login = presentLogin(context);
     });
     tour.addStep(QStringLiteral("login-refused"), [login, account](const ScreenContext& context) {
@@ -60,7 +53,7 @@ void addAccountTourSteps(Tour& tour)
         context.shell->openMenu(true);
     });
     tour.addStep(QStringLiteral("signup"), [](const ScreenContext& context) {
-        signOut(*context.preferences);
+        accountSession::signOut(*context.preferences);
         if (LoginViewController* screen = presentLogin(context))
             screen->openSignup();
     });

@@ -1,5 +1,6 @@
 #include "app/tour/SettingsTourSteps.h"
 
+#include "account/AccountSession.h"
 #include "app/core/PreferenceKeys.h"
 #include "app/core/Preferences.h"
 #include "app/tour/Tour.h"
@@ -46,14 +47,6 @@ void setSession(Preferences& preferences, const QString& picture)
     });
 }
 
-void signOut(Preferences& preferences)
-{
-    std::vector<Preferences::Change> changes;
-    for (const QLatin1String key : PreferenceKeys::accountKeys)
-        changes.push_back({ QString(key), QJsonValue(QJsonValue::Undefined) });
-    preferences.apply(changes);
-}
-
 SettingsTableViewController* showSettings(const ScreenContext& context, bool lightPalette)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
@@ -74,7 +67,7 @@ void addSettingsTourSteps(Tour& tour)
         tour.addStep(light ? QStringLiteral("settings-signed-out-light") : QStringLiteral("settings-signed-out-dark"),
             [account, light](const ScreenContext& context) {
                 saveAccount(*account, *context.preferences);
-                signOut(*context.preferences);
+                accountSession::signOut(*context.preferences);
                 showSettings(context, light);
             });
     }

@@ -5,7 +5,7 @@
 #include <QJsonArray>
 
 namespace {
-const QString kType = QStringLiteral("type");
+const QString kMessageType = QStringLiteral("type");
 const QString kRequestId = QStringLiteral("requestId");
 
 QString streamTypeName(CastMediaInformation::StreamType type)
@@ -46,7 +46,7 @@ CastSession::CastSession(CastChannel::Timing timing, QObject* parent)
     connect(&m_channel, &CastChannel::opened, this, [this] {
         m_state = State::Launching;
         m_launchLimit.start();
-        sendReceiver({ { kType, QStringLiteral("LAUNCH") }, { QStringLiteral("appId"), m_appId } });
+        sendReceiver({ { kMessageType, QStringLiteral("LAUNCH") }, { QStringLiteral("appId"), m_appId } });
     });
     connect(&m_channel, &CastChannel::message, this, &CastSession::onMessage);
     connect(&m_channel, &CastChannel::failed, this, [this](CastChannel::Fault fault) { fail(faultOf(fault)); });
@@ -81,7 +81,7 @@ QJsonObject CastSession::mediaInformation(const CastMediaInformation& media)
 
 void CastSession::load(const CastMediaInformation& media)
 {
-    sendMedia({ { kType, QStringLiteral("LOAD") }, { QStringLiteral("sessionId"), m_appSessionId },
+    sendMedia({ { kMessageType, QStringLiteral("LOAD") }, { QStringLiteral("sessionId"), m_appSessionId },
         { QStringLiteral("media"), mediaInformation(media) }, { QStringLiteral("autoplay"), true },
         { QStringLiteral("currentTime"), 0 } });
 }
@@ -108,13 +108,13 @@ void CastSession::stopMedia()
 
 void CastSession::setVolume(double level)
 {
-    sendReceiver({ { kType, QStringLiteral("SET_VOLUME") },
+    sendReceiver({ { kMessageType, QStringLiteral("SET_VOLUME") },
         { QStringLiteral("volume"), QJsonObject { { QStringLiteral("level"), qBound(0.0, level, 1.0) } } } });
 }
 
 void CastSession::setMuted(bool muted)
 {
-    sendReceiver({ { kType, QStringLiteral("SET_VOLUME") },
+    sendReceiver({ { kMessageType, QStringLiteral("SET_VOLUME") },
         { QStringLiteral("volume"), QJsonObject { { QStringLiteral("muted"), muted } } } });
 }
 
@@ -123,7 +123,7 @@ void CastSession::stop()
     if (m_state == State::Ended)
         return;
     if (m_state == State::Ready)
-        sendReceiver({ { kType, QStringLiteral("STOP") }, { QStringLiteral("sessionId"), m_appSessionId } });
+        sendReceiver({ { kMessageType, QStringLiteral("STOP") }, { QStringLiteral("sessionId"), m_appSessionId } });
     m_state = State::Ended;
     m_launchLimit.stop();
     m_channel.close();
@@ -155,14 +155,14 @@ bool CastSession::sendPlayerCommand(const QString& type, QJsonObject extra)
 {
     if (m_media.mediaSessionId < 0)
         return false;
-    extra.insert(kType, type);
+    extra.insert(kMessageType, type);
     extra.insert(QStringLiteral("mediaSessionId"), m_media.mediaSessionId);
     return sendMedia(extra);
 }
 
 void CastSession::onMessage(const QString& nameSpace, const QString& source, const QJsonObject& payload)
 {
-    const QString type = payload.value(kType).toString();
+    const QString type = payload.value(kMessageType).toString();
     if (nameSpace == CastChannel::kReceiverNamespace) {
         if (type == QLatin1String("RECEIVER_STATUS"))
             onReceiverStatus(payload.value(QStringLiteral("status")).toObject());
@@ -214,7 +214,7 @@ void CastSession::onReceiverStatus(const QJsonObject& status)
         m_transportId = transportId;
         m_channel.connectTo(m_transportId);
         m_state = State::Ready;
-        sendMedia({ { kType, QStringLiteral("GET_STATUS") } });
+        sendMedia({ { kMessageType, QStringLiteral("GET_STATUS") } });
         emit ready();
         return;
     }
