@@ -152,7 +152,8 @@ void Screen::rotate(double width)
 
 requests::Account Screen::account() const
 {
-    return { preferences().readString(PreferenceKeys::userid), preferences().readString(PreferenceKeys::uniqid) };
+    return { preferences().readId(PreferenceKeys::userid).value_or(QString()),
+        preferences().readId(PreferenceKeys::uniqid).value_or(QString()) };
 }
 
 bool Screen::connected() const
