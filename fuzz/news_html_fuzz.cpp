@@ -1,14 +1,23 @@
 // Fuzzes the news HTML allow-list with arbitrary text. What comes out must already be safe: fed
 // through again it stays the same (pictures aside: their local copies are not web pictures), no
 // markup other than allowed tags is left in it, and no picture is shown that was not handed over
-// as a local copy.
+// as a local copy. It must also be quick to show: it is laid out as the news page lays it out,
+// and a run with a time-out (-timeout=10) reports an input whose layout holds on.
 #include "lists/NewsHtml.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <cstdlib>
 
 namespace {
+
+// The news page's text: a 420-pixel window less its margins, 16-pixel type.
+constexpr double kPageWidth = 420 - 2 * 16;
+constexpr int kFontPixels = 16;
 
 void check(bool condition)
 {
@@ -16,7 +25,28 @@ void check(bool condition)
         std::abort();
 }
 
+void layOut(const QString& html)
+{
+    QTextDocument document;
+    QFont font;
+    font.setPixelSize(kFontPixels);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    document.setTextWidth(kPageWidth);
+    check(document.documentLayout()->documentSize().width() > 0);
+}
+
 } // namespace
+
+// Rich-text layout needs fonts, so a GUI application; offscreen, as no window is shown. The fonts
+// are found once here, so their caches are not counted against the first input.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    layOut(QStringLiteral("<p>نص <b>text</b></p><table><tr><td>1</td></tr></table>"));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -53,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // No '<' outside a tag.
     check(!QString(once.html).remove(tag).contains(QLatin1Char('<')));
+    layOut(once.html);
     return 0;
 }

@@ -57,11 +57,12 @@ void PicturePickerViewController::crop(const QRectF& area)
     const QRect pixels = area.toAlignedRect();
     // The work outlives the picker, which closes first; the answer is the session's business.
     const ScreenContext services = context();
+    const requests::Account account = this->account();
     runOffThread(
         services.preferences, [preview, pixels] { return profilePicture::prepare(preview, pixels); },
-        [services](const QByteArray& png) {
+        [services, account](const QByteArray& png) {
             if (!png.isEmpty())
-                profilePicture::upload(services, png);
+                profilePicture::upload(services, account, png);
         });
     shell().dismissModal(this);
 }

@@ -99,11 +99,9 @@ QByteArray prepare(const QImage& preview, const QRect& crop)
     return png;
 }
 
-void upload(const ScreenContext& context, const QByteArray& png)
+void upload(const ScreenContext& context, const requests::Account& account, const QByteArray& png)
 {
     Preferences* preferences = context.preferences;
-    const requests::Account account { preferences->readString(PreferenceKeys::userid),
-        preferences->readString(PreferenceKeys::uniqid) };
     // Tied to the preferences, which live as long as the app: the answer counts even when the
     // settings screen has gone.
     context.api->upload(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/Shell.h"
+#include "protocol/Request.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -35,9 +36,9 @@ struct Loaded {
 // The crop of `preview` (in its pixels), scaled and PNG-encoded. Runs on any thread.
 [[nodiscard]] QByteArray prepare(const QImage& preview, const QRect& crop);
 
-// Sends the PNG for the signed-in account; a "Done" answer stores its `imageUrl` (an answer
-// without one removes the stored picture). Anything else, and a failure, changes nothing and
-// says nothing. The answer is applied even when the asking screen is gone.
-void upload(const ScreenContext& context, const QByteArray& png);
+// Sends the PNG for `account` (the session's, as a screen reads it); a "Done" answer stores its
+// `imageUrl` (an answer without one removes the stored picture). Anything else, and a failure,
+// changes nothing and says nothing. The answer is applied even when the asking screen is gone.
+void upload(const ScreenContext& context, const requests::Account& account, const QByteArray& png);
 
 } // namespace profilePicture

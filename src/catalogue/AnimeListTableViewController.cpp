@@ -112,8 +112,13 @@ void AnimeListTableViewController::getData()
         = requests::animeList(m_params.command, m_params.name, m_params.cmode, m_params.hiddenMode);
     if (!request)
         return;
-    // A failure keeps the list on screen (the shared alert says so).
-    sendWaited(*request, [this](const QJsonObject& answer) { showList(answer); });
+    // A new screen with a choice pending asks for two lists at once; the older answer, whenever it
+    // comes, would put one list under the other's title. A failure keeps the list on screen.
+    const int number = ++m_listRequestsSent;
+    WaitOptions options;
+    options.stillWanted = [this, number] { return number == m_listRequestsSent; };
+    if (!sendWaited(*request, [this](const QJsonObject& answer) { showList(answer); }, std::move(options)))
+        --m_listRequestsSent; // offline: nothing was sent
 }
 
 void AnimeListTableViewController::showList(const QJsonObject& answer)

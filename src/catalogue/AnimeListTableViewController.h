@@ -63,7 +63,8 @@ public:
     // The screen title of a chosen list.
     [[nodiscard]] static QString listTitle(const QString& command, const QString& name);
 
-    // `getData`: loads `params`.
+    // `getData`: loads `params`. Only the newest list request sent fills the table or reports its
+    // failure; an older one still in flight ends its overlay and indicator and is dropped.
     Q_INVOKABLE void getData();
     // The answer of a list request put on screen (the success path of getData).
     void showList(const QJsonObject& answer);
@@ -105,4 +106,5 @@ private:
     bool m_searchActive = false;
     QString m_searchText;
     int m_loads = 0;
+    int m_listRequestsSent = 0; // numbers the list requests, so only the newest one's answer counts
 };

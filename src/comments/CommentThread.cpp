@@ -478,8 +478,8 @@ QString CommentThread::commentId(int row) const
 
 bool CommentThread::ownComment(const QJsonObject& comment) const
 {
-    const QString stored = m_owner.context().preferences->readString(PreferenceKeys::userid);
-    return isOwn(stored, answer::text(comment, QStringLiteral("userID")).value_or(QString()));
+    const std::optional<QString> stored = m_owner.context().preferences->readId(PreferenceKeys::userid);
+    return isOwn(stored.value_or(QString()), answer::id(comment, QStringLiteral("userID")).value_or(QString()));
 }
 
 int CommentThread::rowOf(const QString& id) const
@@ -529,7 +529,7 @@ void CommentThread::readAccount()
 {
     const Preferences* preferences = m_owner.context().preferences;
     const QString id = preferences && preferences->signedInWithAccountId()
-        ? preferences->readString(PreferenceKeys::userid)
+        ? preferences->readId(PreferenceKeys::userid).value_or(QString())
         : QString();
     if (id == m_accountId)
         return;

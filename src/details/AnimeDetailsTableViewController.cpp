@@ -38,8 +38,8 @@ QString AnimeDetailsTableViewController::sectionCaption() const
 bool AnimeDetailsTableViewController::reverseShown() const
 {
     // The settings as they were when the screen loaded (before its own answer stores new ones).
-    return answer::text(settingsDic(), QString(ServerSettingKeys::showPurchaseButtonForRigserUserOnly))
-        != QStringLiteral("1");
+    return !Preferences::settingEquals(
+        settingsDic(), ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
 }
 
 void AnimeDetailsTableViewController::onWillAppear()

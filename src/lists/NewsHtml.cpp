@@ -42,6 +42,33 @@ const QSet<QString> kRawText { QStringLiteral("script"), QStringLiteral("style")
     QStringLiteral("title"), QStringLiteral("xmp"), QStringLiteral("plaintext"), QStringLiteral("noscript"),
     QStringLiteral("noembed"), QStringLiteral("noframes") };
 
+// Limits on what Qt's rich text is given to lay out. Its table layout grows exponentially with the
+// depth of nested tables (a dozen levels already hold the window for seconds); every list or quote
+// level indents the text once more until nothing of it fits; and each element costs its layout.
+// Deeper elements, and those past the count, are left out with their text kept.
+constexpr int kMaxTableDepth = 3;
+constexpr int kMaxIndentDepth = 8; // lists and quotes together
+constexpr int kMaxElements = 2000;
+
+// The parts of a table, each kept only inside its parent (TablePlace).
+const QSet<QString> kTableParts { QStringLiteral("caption"), QStringLiteral("tbody"), QStringLiteral("td"),
+    QStringLiteral("tfoot"), QStringLiteral("th"), QStringLiteral("thead"), QStringLiteral("tr") };
+const QSet<QString> kRowGroups { QStringLiteral("tbody"), QStringLiteral("tfoot"), QStringLiteral("thead") };
+
+const QSet<QString> kVoidTags { QStringLiteral("br"), QStringLiteral("hr"), QStringLiteral("img") };
+const QSet<QString> kIndentingTags { QStringLiteral("blockquote"), QStringLiteral("dl"), QStringLiteral("ol"),
+    QStringLiteral("ul") };
+// Elements that stand apart from the text around them: one left out leaves a blank in its place,
+// so the words on either side do not run together.
+const QSet<QString> kSeparatingTags {
+    QStringLiteral("blockquote"), QStringLiteral("br"), QStringLiteral("caption"), QStringLiteral("center"),
+    QStringLiteral("dd"), QStringLiteral("div"), QStringLiteral("dl"), QStringLiteral("dt"), QStringLiteral("h1"),
+    QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"),
+    QStringLiteral("hr"), QStringLiteral("li"), QStringLiteral("ol"), QStringLiteral("p"), QStringLiteral("pre"),
+    QStringLiteral("table"), QStringLiteral("tbody"), QStringLiteral("td"), QStringLiteral("tfoot"),
+    QStringLiteral("th"), QStringLiteral("thead"), QStringLiteral("tr"), QStringLiteral("ul"),
+};
+
 enum class AttributeKind { Align, Direction, Number, Color, Link, Picture };
 
 std::optional<AttributeKind> attributeKind(const QString& tag, const QString& name)
@@ -292,6 +319,8 @@ public:
                 ++i;
             }
         }
+        // What is still open is closed here, so nothing of it reaches past the item.
+        closeDownTo(0);
         return { m_out, m_images };
     }
 
@@ -319,22 +348,113 @@ private:
             return s.size();
         if (!tag->closing && kDroppedWithContent.contains(tag->name))
             return skipElement(s, tag->name, tag->end);
-        if (kAllowedTags.contains(tag->name))
-            emitTag(*tag);
+        if (kAllowedTags.contains(tag->name)) {
+            if (tag->closing)
+                close(tag->name);
+            else
+                open(*tag);
+        }
         return tag->end;
     }
 
-    void emitTag(const Tag& tag)
+    // An element open in the result, or left out with everything inside it.
+    struct Open {
+        QString name;
+        bool kept;
+    };
+
+    void open(const Tag& tag)
     {
-        if (tag.closing) {
-            if (tag.name != QLatin1String("img") && tag.name != QLatin1String("br") && tag.name != QLatin1String("hr"))
-                m_out += QStringLiteral("</%1>").arg(tag.name);
+        const bool isVoid = kVoidTags.contains(tag.name);
+        if (m_leftOut == 0 && kTableParts.contains(tag.name)) {
+            // A part out of place would have the rich text build a table of its own around it,
+            // one this count never saw: it goes, its content stays.
+            const std::optional<qsizetype> parent = tableParent(tag.name);
+            if (!parent) {
+                m_out += QLatin1Char(' ');
+                return;
+            }
+            closeDownTo(*parent + 1);
+        }
+        bool keep = m_leftOut == 0 && m_elements < kMaxElements;
+        if (keep && tag.name == QLatin1String("table"))
+            keep = m_tables < kMaxTableDepth;
+        if (keep && kIndentingTags.contains(tag.name))
+            keep = m_indents < kMaxIndentDepth;
+        if (keep && !emitTag(tag))
+            return; // a picture not shown (yet) is no element
+        if (keep) {
+            ++m_elements;
+        } else if (kSeparatingTags.contains(tag.name)) {
+            m_out += QLatin1Char(' ');
+        }
+        if (isVoid)
+            return;
+        m_open.append(Open { tag.name, keep });
+        count(m_open.constLast(), +1);
+    }
+
+    // Where a table part goes: a cell into the open row, a row into the open table or its section,
+    // a section or caption into the open table, all of the innermost table (what is still open
+    // inside that parent is closed first, as in HTML). None when that table has no such parent.
+    [[nodiscard]] std::optional<qsizetype> tableParent(const QString& part) const
+    {
+        const bool cell = part == QLatin1String("td") || part == QLatin1String("th");
+        const bool row = part == QLatin1String("tr");
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            const QString& name = m_open.at(i).name;
+            if (cell && name == QLatin1String("tr"))
+                return i;
+            if (row && kRowGroups.contains(name))
+                return i;
+            if (name == QLatin1String("table"))
+                return cell ? std::nullopt : std::optional<qsizetype>(i);
+        }
+        return std::nullopt;
+    }
+
+    // A closing tag closes the nearest open element of its name and whatever is still open inside
+    // it (each closed explicitly, so the rich text nests them as counted here); one that closes
+    // nothing is dropped.
+    void close(const QString& name)
+    {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            if (m_open.at(i).name == name) {
+                closeDownTo(i);
+                return;
+            }
+        }
+    }
+
+    void closeDownTo(qsizetype depth)
+    {
+        while (m_open.size() > depth) {
+            const Open element = m_open.takeLast();
+            count(element, -1);
+            if (element.kept)
+                m_out += QStringLiteral("</%1>").arg(element.name);
+            else if (kSeparatingTags.contains(element.name))
+                m_out += QLatin1Char(' ');
+        }
+    }
+
+    void count(const Open& element, int change)
+    {
+        if (!element.kept) {
+            m_leftOut += change;
             return;
         }
-        if (tag.name == QLatin1String("img")) {
-            emitPicture(tag);
-            return;
-        }
+        if (element.name == QLatin1String("table"))
+            m_tables += change;
+        if (kIndentingTags.contains(element.name))
+            m_indents += change;
+    }
+
+    // Writes an opening tag with its allowed attributes; false when nothing was written.
+    bool emitTag(const Tag& tag)
+    {
+        if (tag.name == QLatin1String("img"))
+            return emitPicture(tag);
         QString attributes;
         for (const Attribute& attribute : tag.attributes) {
             const std::optional<AttributeKind> kind = attributeKind(tag.name, attribute.name);
@@ -350,35 +470,42 @@ private:
             attributes += QStringLiteral(" %1=\"%2\"").arg(attribute.name, escapeAttribute(value));
         }
         m_out += QStringLiteral("<%1%2>").arg(tag.name, attributes);
+        return true;
     }
 
-    void emitPicture(const Tag& tag)
+    bool emitPicture(const Tag& tag)
     {
         for (const Attribute& attribute : tag.attributes) {
             if (attribute.name != QLatin1String("src"))
                 continue;
             const QUrl url = attributeUrl(attribute.value);
             if (!isWebUrl(url))
-                return;
+                return false;
             if (!m_images.contains(url))
                 m_images.append(url);
             const auto local = m_local.constFind(url);
             if (local == m_local.constEnd() || local->size.isEmpty() || !local->file.isLocalFile())
-                return;
+                return false;
             const int width = std::min(local->size.width(), m_maxImageWidth);
             const int height = std::max(1, int(qint64(local->size.height()) * width / local->size.width()));
             m_out += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
                          .arg(escapeAttribute(local->file.toString(QUrl::FullyEncoded)))
                          .arg(width)
                          .arg(height);
-            return;
+            return true;
         }
+        return false;
     }
 
     const QHash<QUrl, LocalImage>& m_local;
     const int m_maxImageWidth;
     QString m_out;
     QList<QUrl> m_images;
+    QList<Open> m_open;
+    int m_tables = 0; // tables open in the result
+    int m_indents = 0; // lists and quotes open in the result
+    int m_elements = 0; // elements written so far
+    int m_leftOut = 0; // open elements left out (everything inside them is left out too)
 };
 
 } // namespace

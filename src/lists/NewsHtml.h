@@ -13,6 +13,9 @@
 // once they sit in our own image cache (the caller downloads them through the image loader, with
 // its size bound, and hands back the local files). Everything else goes: scripts, styles,
 // frames, forms, embedded objects, event-handler and style attributes, comments. Text is kept.
+// What the rich text would take too long to lay out goes too, with its text kept: tables nested
+// more than 3 deep, lists and quotes more than 8, elements past the 2,000th. Every element kept is
+// closed explicitly, so the result nests exactly as it was counted.
 namespace NewsHtml {
 
 // A picture of the item that is on disk, with its size in pixels.

@@ -1,11 +1,11 @@
 #include "protocol/AnswerReader.h"
 
-#include "protocol/DecimalText.h"
+#include "app/core/DecimalText.h"
+#include "app/core/IdText.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QVariant>
 
 #include <algorithm>
 
@@ -75,21 +75,21 @@ QJsonArray records(const QJsonObject& object, const QString& key)
 
 std::optional<QString> text(const QJsonValue& value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        // Integers keep every digit even beyond a double's exact range.
-        const QVariant exact = value.toVariant();
-        if (exact.typeId() == QMetaType::LongLong)
-            return QString::number(exact.toLongLong());
+    if (const std::optional<QString> id = idText(value))
+        return id;
+    if (value.isDouble()) // a count or a rank with a fraction
         return decimalText(value.toDouble());
-    }
     return std::nullopt;
 }
 
 std::optional<QString> text(const QJsonObject& object, const QString& key)
 {
     return text(object.value(key));
+}
+
+std::optional<QString> id(const QJsonObject& object, const QString& key)
+{
+    return idText(object.value(key));
 }
 
 std::optional<QJsonObject> objectAt(const QJsonArray& array, qsizetype index)

@@ -31,6 +31,9 @@ namespace answer {
 // the string as it is, a number in decimal (12 → "12", never "12.0"). Other kinds: absent.
 [[nodiscard]] std::optional<QString> text(const QJsonObject& object, const QString& key);
 [[nodiscard]] std::optional<QString> text(const QJsonValue& value);
+// An id (an account, a comment's author): text, or a whole number in decimal; any other kind,
+// a number with a fraction included, is absent (IdText.h).
+[[nodiscard]] std::optional<QString> id(const QJsonObject& object, const QString& key);
 
 // Element `index` of a list when it is an object; absent past the end or for another kind.
 [[nodiscard]] std::optional<QJsonObject> objectAt(const QJsonArray& array, qsizetype index);

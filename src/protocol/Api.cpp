@@ -1,8 +1,8 @@
 #include "protocol/Api.h"
 
+#include "app/core/DecimalText.h"
 #include "app/core/LogCategories.h"
 #include "protocol/AnswerReader.h"
-#include "protocol/DecimalText.h"
 #include "protocol/Request.h"
 
 #include <QCoreApplication>

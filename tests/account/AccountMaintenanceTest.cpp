@@ -221,7 +221,7 @@ TEST_F(PictureTest, OnlyADoneAnswerChangesThePictureAndWithoutAUrlRemovesIt)
     qsizetype sent = 0;
     for (const Case& c : cases) {
         h.server.answerCommand(QStringLiteral("uploadProfilePicture"), c.answer);
-        profilePicture::upload(h.context, png);
+        profilePicture::upload(h.context, from->account(), png);
         ASSERT_TRUE(h.server.waitForRequests(++sent)) << c.why;
         ASSERT_TRUE(ScreenFixture::waitFor([this] { return h.api.inFlight() == 0; })) << c.why;
         EXPECT_EQ(h.preferences.isSet(PreferenceKeys::profilePicture), c.kept) << c.why;

@@ -202,20 +202,66 @@ TEST_F(AnimeListTest, RequestValuesAreDerivedAgainAtEachAppearance)
     EXPECT_EQ(listBodies().last(), QStringLiteral("cmode=1&command=getByRank&hiddenMode=1"));
 }
 
-TEST_F(AnimeListTest, TheAnswerThatArrivesLastFillsTheTable)
+// A new list with a choice pending asks for the first list and the chosen one. Each answer is
+// held until released, in either order: only the newest request's answer fills the table (or
+// shows its failure); the older one ends its overlay and indicator and is dropped.
+struct ArrivalCase {
+    const char* name;
+    QStringList released; // the commands whose answers arrive, in this order
+    int allStatus; // of the first list, "getAllAnime"
+    int rankStatus; // of the chosen list, "getByRank"
+    QStringList shown;
+    bool alert;
+};
+
+class AnimeListArrivalTest : public AnimeListTest, public ::testing::WithParamInterface<ArrivalCase> { };
+
+TEST_P(AnimeListArrivalTest, OnlyTheNewestListRequestFillsTheTable)
 {
-    // The first list answers slowly, the pending one at once: the first list wins.
-    h.server.setHandler([](const RecordedRequest& request) -> std::optional<ScriptedAnswer> {
-        const bool first = request.command() == QStringLiteral("getAllAnime");
-        ScriptedAnswer answer = ScriptedAnswer::json(first ? listAnswer(2) : listAnswer(5, 10));
-        answer.delayMs = first ? 400 : 0;
+    const ArrivalCase& c = GetParam();
+    const auto held = [](const QJsonObject& body, int status) {
+        ScriptedAnswer answer = ScriptedAnswer::json(body, status);
+        answer.held = true;
         return answer;
-    });
+    };
+    h.server.answerCommand(QStringLiteral("getAllAnime"), held(listAnswer(2), c.allStatus));
+    h.server.answerCommand(QStringLiteral("getByRank"), held(listAnswer(3, 10), c.rankStatus));
     h.preferences.write(PreferenceKeys::command, QStringLiteral("getByRank"));
-    open();
-    EXPECT_EQ(shownIds(), (QStringList { "1", "2" }));
+    list = h.create<AnimeListTableViewController>(QStringLiteral("animeListView"));
+    ASSERT_TRUE(list);
+    ScreenFixture::show(*list);
+    ASSERT_TRUE(h.server.waitForRequests(2));
+    ASSERT_TRUE(ScreenFixture::waitFor([this] { return h.server.heldCount() == 2; }));
+    EXPECT_EQ(h.server.requests().at(0).command(), QStringLiteral("getAllAnime"));
+    EXPECT_EQ(h.server.requests().at(1).command(), QStringLiteral("getByRank"));
+
+    for (int i = 0; i < c.released.size(); ++i) {
+        ASSERT_TRUE(h.server.release(c.released.at(i)));
+        ASSERT_TRUE(ScreenFixture::waitFor([this, i] { return h.api.inFlight() == 1 - i; }));
+        EXPECT_FALSE(h.shell.progressVisible()) << "every answer ends the overlay";
+        EXPECT_FALSE(h.shell.networkActivity());
+        if (c.released.at(i) == QStringLiteral("getAllAnime")) {
+            EXPECT_EQ(shownIds(), i == 0 ? QStringList {} : c.shown) << "the older list never shows";
+        }
+    }
+    EXPECT_EQ(shownIds(), c.shown);
     EXPECT_EQ(list->title(), QStringLiteral("التقييم العالمي"));
+    ASSERT_EQ(h.shell.alerts.size(), c.alert ? 1 : 0);
+    if (c.alert) {
+        EXPECT_EQ(h.shell.alerts.at(0).title, kConnectionError);
+    }
 }
+
+const QStringList kRanked { "10", "11", "12" };
+
+INSTANTIATE_TEST_SUITE_P(Orders, AnimeListArrivalTest,
+    ::testing::Values(ArrivalCase { "newestLast", { "getAllAnime", "getByRank" }, 200, 200, kRanked, false },
+        ArrivalCase { "newestFirst", { "getByRank", "getAllAnime" }, 200, 200, kRanked, false },
+        ArrivalCase { "olderFailsFirst", { "getAllAnime", "getByRank" }, 500, 200, kRanked, false },
+        ArrivalCase { "olderFailsLast", { "getByRank", "getAllAnime" }, 500, 200, kRanked, false },
+        ArrivalCase { "newestFailsFirst", { "getByRank", "getAllAnime" }, 200, 500, {}, true },
+        ArrivalCase { "newestFailsLast", { "getAllAnime", "getByRank" }, 200, 500, {}, true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Loading ----------------------------------------------------------------------------
 

@@ -10,8 +10,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -162,6 +167,73 @@ TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
     for (const char* link : { "javascript:alert(1)", "file:///etc/passwd", "https://example.org/", "mailto:a@b.test" })
         details->openLink(QString::fromLatin1(link));
     EXPECT_EQ(h.shell.openedUrls, (QList<QUrl> { QUrl("https://example.org/"), QUrl("mailto:a@b.test") }));
+}
+
+// How deep elements named in `names` nest in `html` (a sanitised result: every element closed).
+int nesting(const QString& html, const QSet<QString>& names)
+{
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)"));
+    int depth = 0;
+    int deepest = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!names.contains(m.captured(2)))
+            continue;
+        depth += m.captured(1).isEmpty() ? 1 : -1;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
+// How deep the rich text nests the tables of `document` under `frame`.
+int tableDepth(const QTextFrame* frame)
+{
+    int deepest = 0;
+    for (const QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<const QTextTable*>(child) ? 1 : 0));
+    return deepest;
+}
+
+// Content built to hold the window: Qt's table layout grows exponentially with nesting, deep
+// lists and quotes indent the text out of sight, and every element costs its layout. The screen
+// keeps a few levels and the text of the rest; the check is on what the rich text is handed
+// (laying it out here would only time the fault).
+TEST_F(NewsScreensTest, HostileNestingIsCutToWhatTheRichTextLaysOutQuickly)
+{
+    struct Case {
+        const char* name;
+        QString content;
+        QSet<QString> nested; // the elements whose nesting is bounded
+        int depth; // how deep they may still nest
+        QString text; // kept in full however deep it sat
+    };
+    const QString deepText = QStringLiteral("نص عميق");
+    const QString manyWords = QStringLiteral("كلمة ").repeated(3000);
+    const Case cases[] {
+        { "tables", QStringLiteral("<table><tr><td>").repeated(20) + deepText, { "table" }, 3, deepText },
+        // Cells and sections without a table: the rich text would build the tables itself.
+        { "strayCells", QStringLiteral("<td><thead><tr><td>").repeated(20) + deepText, { "table" }, 0, deepText },
+        { "quotes", QStringLiteral("<blockquote>").repeated(3000) + deepText, { "blockquote" }, 8, deepText },
+        { "listsAndQuotes", QStringLiteral("<ul><li><blockquote><ol><li>").repeated(10) + deepText,
+            { "ul", "ol", "blockquote" }, 8, deepText },
+        { "manyElements", QStringLiteral("<b>كلمة </b>").repeated(3000), {}, 0, manyWords },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+            { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", c.content } });
+        ASSERT_TRUE(details);
+        details->rotate(400);
+        ScreenFixture::show(*details);
+        const QString html = details->html();
+        EXPECT_EQ(nesting(html, c.nested), c.depth);
+        EXPECT_LE(html.count(QLatin1Char('<')) - html.count(QStringLiteral("</")), 2000) << "elements";
+
+        QTextDocument document;
+        document.setHtml(html);
+        EXPECT_TRUE(document.toPlainText().simplified().contains(c.text.simplified()));
+        EXPECT_LE(tableDepth(document.rootFrame()), 3);
+    }
 }
 
 QByteArray png(const QSize& size)

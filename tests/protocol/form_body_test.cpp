@@ -1,5 +1,5 @@
+#include "app/core/DecimalText.h"
 #include "protocol/Api.h"
-#include "protocol/DecimalText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

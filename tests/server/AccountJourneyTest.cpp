@@ -96,7 +96,7 @@ TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThe
     const QString before = h.preferences.readString(PreferenceKeys::profilePicture);
     QImage picture(1000, 500, QImage::Format_RGB32);
     picture.fill(Qt::darkMagenta);
-    profilePicture::upload(h.context, profilePicture::prepare(picture, picture.rect()));
+    profilePicture::upload(h.context, settings->account(), profilePicture::prepare(picture, picture.rect()));
     ASSERT_TRUE(ScreenFixture::waitFor(
         [&] { return h.preferences.readString(PreferenceKeys::profilePicture) != before; }, 20000));
     const QString url = h.preferences.readString(PreferenceKeys::profilePicture);

@@ -244,6 +244,7 @@ void TestHttpServer::reset()
     m_defaultAnswer = ScriptedAnswer();
     m_handler = nullptr;
     m_requests.clear();
+    m_held.clear();
 }
 
 QList<RecordedRequest> TestHttpServer::requestsFor(const QString& command) const
@@ -254,6 +255,20 @@ QList<RecordedRequest> TestHttpServer::requestsFor(const QString& command) const
             matching.append(request);
     }
     return matching;
+}
+
+bool TestHttpServer::release(const QString& command)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).command != command)
+            continue;
+        const Held held = m_held.takeAt(i);
+        // The connection lives as long as its socket.
+        if (held.socket)
+            writeAnswer(held.connection, held.answer, held.closeAfter);
+        return true;
+    }
+    return false;
 }
 
 bool TestHttpServer::waitForRequests(qsizetype count, int timeoutMs)
@@ -382,6 +397,10 @@ void TestHttpServer::process(Connection* connection)
 void TestHttpServer::answer(Connection* connection, const RecordedRequest& request, bool closeAfter)
 {
     const ScriptedAnswer scripted = answerFor(request);
+    if (scripted.held) {
+        m_held.append(Held { request.command(), connection->socket, connection, scripted, closeAfter });
+        return;
+    }
     if (scripted.delayMs <= 0) {
         writeAnswer(connection, scripted, closeAfter);
         return;

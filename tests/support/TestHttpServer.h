@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -53,6 +54,7 @@ struct ScriptedAnswer {
     bool dropAfterHeaders = false; // send the status line and headers, then close mid-body
     qint64 hugeBodyBytes = 0; // answer this many filler bytes instead of `body`
     bool declareLength = true; // false: no Content-Length, the body ends when the connection closes
+    bool held = false; // kept back until the test lets it go (TestHttpServer::release)
 
     [[nodiscard]] static ScriptedAnswer json(const QByteArray& body, int status = 200);
     [[nodiscard]] static ScriptedAnswer json(const QJsonObject& body, int status = 200);
@@ -98,6 +100,11 @@ public:
     [[nodiscard]] QList<RecordedRequest> requestsFor(const QString& command) const;
     void clearRequests() { m_requests.clear(); }
 
+    // Sends the oldest answer kept back (ScriptedAnswer::held) for a request with `command`, so a
+    // test decides the order in which answers arrive. False when none is waiting.
+    bool release(const QString& command);
+    [[nodiscard]] qsizetype heldCount() const { return m_held.size(); }
+
     // Runs the event loop until `count` requests have arrived in all; false on time-out.
     bool waitForRequests(qsizetype count, int timeoutMs = 5000);
     // Runs the event loop for `ms` so that a request that should not come gets the chance to.
@@ -115,8 +122,18 @@ private:
     void writeAnswer(Connection* connection, const ScriptedAnswer& answer, bool closeAfter);
     [[nodiscard]] ScriptedAnswer answerFor(const RecordedRequest& request) const;
 
+    // An answer kept back, with the connection it is owed on (gone if the client gave up).
+    struct Held {
+        QString command;
+        QPointer<QTcpSocket> socket;
+        Connection* connection;
+        ScriptedAnswer answer;
+        bool closeAfter;
+    };
+
     QTcpServer* m_server;
     QList<RecordedRequest> m_requests;
+    QList<Held> m_held;
     QHash<QString, ScriptedAnswer> m_byPath;
     QHash<QString, ScriptedAnswer> m_byCommand;
     ScriptedAnswer m_defaultAnswer;

@@ -1,5 +1,6 @@
 #include "app/core/Preferences.h"
 
+#include "app/core/IdText.h"
 #include "app/core/LogCategories.h"
 #include "app/core/PreferenceKeys.h"
 
@@ -37,6 +38,11 @@ QJsonObject Preferences::readObject(const QString& key) const
 {
     const QJsonValue value = read(key);
     return value.isObject() ? value.toObject() : QJsonObject();
+}
+
+std::optional<QString> Preferences::readId(const QString& key) const
+{
+    return idText(read(key));
 }
 
 bool Preferences::isSet(const QString& key) const
@@ -106,12 +112,17 @@ bool Preferences::signedIn() const
 
 bool Preferences::signedInWithAccountId() const
 {
-    return signedIn() && isSet(PreferenceKeys::userid);
+    return signedIn() && readId(PreferenceKeys::userid).has_value();
 }
 
 bool Preferences::serverSettingEquals(const QString& key, const QString& s) const
 {
-    const QJsonValue value = readObject(PreferenceKeys::settingsDic).value(key);
+    return settingEquals(readObject(PreferenceKeys::settingsDic), key, s);
+}
+
+bool Preferences::settingEquals(const QJsonObject& settings, const QString& key, const QString& s)
+{
+    const QJsonValue value = settings.value(key);
     return value.isString() && value.toString() == s;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] QString readString(const QString& key) const;
     // The value when it is a JSON object, else an empty object.
     [[nodiscard]] QJsonObject readObject(const QString& key) const;
+    // An account value (`userid`, `uniqid`) as the servers are sent it: text as stored, a whole
+    // number in decimal; any other kind reads as absent (IdText.h).
+    [[nodiscard]] std::optional<QString> readId(const QString& key) const;
     // "set": the key is present, whatever its value.
     [[nodiscard]] bool isSet(const QString& key) const;
 
@@ -48,10 +52,13 @@ public:
 
     // "signed in": `Login` equals the string "YES".
     [[nodiscard]] bool signedIn() const;
-    // "signed in with an account id": signed in and `userid` present.
+    // "signed in with an account id": signed in and `userid` readable as an id.
     [[nodiscard]] bool signedInWithAccountId() const;
-    // A server setting equals S when `settingsDic` is an object holding `key` with the string S.
+    // A server setting equals S when `settingsDic` is an object holding `key` with the string S
+    // (a number, even 1 for "1", does not).
     [[nodiscard]] bool serverSettingEquals(const QString& key, const QString& s) const;
+    // The same test on a copy of the settings a screen took when it loaded.
+    [[nodiscard]] static bool settingEquals(const QJsonObject& settings, const QString& key, const QString& s);
     // The alternative layout: the server setting `showPurchaseButtonForRigserUserOnly` is "1".
     [[nodiscard]] bool alternativeLayout() const;
     // Derived request values: "1" or "0".

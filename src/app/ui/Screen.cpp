@@ -152,7 +152,8 @@ void Screen::rotate(double width)
 
 requests::Account Screen::account() const
 {
-    return { preferences().readString(PreferenceKeys::userid), preferences().readString(PreferenceKeys::uniqid) };
+    return { preferences().readId(PreferenceKeys::userid).value_or(QString()),
+        preferences().readId(PreferenceKeys::uniqid).value_or(QString()) };
 }
 
 bool Screen::connected() const
@@ -177,12 +178,11 @@ void Screen::toggleMenu()
 bool Screen::sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options)
 {
     return runWaited(
-        [this, &request, apply = std::move(apply)](std::function<void()> succeeded, Api::FailureHandler failed) {
+        [this, &request, apply = std::move(apply)](std::function<bool()> succeeded, Api::FailureHandler failed) {
             api().send(
                 request, this,
                 [succeeded = std::move(succeeded), apply](const QJsonObject& answer) {
-                    succeeded();
-                    if (apply)
+                    if (succeeded() && apply)
                         apply(answer);
                 },
                 std::move(failed));
@@ -193,12 +193,11 @@ bool Screen::sendWaited(const requests::Request& request, Api::JsonHandler apply
 bool Screen::sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options)
 {
     return runWaited(
-        [this, &request, apply = std::move(apply)](std::function<void()> succeeded, Api::FailureHandler failed) {
+        [this, &request, apply = std::move(apply)](std::function<bool()> succeeded, Api::FailureHandler failed) {
             api().sendRaw(
                 request, this,
                 [succeeded = std::move(succeeded), apply](const QByteArray& body) {
-                    succeeded();
-                    if (apply)
+                    if (succeeded() && apply)
                         apply(body);
                 },
                 std::move(failed));
@@ -218,10 +217,17 @@ bool Screen::runWaited(const WaitedSend& send, WaitOptions options)
     if (overlay == WaitOptions::Overlay::Shown)
         shell().showProgress(this, Shell::Progress {});
     shell().setNetworkActivity(true);
-    send([this, overlay] { endWaited(overlay); },
-        [this, overlay, afterFailure = std::move(options.afterFailure)](const QString& reason) {
+    const std::function<bool()> wanted = std::move(options.stillWanted);
+    send(
+        [this, overlay, wanted] {
+            endWaited(overlay);
+            return !wanted || wanted();
+        },
+        [this, overlay, wanted, afterFailure = std::move(options.afterFailure)](const QString& reason) {
             qCInfo(lcScreen) << m_identifier << "request failed:" << reason;
             endWaited(overlay);
+            if (wanted && !wanted())
+                return;
             showAlert(kConnectionError, kTryAgain);
             if (afterFailure)
                 afterFailure();

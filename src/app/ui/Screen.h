@@ -27,6 +27,9 @@ struct WaitOptions {
     std::function<void()> whenOffline;
     // Runs after the connection-error alert.
     std::function<void()> afterFailure;
+    // Asked when the answer or the failure arrives; false drops it: the overlay and the indicator
+    // still end, but nothing is applied and no alert shows (a newer request has taken its place).
+    std::function<bool()> stillWanted;
 };
 
 // The controller half of a screen (the view half is one QML file, `viewUrl`). It owns the
@@ -166,8 +169,8 @@ private:
     void startListening();
     void stopListening();
     // The shared steps of sendWaited and sendWaitedRaw up to the request, which `send` makes
-    // with the success and failure handlers it is given.
-    using WaitedSend = std::function<void(std::function<void()> succeeded, Api::FailureHandler failed)>;
+    // with the success and failure handlers it is given; `succeeded` says whether to apply.
+    using WaitedSend = std::function<void(std::function<bool()> succeeded, Api::FailureHandler failed)>;
     bool runWaited(const WaitedSend& send, WaitOptions options);
     void endWaited(WaitOptions::Overlay overlay);
 
