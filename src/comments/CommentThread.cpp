@@ -335,8 +335,9 @@ void CommentThread::handleEditCommentsButton(int row)
         return;
     Shell::Alert dialog;
     dialog.title = kEditTitle;
+    // A comment may run over several lines; it is edited with its line breaks.
     dialog.fields.append(Shell::Field { QString(),
-        answer::text(comment, QStringLiteral("content")).value_or(QString()), false, false });
+        answer::text(comment, QStringLiteral("content")).value_or(QString()), false, false, true });
     dialog.actions.append(
         Shell::Action { Screen::kOk, Shell::Action::Style::Default, false, [this, id](const QStringList& texts) {
                            const QString content = texts.value(0);

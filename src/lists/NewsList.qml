@@ -34,8 +34,10 @@ ScreenView {
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                width: 120
-                height: 80
+                // News pictures are 16:9 and often carry words to their edges: shown whole.
+                width: 128
+                height: 72
+                fillMode: Image.PreserveAspectFit
                 loader: screen.controller.images
                 source: row.image
                 placeholder: screen.colors.placeholder

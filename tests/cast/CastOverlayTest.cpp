@@ -170,6 +170,19 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castElapsed"))->property("text").toString(),
         QStringLiteral("10:00"));
 
+    // A stream whose duration the receiver does not know: the knob stays at the start of its bar
+    // and no total is shown, while the time played still counts.
+    receiver.mediaDuration = 0;
+    sender.loadMedia(media);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender.duration() == 0; }, 5000));
+    receiver.sendMediaStatus(QStringLiteral("PAUSED"), 75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender.position() == 75; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(timeline->property("visualPosition").toDouble(), 0);
+    EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castTotal"))->property("text").toString(), QString());
+    EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castElapsed"))->property("text").toString(),
+        QStringLiteral("1:15"));
+
     sender.disconnectDevice();
     QTest::qWait(50);
     EXPECT_FALSE(controls->isVisible());

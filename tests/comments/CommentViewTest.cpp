@@ -74,6 +74,28 @@ TEST_F(CommentViewTest, ACardReadsFromTheRightWithItsTextAsPlainText)
     EXPECT_EQ(item(QStringLiteral("commentBar"))->height(), 45);
 }
 
+TEST_F(CommentViewTest, AnOwnCommentIsEditedWithItsLinesInAFieldOfSeveralLines)
+{
+    QJsonObject own = comment(0, "7");
+    const QString lines = QStringLiteral("سطر أول\nسطر ثان\nسطر ثالث");
+    own.insert("content", lines);
+    showEpisode({ { "result", QJsonArray { own } } });
+    f.server.answerCommand("updateComment", verdict("true"));
+
+    click(QStringLiteral("editCommentsBtn"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("alertArea0")) && item(QStringLiteral("alertArea0"))->isVisible(); }));
+    QQuickItem* field = item(QStringLiteral("alertArea0"));
+    EXPECT_EQ(field->property("text").toString(), lines);
+    EXPECT_EQ(field->property("lineCount").toInt(), 3);
+    EXPECT_FALSE(item(QStringLiteral("alertField0"))->isVisible()) << "no one-line field beside it";
+
+    const QString edited = lines + QStringLiteral("\nسطر رابع");
+    field->setProperty("text", edited);
+    click(QStringLiteral("alertAction0")); // "موافق"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.server.requestsFor("updateComment").isEmpty(); }));
+    EXPECT_EQ(f.server.requestsFor("updateComment").first().formValue("content").value_or(QString()), edited);
+}
+
 TEST_F(CommentViewTest, AppendingAPageKeepsWhereTheReaderIs)
 {
     showEpisode(page(0, 20));

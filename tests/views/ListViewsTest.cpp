@@ -3,6 +3,8 @@
 #include "app/ui/NavigationStack.h"
 #include "library/ListKind.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QTest>
 
@@ -73,6 +75,38 @@ TEST_F(ListViewsTest, FavouritesAndNewsRowsReadFromTheRight)
             QJsonArray { QJsonObject { { "id", "1" }, { "title", QStringLiteral("خبر") }, { "image", "" } } } } }));
     showFront(QStringLiteral("newsView"));
     expectRowFromTheRight(QStringLiteral("newsImage"), QStringLiteral("newsTitle"));
+}
+
+// A news picture is 16:9 with words drawn to its edges: its box has its shape and shows it whole.
+TEST_F(ListViewsTest, ANewsPictureIsShownWhole)
+{
+    QImage wide(1280, 720, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    f.server.answerPath(QStringLiteral("/news.png"), ScriptedAnswer::withType("image/png", png));
+    f.server.answerCommand(QStringLiteral("getNews"),
+        ScriptedAnswer::json(QJsonObject { { "result",
+            QJsonArray { QJsonObject { { "id", "1" }, { "title", QStringLiteral("خبر") },
+                { "image", f.server.url(QStringLiteral("/news.png")).toString() } } } } }));
+    showFront(QStringLiteral("newsView"));
+    QQuickItem* box = item(QStringLiteral("newsImage"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->property("ready").toBool(); }));
+    QQuickItem* picture = nullptr;
+    for (QQuickItem* child : box->childItems()) {
+        if (child->property("paintedWidth").isValid() && child->property("status").toInt() == 1 // Image.Ready
+            && child->property("opacity").toDouble() == 1)
+            picture = child;
+    }
+    ASSERT_TRUE(picture);
+    const double paintedWidth = picture->property("paintedWidth").toDouble();
+    const double paintedHeight = picture->property("paintedHeight").toDouble();
+    EXPECT_LE(paintedWidth, box->width() + 0.5) << "nothing cut at the sides";
+    EXPECT_LE(paintedHeight, box->height() + 0.5) << "nothing cut above or below";
+    EXPECT_GE(paintedWidth * paintedHeight, 0.98 * box->width() * box->height()) << "and no empty bands";
 }
 
 TEST_F(ListViewsTest, AnEmptyListShowsItsSadFaceInTheMiddle)

@@ -146,9 +146,11 @@ Item {
                     from: 0
                     to: Math.max(overlay.cast.duration, 0.001)
                     enabled: overlay.cast.duration > 0
+                    // An unknown duration (0, a live stream) gives the bar no end to measure
+                    // from: the knob stays at the start.
                     Binding on value {
                         when: !timeline.pressed
-                        value: overlay.cast.position
+                        value: overlay.cast.duration > 0 ? overlay.cast.position : 0
                     }
                     onPressedChanged: if (!pressed) overlay.cast.seek(value)
                 }
@@ -157,7 +159,7 @@ Item {
                     objectName: "castTotal"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 56
-                    text: overlay.clock(overlay.cast.duration)
+                    text: overlay.cast.duration > 0 ? overlay.clock(overlay.cast.duration) : ""
                     color: "white"
                     font.pixelSize: 14
                     horizontalAlignment: Text.AlignRight

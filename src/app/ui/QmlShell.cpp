@@ -314,7 +314,7 @@ void QmlShell::showFrontDialog()
     for (const Action& action : dialog.alert.actions)
         content.actions.append({ action.title, styleName(action.style), action.preferred });
     for (const Field& field : dialog.alert.fields)
-        content.fields.append({ field.placeholder, field.text, field.secure, field.numeric });
+        content.fields.append({ field.placeholder, field.text, field.secure, field.numeric, field.multiline });
     if (dialog.isSheet) {
         if (dialog.anchor && dialog.from) {
             if (NavigationStack* stack = stackOf(dialog.from)) {

@@ -32,6 +32,7 @@ public:
         QString text; // initial text
         bool secure = false; // password entry
         bool numeric = false; // numeric keypad
+        bool multiline = false; // several lines, its line breaks kept (a comment being edited)
     };
     struct Action {
         enum class Style { Default, Cancel, Destructive };

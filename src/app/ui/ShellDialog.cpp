@@ -11,7 +11,7 @@ ShellDialog::ShellDialog(QObject* parent)
           new JsonListModel({ QStringLiteral("title"), QStringLiteral("style"), QStringLiteral("preferred") },
               JsonListModel::Values::AsJson, this))
     , m_fields(new JsonListModel({ QStringLiteral("placeholder"), QStringLiteral("text"),
-                                     QStringLiteral("secure"), QStringLiteral("numeric") },
+                                     QStringLiteral("secure"), QStringLiteral("numeric"), QStringLiteral("multiline") },
           JsonListModel::Values::AsJson, this))
 {
 }
@@ -28,10 +28,12 @@ void ShellDialog::show(const Content& content)
             { QStringLiteral("style"), action.style }, { QStringLiteral("preferred"), action.preferred } });
     }
     QJsonArray fields;
+    m_fieldTexts.clear();
     for (const Field& field : content.fields) {
         fields.append(QJsonObject { { QStringLiteral("placeholder"), field.placeholder },
             { QStringLiteral("text"), field.text }, { QStringLiteral("secure"), field.secure },
-            { QStringLiteral("numeric"), field.numeric } });
+            { QStringLiteral("numeric"), field.numeric }, { QStringLiteral("multiline"), field.multiline } });
+        m_fieldTexts.append(field.text);
     }
     m_actions->replace(actions);
     m_fields->replace(fields);
@@ -46,7 +48,14 @@ void ShellDialog::clear()
     m_content = {};
     m_actions->clear();
     m_fields->clear();
+    m_fieldTexts.clear();
     emit changed();
+}
+
+void ShellDialog::setFieldText(int field, const QString& text)
+{
+    if (field >= 0 && field < m_fieldTexts.size())
+        m_fieldTexts[field] = text;
 }
 
 int ShellDialog::firstAction(const std::function<bool(const Action&)>& test) const
@@ -69,6 +78,12 @@ int ShellDialog::preferredAction() const
 bool ShellDialog::hasPreferred() const
 {
     return firstAction([](const Action& action) { return action.preferred; }) >= 0;
+}
+
+int ShellDialog::rightAction() const
+{
+    const int cancel = cancelAction();
+    return cancel >= 0 ? cancel : 0;
 }
 
 int ShellDialog::cancelAction() const

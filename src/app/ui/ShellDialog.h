@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -11,8 +12,9 @@ class JsonListModel;
 
 // The alert or action sheet on display, as the shell's QML draws it: typed properties for the
 // texts and the popover anchor, and two lists for the actions (title, style "default" | "cancel"
-// | "destructive", preferred) and the text fields (placeholder, text, secure, numeric).
-// `shown` is false while nothing is on display; the lists are then empty.
+// | "destructive", preferred) and the text fields (placeholder, text, secure, numeric, multiline).
+// `shown` is false while nothing is on display; the lists are then empty. The fields' views report
+// every change (setFieldText), so an answer carries what the fields hold.
 class ShellDialog final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ShellDialog)
@@ -28,8 +30,11 @@ class ShellDialog final : public QObject {
     Q_PROPERTY(int actionCount READ actionCount NOTIFY changed)
     // The index of the preferred action, else of the only action, else -1 (taken by Enter).
     Q_PROPERTY(int preferredAction READ preferredAction NOTIFY changed)
-    // Whether one action is marked preferred (it is bold; otherwise the cancel action is).
+    // Whether one action is marked preferred (it is bold; without one, no action is).
     Q_PROPERTY(bool hasPreferred READ hasPreferred NOTIFY changed)
+    // Of two actions side by side, the one at the right, where reading starts: the cancel action
+    // whatever order the actions were given in (without one, the first given).
+    Q_PROPERTY(int rightAction READ rightAction NOTIFY changed)
     // Sheets show their cancel action apart: its index (-1 for none) and title, and the index
     // of the first other action.
     Q_PROPERTY(int cancelAction READ cancelAction NOTIFY changed)
@@ -55,6 +60,7 @@ public:
         QString text;
         bool secure = false;
         bool numeric = false;
+        bool multiline = false;
     };
     struct Content {
         QString title;
@@ -76,12 +82,16 @@ public:
     [[nodiscard]] int actionCount() const { return int(m_content.actions.size()); }
     [[nodiscard]] int preferredAction() const;
     [[nodiscard]] bool hasPreferred() const;
+    [[nodiscard]] int rightAction() const;
     [[nodiscard]] int cancelAction() const;
     [[nodiscard]] QString cancelTitle() const;
     [[nodiscard]] int firstOtherAction() const;
     [[nodiscard]] bool hasAnchor() const { return m_content.hasAnchor; }
     [[nodiscard]] QPointF anchor() const { return m_content.anchor; }
     [[nodiscard]] bool arrowUp() const { return m_content.arrowUp; }
+    // What the fields hold now, in order.
+    Q_INVOKABLE QStringList fieldTexts() const { return m_fieldTexts; }
+    Q_INVOKABLE void setFieldText(int field, const QString& text);
 
 signals:
     void changed();
@@ -91,6 +101,7 @@ private:
 
     bool m_shown = false;
     Content m_content;
+    QStringList m_fieldTexts;
     JsonListModel* m_actions;
     JsonListModel* m_fields;
 };

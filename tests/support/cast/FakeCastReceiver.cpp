@@ -156,7 +156,8 @@ double FakeCastReceiver::currentTime() const
     double at = m_timeAtMark;
     if (m_playerState == QLatin1String("PLAYING") && m_mark.isValid())
         at += static_cast<double>(m_mark.elapsed()) / 1000.0;
-    return qMin(at, mediaDuration);
+    // A duration of 0 is an unknown one (a live stream): the time runs on.
+    return mediaDuration > 0 ? qMin(at, mediaDuration) : at;
 }
 
 void FakeCastReceiver::sendReceiverStatus(int requestId)
