@@ -52,10 +52,16 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 height: 25
                 color: Qt.rgba(0, 0, 0, 0.6)
+                // Two lines of a fixed 12 px in the 25 px band (the font's own line height
+                // fits only one); a third is cut at the end of the second. Marks above and below
+                // the letters may reach past the band: nothing clips them.
                 Text {
+                    objectName: "stripName" + tile.index
                     x: 2
                     width: strip.tablet ? 149 : 96
                     height: parent.height
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 12
                     text: tile.name
                     textFormat: Text.PlainText
                     color: "white"

@@ -51,6 +51,8 @@ Rectangle {
         }
     }
 
+    // One line on show at a time, where the placeholder sits: a draft of several lines scrolls
+    // inside the box to the line being written.
     Flickable {
         id: box
         objectName: "textV"
@@ -63,14 +65,29 @@ Rectangle {
         contentHeight: field.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
 
+        function follow(cursor: rect) {
+            const top = cursor.y - field.topPadding
+            const bottom = cursor.y + cursor.height + field.bottomPadding
+            if (top < box.contentY)
+                box.contentY = Math.max(0, top)
+            else if (bottom > box.contentY + box.height)
+                box.contentY = bottom - box.height
+        }
+
+        FontMetrics {
+            id: metrics
+            font: field.font
+        }
+
         TextArea.flickable: TextArea {
             id: field
             objectName: "commentField"
             horizontalAlignment: TextEdit.AlignRight
             wrapMode: TextEdit.Wrap
             font.pixelSize: 16
-            topPadding: 6
-            bottomPadding: 6
+            // A line of the font centred in the box, the placeholder's line included.
+            topPadding: Math.max(0, Math.floor((box.height - metrics.height) / 2))
+            bottomPadding: topPadding
             color: bar.colors.light ? bar.colors.lightText : "white"
             placeholderText: bar.thread.placeholder
             placeholderTextColor: "lightgrey"
@@ -82,6 +99,7 @@ Rectangle {
                 border.color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
             }
             onTextChanged: bar.thread.editDraft(text)
+            onCursorRectangleChanged: box.follow(cursorRectangle)
         }
     }
 

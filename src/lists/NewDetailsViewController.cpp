@@ -1,5 +1,6 @@
 #include "lists/NewDetailsViewController.h"
 
+#include "app/ui/Palette.h"
 #include "app/ui/Shell.h"
 #include "episode/EpisodeOpening.h"
 #include "platform/ImageLoader.h"
@@ -22,6 +23,11 @@ NewDetailsViewController::NewDetailsViewController(const ScreenContext& context,
     : Screen(context, parent)
 {
     setRoutes(Route::Episode);
+    // Links carry the palette's colour in the HTML itself: a flip of the palette rebuilds it.
+    connect(palette(), &Palette::changed, this, [this] {
+        if (!m_shownContent.isEmpty())
+            render();
+    });
 }
 
 NewDetailsViewController::~NewDetailsViewController() = default;
@@ -86,7 +92,7 @@ void NewDetailsViewController::onRotate(double /*width*/)
 void NewDetailsViewController::render()
 {
     const int maxWidth = std::max(kNarrowestWidth, int(width()) - kMargins);
-    const NewsHtml::Result result = NewsHtml::sanitize(m_shownContent, m_localImages, maxWidth);
+    const NewsHtml::Result result = NewsHtml::sanitize(m_shownContent, m_localImages, maxWidth, palette()->link());
     if (result.html != m_html) {
         m_html = result.html;
         emit htmlChanged();

@@ -32,7 +32,8 @@ ScreenView {
             horizontalAlignment: Text.AlignRight
             font.pixelSize: 16
             color: screen.colors.text
-            linkColor: screen.colors.light ? "#1a73e8" : "#8ab4f8"
+            // The HTML colours each link itself (rich text draws links in its own blue).
+            linkColor: screen.colors.link
             onLinkActivated: (link) => screen.controller.openLink(link)
 
             HoverHandler {

@@ -287,9 +287,10 @@ qsizetype skipElement(const QString& s, const QString& name, qsizetype from)
 
 class Sanitizer {
 public:
-    Sanitizer(const QHash<QUrl, LocalImage>& local, int maxImageWidth)
+    Sanitizer(const QHash<QUrl, LocalImage>& local, int maxImageWidth, const QColor& linkColor)
         : m_local(local)
         , m_maxImageWidth(std::max(1, maxImageWidth))
+        , m_linkColor(linkColor.isValid() ? linkColor.name() : QString())
     {
     }
 
@@ -361,6 +362,7 @@ private:
     struct Open {
         QString name;
         bool kept;
+        bool coloured = false; // a link whose text sits in a <font color> of ours
     };
 
     void open(const Tag& tag)
@@ -383,14 +385,18 @@ private:
             keep = m_indents < kMaxIndentDepth;
         if (keep && !emitTag(tag))
             return; // a picture not shown (yet) is no element
+        bool coloured = false;
         if (keep) {
             ++m_elements;
+            coloured = m_wroteLink && !m_linkColor.isEmpty(); // an <a> without a link stays text
+            if (coloured)
+                m_out += QStringLiteral("<font color=\"%1\">").arg(m_linkColor);
         } else if (kSeparatingTags.contains(tag.name)) {
             m_out += QLatin1Char(' ');
         }
         if (isVoid)
             return;
-        m_open.append(Open { tag.name, keep });
+        m_open.append(Open { tag.name, keep, coloured });
         count(m_open.constLast(), +1);
     }
 
@@ -431,6 +437,8 @@ private:
         while (m_open.size() > depth) {
             const Open element = m_open.takeLast();
             count(element, -1);
+            if (element.coloured)
+                m_out += QLatin1String("</font>");
             if (element.kept)
                 m_out += QStringLiteral("</%1>").arg(element.name);
             else if (kSeparatingTags.contains(element.name))
@@ -451,8 +459,10 @@ private:
     }
 
     // Writes an opening tag with its allowed attributes; false when nothing was written.
+    // m_wroteLink tells whether it carries a link.
     bool emitTag(const Tag& tag)
     {
+        m_wroteLink = false;
         if (tag.name == QLatin1String("img"))
             return emitPicture(tag);
         QString attributes;
@@ -466,6 +476,7 @@ private:
                 if (!isOpenableLink(url))
                     continue;
                 value = url.toString(QUrl::FullyEncoded);
+                m_wroteLink = true;
             }
             attributes += QStringLiteral(" %1=\"%2\"").arg(attribute.name, escapeAttribute(value));
         }
@@ -499,6 +510,8 @@ private:
 
     const QHash<QUrl, LocalImage>& m_local;
     const int m_maxImageWidth;
+    const QString m_linkColor; // #rrggbb, or empty for the rich text's own
+    bool m_wroteLink = false; // whether the last tag written has an href
     QString m_out;
     QList<QUrl> m_images;
     QList<Open> m_open;
@@ -510,9 +523,9 @@ private:
 
 } // namespace
 
-Result sanitize(const QString& html, const QHash<QUrl, LocalImage>& local, int maxImageWidth)
+Result sanitize(const QString& html, const QHash<QUrl, LocalImage>& local, int maxImageWidth, const QColor& linkColor)
 {
-    return Sanitizer(local, maxImageWidth).run(html);
+    return Sanitizer(local, maxImageWidth, linkColor).run(html);
 }
 
 bool isOpenableLink(const QUrl& url)

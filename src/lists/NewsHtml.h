@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QSize>
@@ -31,8 +32,11 @@ struct Result {
 };
 
 // `local`: the item's pictures that are ready; the others are left out for now. Pictures are
-// shown at most `maxImageWidth` pixels wide, keeping their proportions.
-[[nodiscard]] Result sanitize(const QString& html, const QHash<QUrl, LocalImage>& local = {}, int maxImageWidth = 320);
+// shown at most `maxImageWidth` pixels wide, keeping their proportions. A valid `linkColor` is
+// given to the text of every link (a <font color> inside the <a>), since the rich text draws
+// links in a blue of its own whatever the view asks.
+[[nodiscard]] Result sanitize(const QString& html, const QHash<QUrl, LocalImage>& local = {}, int maxImageWidth = 320,
+    const QColor& linkColor = {});
 
 // Whether a link may leave the app: http(s) with a host, or mailto.
 [[nodiscard]] bool isOpenableLink(const QUrl& url);

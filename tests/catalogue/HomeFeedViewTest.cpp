@@ -232,4 +232,22 @@ TEST_F(HomeFeedViewTest, NoHeadersWithoutTitlesOrEpisodes)
     EXPECT_EQ(table->property("contentHeight").toReal(), 0);
 }
 
+// A long name shows on two lines in the name band, the rest cut at the end of the second; a
+// short one keeps to one.
+TEST_F(HomeFeedViewTest, AStripNameTakesTwoLinesOfItsBand)
+{
+    QJsonObject longName = anime(1);
+    longName.insert("name", QStringLiteral("مطبخ الجدة نور: رحلة الطهي الكبرى عبر المدن القديمة والقرى البعيدة"));
+    feedAnswer.insert("result", QJsonArray { longName, anime(2) });
+    show();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    QQuickItem* name = find(QStringLiteral("stripName0"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_NEAR(name->property("contentHeight").toDouble(), 24, 2) << "two lines of 12 px, in the 25 px band";
+    EXPECT_EQ(find(QStringLiteral("stripName1"))->property("lineCount").toInt(), 1);
+}
+
 } // namespace

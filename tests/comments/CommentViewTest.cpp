@@ -96,6 +96,47 @@ TEST_F(CommentViewTest, AnOwnCommentIsEditedWithItsLinesInAFieldOfSeveralLines)
     EXPECT_EQ(f.server.requestsFor("updateComment").first().formValue("content").value_or(QString()), edited);
 }
 
+// The bar keeps its 45 px: the box shows one line where the placeholder sat, and a draft of two
+// lines scrolls to the line being written.
+TEST_F(CommentViewTest, ADraftOfTwoLinesShowsTheLineBeingWrittenWhereThePlaceholderSat)
+{
+    showEpisode(page(0, 1));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* box = qobject_cast<QQuickItem*>(item(QStringLiteral("textV")));
+    QQuickItem* field = item(QStringLiteral("commentField"));
+    ASSERT_TRUE(box && field);
+    QQuickItem* placeholder = nullptr;
+    for (QQuickItem* child : field->childItems()) {
+        if (child->property("text").toString() == QStringLiteral("تعليق"))
+            placeholder = child;
+    }
+    ASSERT_TRUE(placeholder && placeholder->isVisible());
+    const double placeholderTop = placeholder->mapToItem(box, QPointF()).y();
+    // The line the cursor is on, in the box's frame.
+    const auto cursorLine = [&] {
+        const QRectF cursor = field->property("cursorRectangle").toRectF();
+        return QRectF(field->mapToItem(box, cursor.topLeft()), cursor.size());
+    };
+    EXPECT_NEAR(cursorLine().center().y(), box->height() / 2, 2) << "one line centred in the box";
+
+    field->forceActiveFocus();
+    const auto type = [&](const char* text) {
+        for (; *text; ++text)
+            QTest::keyClick(window, *text);
+    };
+    type("first");
+    QTest::keyClick(window, Qt::Key_Return);
+    type("second");
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("first\nsecond"));
+    ASSERT_EQ(field->property("lineCount").toInt(), 2);
+    const QRectF line = cursorLine();
+    EXPECT_GE(line.top(), 0);
+    EXPECT_LE(line.bottom(), box->height()) << "the second line is on show";
+    EXPECT_NEAR(line.top(), placeholderTop, 1) << "on the placeholder's line";
+    EXPECT_EQ(item(QStringLiteral("commentBar"))->height(), 45);
+}
+
 TEST_F(CommentViewTest, AppendingAPageKeepsWhereTheReaderIs)
 {
     showEpisode(page(0, 20));

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "VideoAnswer.h"
 
 #include "app/core/PreferenceKeys.h"
 #include "comments/CommentThread.h"
@@ -8,7 +9,6 @@
 #include "episode/container/Container.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -31,23 +31,7 @@ QVariantMap episodeInputs()
         { "epImage300", "http://127.0.0.1:1/ep/300.jpg" }, { "enableWriteComment", 1 } };
 }
 
-// The content server's answer: the plaintext sealed with a pass phrase, in Base64.
-QByteArray sealed(const QByteArray& plaintext, const QString& passphrase = QStringLiteral("test pass phrase"),
-    int version = 3)
-{
-    const QByteArray pass = passphrase.toUtf8();
-    container::Bytes bytes = container::seal(
-        std::span(reinterpret_cast<const std::uint8_t*>(plaintext.constData()), std::size_t(plaintext.size())),
-        std::string_view(pass.constData(), std::size_t(pass.size())), version == 2 ? 2 : 3);
-    if (version != 2 && version != 3)
-        bytes.front() = std::uint8_t(version);
-    return QByteArray::fromStdString(container::base64Encode(bytes));
-}
-
-QByteArray source(const QJsonObject& first)
-{
-    return QJsonDocument(QJsonObject { { "result", QJsonArray { first } } }).toJson(QJsonDocument::Compact);
-}
+using videoAnswer::sealed;
 
 class EPDetailsTest : public ::testing::Test {
 protected:
@@ -68,7 +52,7 @@ protected:
         QJsonObject first { { "url", url } };
         if (!note.isNull())
             first.insert("note", note);
-        answerSource(sealed(source(first)));
+        answerSource(sealed(videoAnswer::result(first)));
     }
     // Until no request is in flight and no overlay is up (the ring included).
     bool settle()
@@ -241,10 +225,10 @@ TEST_F(EPDetailsTest, TheAnswerIsDecodedWhateverItsContentTypeAndWithEitherConta
 {
     open();
     for (const QByteArray& type : { QByteArray("text/html"), QByteArray("application/json"), QByteArray() }) {
-        answerSource(sealed(source({ { "url", kVideo } })), type);
+        answerSource(sealed(videoAnswer::result({ { "url", kVideo } })), type);
         press(&EPDetailsTableViewController::playHD);
     }
-    answerSource(sealed(source({ { "url", kVideo } }), QStringLiteral("test pass phrase"), 2));
+    answerSource(sealed(videoAnswer::result({ { "url", kVideo } }), QStringLiteral("test pass phrase"), 2));
     press(&EPDetailsTableViewController::playHD);
     EXPECT_EQ(h.shell.playedVideos.size(), 4);
     EXPECT_TRUE(h.shell.alerts.isEmpty());
@@ -288,11 +272,11 @@ TEST_P(EPDetailsFailureTest, EveryUnusableAnswerGivesTheConnectionAlertAndNeverA
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EPDetailsFailureTest,
-    ::testing::Values(FailureCase { "httpFailure", sealed(source({ { "url", kVideo } })), 500 },
+    ::testing::Values(FailureCase { "httpFailure", sealed(videoAnswer::result({ { "url", kVideo } })), 500 },
         FailureCase { "notBase64", "<html>502</html>" },
-        FailureCase { "trailingLineBreak", sealed(source({ { "url", kVideo } })) + "\n" },
-        FailureCase { "wrongPassPhrase", sealed(source({ { "url", kVideo } }), "wrong pass phrase") },
-        FailureCase { "unknownVersion", sealed(source({ { "url", kVideo } }), "test pass phrase", 4) },
+        FailureCase { "trailingLineBreak", sealed(videoAnswer::result({ { "url", kVideo } })) + "\n" },
+        FailureCase { "wrongPassPhrase", sealed(videoAnswer::result({ { "url", kVideo } }), "wrong pass phrase") },
+        FailureCase { "unknownVersion", sealed(videoAnswer::result({ { "url", kVideo } }), "test pass phrase", 4) },
         FailureCase { "tooShort", QByteArray::fromStdString(container::base64Encode(container::Bytes(33, 3))) },
         FailureCase { "notJson", sealed("url=" + kVideo.toUtf8()) },
         FailureCase { "noResult", sealed(R"({"url":"http://127.0.0.1/v.mp4"})") },

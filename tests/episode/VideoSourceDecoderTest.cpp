@@ -1,6 +1,5 @@
 #include "episode/VideoSourceDecoder.h"
-#include "episode/container/Base64.h"
-#include "episode/container/Container.h"
+#include "VideoAnswer.h"
 
 #include <QJsonObject>
 
@@ -12,12 +11,7 @@ const QString kPassphrase = QStringLiteral("Tavlora-Pass-16c");
 
 QByteArray answerFor(const QByteArray& plaintext, const QString& passphrase = kPassphrase)
 {
-    const QByteArray pass = passphrase.toUtf8();
-    const auto sealed
-        = container::seal(std::span(reinterpret_cast<const std::uint8_t*>(plaintext.constData()),
-                              static_cast<std::size_t>(plaintext.size())),
-            std::string_view(pass.constData(), static_cast<std::size_t>(pass.size())));
-    return QByteArray::fromStdString(container::base64Encode(sealed));
+    return videoAnswer::sealed(plaintext, passphrase);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "app/core/PreferenceKeys.h"
 #include "app/core/Router.h"
+#include "app/ui/Palette.h"
 #include "app/ui/JsonListModel.h"
 #include "lists/NewDetailsViewController.h"
 #include "lists/NewsTableViewController.h"
@@ -11,12 +13,14 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -167,6 +171,67 @@ TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
     for (const char* link : { "javascript:alert(1)", "file:///etc/passwd", "https://example.org/", "mailto:a@b.test" })
         details->openLink(QString::fromLatin1(link));
     EXPECT_EQ(h.shell.openedUrls, (QList<QUrl> { QUrl("https://example.org/"), QUrl("mailto:a@b.test") }));
+}
+
+// WCAG contrast of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour the rich text draws `words` in, and whether they are a link there.
+std::pair<QColor, bool> drawnAs(const QString& html, const QString& words, const QColor& text)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.text().contains(words))
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : text;
+            return { colour, format.isAnchor() && !format.anchorHref().isEmpty() };
+        }
+    }
+    return { QColor(), false };
+}
+
+// Rich text draws links in a blue of its own, unreadable on the dark background: each link's
+// text carries the palette's link colour, readable on both palettes, and follows a palette flip.
+TEST_F(NewsScreensTest, LinksAreDrawnInThePaletteLinkColourReadableOnBothPalettes)
+{
+    const QString link = QStringLiteral("الخبر كاملا");
+    const QString notLink = QStringLiteral("ليس رابطا");
+    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+        { { "newsID", "3" }, { "newsTitle", "t" },
+            { "newsContent",
+                QStringLiteral("<p>اقرأ <a href=\"https://example.org/\">%1</a> و<a name=\"x\">%2</a></p>").arg(link, notLink) } });
+    ASSERT_TRUE(details);
+    ScreenFixture::show(*details);
+    const Palette& palette = *details->palette();
+    for (const bool light : { false, true }) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        // The flag set is the light palette; absent, the dark one.
+        if (light)
+            h.preferences.write(QString(PreferenceKeys::enableDarkMode), true);
+        else
+            h.preferences.remove(QString(PreferenceKeys::enableDarkMode));
+        ASSERT_EQ(palette.light(), light);
+        const auto [linkColour, isLink] = drawnAs(details->html(), link, palette.text());
+        EXPECT_TRUE(isLink);
+        EXPECT_EQ(linkColour, palette.link());
+        EXPECT_GE(contrast(linkColour, palette.background()), 4.5);
+        const auto [plainColour, plainIsLink] = drawnAs(details->html(), notLink, palette.text());
+        EXPECT_FALSE(plainIsLink);
+        EXPECT_NE(plainColour, palette.link()) << "an anchor without a link stays text";
+    }
 }
 
 // How deep elements named in `names` nest in `html` (a sanitised result: every element closed).

@@ -1,3 +1,4 @@
+#include "VideoAnswer.h"
 #include "WindowFixture.h"
 
 #include "account/LoginViewController.h"
@@ -16,9 +17,7 @@
 
 #include <functional>
 
-// Every alert of the app with two actions, raised by its screen and drawn by the real window (the
-// episode screen's companion-app alert comes after the progress ring, whose view is not yet free
-// of QML warnings, so it is left out here; it gives its actions cancel first, like the backup):
+// Every alert of the app with two actions, raised by its screen and drawn by the real window:
 // "إلغاء" sits at the right, where reading starts, whatever order the screen gave the actions in;
 // only the preferred action is bold; Escape takes the cancel action.
 namespace {
@@ -65,6 +64,10 @@ TEST_F(AlertSidesTest, CancelSitsAtTheRightOnlyThePreferredIsBoldAndEscapeCancel
     auto episode = f.create<EPDetailsTableViewController>(QStringLiteral("EPDetails"),
         { { "epID", "9051" }, { "animeID", "412" }, { "animeName", "a" }, { "epName", "e" }, { "enableWriteComment", 1 } });
     ASSERT_TRUE(settings && login && details && episode);
+    episode->setRingStepInterval(1);
+    f.server.answerCommand(QStringLiteral("getVideoURL"),
+        ScriptedAnswer::withType("text/plain",
+            videoAnswer::sealed(videoAnswer::result({ { "url", "http://127.0.0.1:1/v/9051-hd.mp4" } }))));
     for (Screen* screen : { static_cast<Screen*>(settings.get()), static_cast<Screen*>(episode.get()) })
         ScreenFixture::show(*screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return episode->thread()->jsonData()->count() == 1 && f.api.inFlight() == 0; }));
@@ -96,6 +99,7 @@ TEST_F(AlertSidesTest, CancelSitsAtTheRightOnlyThePreferredIsBoldAndEscapeCancel
         { "editComment", ok, false, [&] { thread->handleEditCommentsButton(0); } },
         { "deleteComment", ok, true, [&] { thread->handleDeleteComentsButton(0); } },
         { "reportComment", ok, true, [&] { thread->handleReportButton(0); } },
+        { "fileManagerMissing", QStringLiteral("تحميل"), true, [&] { episode->downloadHD(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include "WindowFixture.h"
 
+#include "VideoAnswer.h"
 #include "app/core/PreferenceKeys.h"
+#include "app/ui/ShellDialog.h"
+#include "episode/EPDetailsTableViewController.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -26,12 +29,15 @@ protected:
     void showEpisode()
     {
         f.server.answerPath(QStringLiteral("/ep/170.png"), ScriptedAnswer::withType("image/png", pngBytes()));
-        shell.replaceFront(f.factory.create(QStringLiteral("EPDetails"),
+        auto screen = f.factory.create(QStringLiteral("EPDetails"),
             { { "epID", "9051" }, { "animeID", "412" }, { "animeName", QStringLiteral("جزيرة الفوانيس") },
-                { "epName", QStringLiteral("الحلقة 3") }, { "epImage", f.server.url("/ep/170.png").toString() } }));
+                { "epName", QStringLiteral("الحلقة 3") }, { "epImage", f.server.url("/ep/170.png").toString() } });
+        episode = qobject_cast<EPDetailsTableViewController*>(screen.get());
+        shell.replaceFront(std::move(screen));
         ASSERT_TRUE(settle());
         ASSERT_TRUE(QTest::qWaitFor([&] { return images.pending() == 0 && f.api.inFlight() == 0; }));
     }
+    EPDetailsTableViewController* episode = nullptr;
     // The backdrop's picture has arrived.
     bool backdropShown()
     {
@@ -71,6 +77,34 @@ TEST_F(EpisodeViewTest, HiddenPicturesKeepThePlaceholderWhileTheBackdropBlursThe
     EXPECT_FALSE(picture->property("ready").toBool());
     EXPECT_FALSE(item(QStringLiteral("playView"))->isVisible());
     EXPECT_TRUE(item(QStringLiteral("downloadView"))->isVisible());
+}
+
+// While the episode is made ready the ring fills with "يرجى الانتظار" under it; then, with no
+// download manager to hand it to, the alert asks for one.
+TEST_F(EpisodeViewTest, TheRingShowsItsLabelUnderItWhileTheDownloadIsMadeReady)
+{
+    showEpisode();
+    ASSERT_TRUE(episode);
+    episode->setRingStepInterval(8);
+    f.server.answerCommand(QStringLiteral("getVideoURL"),
+        ScriptedAnswer::withType("text/plain",
+            videoAnswer::sealed(videoAnswer::result({ { "url", "http://127.0.0.1:1/v/9051-hd.mp4" } }))));
+    click(QStringLiteral("downloadHD"));
+
+    QQuickItem* label = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        label = item(QStringLiteral("progressLabel"));
+        return label && label->isVisible();
+    }));
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("يرجى الانتظار"));
+    QQuickItem* ring = item(QStringLiteral("progressRing"));
+    ASSERT_TRUE(ring && ring->isVisible());
+    EXPECT_GE(label->mapToScene({}).y(), ring->mapToScene({ 0, ring->height() }).y()) << "under the ring";
+    EXPECT_NEAR(label->mapToScene({ label->width() / 2, 0 }).x(), ring->mapToScene({ ring->width() / 2, 0 }).x(), 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.alertDialog()->shown(); }, 5000));
+    EXPECT_EQ(shell.alertDialog()->title(), QStringLiteral("يجب اولا تحميل تطبيق مدير الملفات"));
+    EXPECT_FALSE(item(QStringLiteral("progressOverlay"))->isVisible());
 }
 
 } // namespace

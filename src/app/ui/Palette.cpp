@@ -77,6 +77,11 @@ QColor Palette::refreshTint() const
 {
     return light() ? QColor(Qt::lightGray) : gradientEnd();
 }
+QColor Palette::link() const
+{
+    // 6.4:1 on white; 8.9:1 on the dark background.
+    return light() ? QColor(0x0b, 0x57, 0xd0) : QColor(0x8a, 0xb4, 0xf8);
+}
 
 QString Palette::placeholderName() const
 {

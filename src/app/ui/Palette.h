@@ -34,6 +34,8 @@ class Palette final : public QObject {
     Q_PROPERTY(QColor fieldBackground READ fieldBackground NOTIFY changed) // sign-in/sign-up fields
     Q_PROPERTY(QColor menuBackground READ menuBackground NOTIFY changed) // the side menu
     Q_PROPERTY(QColor refreshTint READ refreshTint NOTIFY changed) // pull-to-refresh accent
+    // Links in text, at least 4.5:1 against `background` in both palettes.
+    Q_PROPERTY(QColor link READ link NOTIFY changed)
     Q_PROPERTY(QString placeholderName READ placeholderName NOTIFY changed)
     Q_PROPERTY(QUrl placeholder READ placeholder NOTIFY changed)
     // Fixed colours and pictures.
@@ -65,6 +67,7 @@ public:
     [[nodiscard]] QColor fieldBackground() const;
     [[nodiscard]] QColor menuBackground() const;
     [[nodiscard]] QColor refreshTint() const;
+    [[nodiscard]] QColor link() const;
     // "placeholder.png" (light) or "placeholderDark.png" (dark), and its resource URL.
     [[nodiscard]] QString placeholderName() const;
     [[nodiscard]] QUrl placeholder() const;

@@ -72,18 +72,16 @@ Rectangle {
                 }
             }
 
-            // Made only with the ring: the plain spinner, shown at start-up, has no text.
-            Loader {
+            // Only with the ring: the plain spinner, shown at start-up, has no text.
+            Text {
+                id: label
+                objectName: "progressLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
-                active: overlay.shell.progressRing && overlay.shell.progressLabel.length > 0
-                visible: active
-                sourceComponent: Text {
-                    objectName: "progressLabel"
-                    text: overlay.shell.progressLabel
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 14
-                }
+                visible: overlay.shell.progressRing && label.text.length > 0
+                text: overlay.shell.progressLabel
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 14
             }
         }
     }
