@@ -5,6 +5,7 @@
 #include "app/core/Preferences.h"
 #include "app/ui/Screen.h"
 #include "app/ui/ScreenFactory.h"
+#include "platform/ImageLoader.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
 
@@ -102,17 +103,23 @@ QByteArray prepare(const QImage& preview, const QRect& crop)
 void upload(const ScreenContext& context, const requests::Account& account, const QByteArray& png)
 {
     Preferences* preferences = context.preferences;
+    const QPointer<ImageLoader> images = context.images;
     // Tied to the preferences, which live as long as the app: the answer counts even when the
     // settings screen has gone.
     context.api->upload(
         requests::uploadProfilePicture(account, png), preferences,
-        [preferences](const QByteArray& body) {
+        [preferences, images](const QByteArray& body) {
             const QJsonObject answer = answer::parseObject(body).value_or(QJsonObject {});
             const std::optional<QJsonObject> first
                 = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
             if (!first || answer::string(*first, QStringLiteral("status")) != QStringLiteral("Done"))
                 return;
-            preferences->write(PreferenceKeys::profilePicture, first->value(QStringLiteral("imageUrl")));
+            const QJsonValue url = first->value(QStringLiteral("imageUrl"));
+            preferences->write(PreferenceKeys::profilePicture, url);
+            // A server may keep the new picture at the old address, which then stores nothing new:
+            // the cached copy of that address is asked about again, so every view shows the new one.
+            if (images && url.isString())
+                images->revalidate(QUrl(url.toString()));
         },
         [](const QString& reason) { qCInfo(lcScreen) << "picture upload failed:" << reason; });
 }

@@ -1,6 +1,7 @@
 #include "platform/ImageCacheTrim.h"
 
 #include "app/core/LogCategories.h"
+#include "platform/ImageValidators.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,10 @@ qint64 trimImageCache(const QString& folder, qint64 maxBytes, const QDateTime& k
         if (!file.exists() || file.lastModified() >= keepFrom)
             continue;
         const qint64 size = file.size();
-        if (QFile::remove(file.filePath()))
+        if (QFile::remove(file.filePath())) {
             removed += size;
+            QFile::remove(imageValidators::pathFor(file.filePath()));
+        }
     }
     qCInfo(lcImages) << "picture cache trimmed by" << removed << "bytes of" << total;
     return removed;

@@ -2,6 +2,7 @@
 
 #include "app/core/LogCategories.h"
 #include "platform/ImageCacheTrim.h"
+#include "platform/ImageValidators.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,23 @@
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QTimer>
+
+namespace {
+
+// Replaces a cache file whole or not at all: a view never reads half a picture.
+bool saveCacheFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+}
+
+QByteArray readCacheFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 ImageLoader::ImageLoader(QNetworkAccessManager* network, QString cacheDir, QObject* parent)
     : QObject(parent)
@@ -30,6 +48,15 @@ QString ImageLoader::cachePath(const QUrl& url) const
     // decides where a file is written.
     const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
     return m_cacheDir + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+QUrl ImageLoader::localFile(const QUrl& url) const
+{
+    QUrl file = QUrl::fromLocalFile(cachePath(url));
+    // A replaced picture's address carries its revision; a local file's name ignores the query.
+    if (const int revision = m_revisions.value(url); revision > 0)
+        file.setQuery(QStringLiteral("r=%1").arg(revision));
+    return file;
 }
 
 void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
@@ -58,7 +85,7 @@ void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
         if (cached.lastModified() < m_startedAt)
             markUsed(path);
         // Delivered from the event loop like a download, so callers see one order of events.
-        QTimer::singleShot(0, this, [deliver, path] { deliver(QUrl::fromLocalFile(path), true); });
+        QTimer::singleShot(0, this, [this, deliver, url] { deliver(localFile(url), true); });
         return;
     }
 
@@ -68,7 +95,33 @@ void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
         return; // already downloading
     emit pendingChanged();
 
+    QNetworkReply* reply = get(QNetworkRequest(url));
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
+}
+
+void ImageLoader::revalidate(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return;
+    const QString path = cachePath(url);
+    if (QFileInfo(path).size() <= 0)
+        return;
+    if (const auto running = m_revalidating.find(url); running != m_revalidating.end()) {
+        // The answer on its way may predate the change this call is about: ask once more after it.
+        *running = true;
+        return;
+    }
+    m_revalidating.insert(url, false);
+    emit pendingChanged();
+
     QNetworkRequest request(url);
+    imageValidators::applyTo(request, path);
+    QNetworkReply* reply = get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { revalidated(url, reply); });
+}
+
+QNetworkReply* ImageLoader::get(QNetworkRequest request)
+{
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(60 * 1000);
     QNetworkReply* reply = m_network->get(request);
@@ -76,7 +129,7 @@ void ImageLoader::fetch(const QUrl& url, QObject* context, Done done)
         if (received > kMaxBytes || total > kMaxBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
+    return reply;
 }
 
 void ImageLoader::markUsed(const QString& path)
@@ -93,12 +146,12 @@ void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         const QByteArray data = reply->readAll();
-        QSaveFile out(cachePath(url));
-        if (!data.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size()
-            && out.commit())
-            file = QUrl::fromLocalFile(out.fileName());
-        else
+        if (!data.isEmpty() && saveCacheFile(cachePath(url), data)) {
+            imageValidators::store(cachePath(url), *reply);
+            file = localFile(url);
+        } else {
             qCInfo(lcImages) << "could not cache" << url.toDisplayString();
+        }
     } else {
         qCInfo(lcImages) << "download failed" << url.toDisplayString() << reply->errorString();
     }
@@ -107,4 +160,31 @@ void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)
     emit pendingChanged();
     for (const Done& done : waiters)
         done(file, false);
+}
+
+void ImageLoader::revalidated(const QUrl& url, QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const QString path = cachePath(url);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const QByteArray data = answered ? reply->readAll() : QByteArray();
+    if (data.isEmpty()) {
+        // 304 Not Modified among them: the copy stays, and so does its local address.
+        if (status != 304)
+            qCInfo(lcImages) << "revalidation failed" << url.toDisplayString() << reply->errorString();
+    } else if (data == readCacheFile(path)) {
+        imageValidators::store(path, *reply);
+    } else if (saveCacheFile(path, data)) {
+        imageValidators::store(path, *reply);
+        ++m_revisions[url];
+        emit refreshed(url, localFile(url));
+    } else {
+        qCInfo(lcImages) << "could not cache" << url.toDisplayString();
+    }
+
+    const bool again = m_revalidating.take(url);
+    emit pendingChanged();
+    if (again)
+        revalidate(url);
 }

@@ -13,7 +13,11 @@ void ImageRequest::setLoader(ImageLoader* loader)
 {
     if (loader == m_loader)
         return;
+    if (m_loader)
+        disconnect(m_loader, nullptr, this, nullptr);
     m_loader = loader;
+    if (m_loader)
+        connect(m_loader, &ImageLoader::refreshed, this, &ImageRequest::onRefreshed);
     emit loaderChanged();
     schedule();
 }
@@ -67,4 +71,14 @@ void ImageRequest::setLoading(bool loading)
         return;
     m_loading = loading;
     emit loadingChanged();
+}
+
+void ImageRequest::onRefreshed(const QUrl& url, const QUrl& localFile)
+{
+    // Only over a picture already shown: one still on its way comes from the loader as it is now.
+    if (url != m_source || m_localSource.isEmpty())
+        return;
+    m_localSource = localFile;
+    m_fromCache = false;
+    emit resultChanged();
 }

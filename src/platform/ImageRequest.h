@@ -9,7 +9,8 @@ class ImageLoader;
 
 // The QML side of the image loader: set `loader` and `source`, get `localSource` once the
 // picture is on disk, with `fromCache` telling whether it was there already (no fade-in then).
-// A source changed while a download runs ignores the stale answer.
+// A source changed while a download runs ignores the stale answer. A picture the loader finds
+// replaced on its server (ImageLoader::revalidate) is shown at its new local address.
 // Not final: QML derives from creatable types.
 class ImageRequest : public QObject {
     Q_OBJECT
@@ -44,6 +45,7 @@ private:
     void schedule();
     void start();
     void setLoading(bool loading);
+    void onRefreshed(const QUrl& url, const QUrl& localFile);
 
     QPointer<ImageLoader> m_loader;
     QUrl m_source;

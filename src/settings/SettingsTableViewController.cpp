@@ -11,6 +11,7 @@
 #include "episode/EpisodeOpening.h"
 #include "library/LibraryDatabase.h"
 #include "lists/NewsOpening.h"
+#include "platform/ImageLoader.h"
 #include "settings/ChildrenCode.h"
 #include "settings/LibraryBackup.h"
 
@@ -175,6 +176,9 @@ void SettingsTableViewController::updateLoginInformation()
         : QStringLiteral(" ");
     const QString picture = store.readString(PreferenceKeys::profilePicture);
     m_userImage = picture.isEmpty() ? QUrl() : QUrl(picture);
+    // The account picture may have been replaced at the same address since it was cached.
+    if (images() && !m_userImage.isEmpty())
+        images()->revalidate(m_userImage);
     const bool signedIn = store.signedIn();
     m_loginLogoutTitle = signedIn ? kSignOut : kSignIn;
     m_userImageTappable = signedIn;

@@ -2,6 +2,7 @@
 #include "platform/ImageCacheTrim.h"
 #include "TestHttpServer.h"
 #include "platform/ImageRequest.h"
+#include "platform/ImageValidators.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,7 +153,8 @@ QStringList remaining(const QString& folder)
 }
 
 // Past the bound the least recently used pictures go, down to three quarters of it; what this
-// session used (newer than its start, here one day ago) stays, and folders are not touched.
+// session used (newer than its start, here one day ago) stays, and folders are not touched but
+// for the validators kept for a picture that went.
 TEST(ImageCacheTrimTest, TheLeastRecentlyUsedGoDownToThreeQuartersOfTheBound)
 {
     struct Case {
@@ -175,8 +177,13 @@ TEST(ImageCacheTrimTest, TheLeastRecentlyUsedGoDownToThreeQuartersOfTheBound)
         writeCacheFile(dir.filePath("c"), 20, 5);
         writeCacheFile(dir.filePath("d"), 10, 0);
         ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+        const QString validators = dir.filePath(imageValidators::kFolder);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(validators));
+        for (const char* name : { "a", "b", "c", "d" })
+            writeCacheFile(imageValidators::pathFor(dir.filePath(name)), 1, 0);
         trimImageCache(dir.path(), c.bound, QDateTime::currentDateTimeUtc().addDays(-1));
         EXPECT_EQ(remaining(dir.path()), c.kept);
+        EXPECT_EQ(remaining(validators), c.kept);
         EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
     }
 }

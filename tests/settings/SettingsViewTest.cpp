@@ -1,10 +1,14 @@
 #include "WindowFixture.h"
 
+#include "account/ProfilePicture.h"
+#include "app/core/PreferenceKeys.h"
 #include "app/ui/NavigationStack.h"
 #include "app/ui/Palette.h"
 #include "app/ui/ShellDialog.h"
 #include "settings/SettingsTableViewController.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
@@ -79,6 +83,160 @@ TEST_F(SettingsViewTest, TheDarkModeSwitchRepaintsAtOnceAndARefusedCodeLeavesThe
     click("alertAction1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !item("childSwitch")->property("checked").toBool(); }));
     EXPECT_FALSE(f.preferences.childrenMode());
+}
+
+// The account picture as a server that overwrites it in place serves it: one address, the
+// picture's colour as its ETag (when it sends validators), 304 to a request that names it.
+struct PictureServer {
+    QColor colour = Qt::red;
+    bool validators = true;
+
+    [[nodiscard]] ScriptedAnswer answer(const RecordedRequest& request) const
+    {
+        const QByteArray etag = '"' + colour.name().toLatin1() + '"';
+        if (validators && request.header("If-None-Match") == etag)
+            return ScriptedAnswer::withType({}, {}, 304);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        ScriptedAnswer answer = ScriptedAnswer::withType("image/png", png);
+        if (validators)
+            answer.extraHeaders = { { "ETag", etag }, { kLastModified, kModifiedAt } };
+        return answer;
+    }
+    static constexpr char kLastModified[] = "Last-Modified";
+    static constexpr char kModifiedAt[] = "Mon, 03 Jun 2024 10:00:00 GMT";
+};
+
+// The signed-in account's picture, served by `pictures`, in the settings header and the side menu.
+class AccountPictureTest : public SettingsViewTest {
+protected:
+    PictureServer pictures;
+    const QString path = QStringLiteral("/p/me.png");
+    QString address;
+
+    void SetUp() override
+    {
+        SettingsViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        f.server.setHandler([this](const RecordedRequest& request) -> std::optional<ScriptedAnswer> {
+            if (request.path == path)
+                return pictures.answer(request);
+            return std::nullopt;
+        });
+        address = f.server.url(path).toString();
+        f.preferences.apply({ { "Login", "YES" }, { "userid", "7" }, { "uniqid", "u-7" },
+            { QString(PreferenceKeys::profilePicture), address } });
+    }
+    // The colour drawn at the middle of a picture of the window.
+    [[nodiscard]] QColor shownColour(const QString& name)
+    {
+        QQuickItem* picture = item(name);
+        if (!picture)
+            return {};
+        const QPointF centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
+        return window->grabWindow().pixelColor(centre.toPoint());
+    }
+    [[nodiscard]] QUrl shownSource(const QString& name) { return item(name)->property("source").toUrl(); }
+    [[nodiscard]] qsizetype pictureRequests() const
+    {
+        const QList<RecordedRequest>& all = f.server.requests();
+        return std::count_if(
+            all.begin(), all.end(), [&](const RecordedRequest& r) { return r.path == path; });
+    }
+    void openMenu()
+    {
+        shell.openMenu(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->onDisplay(); }));
+    }
+    void closeMenu()
+    {
+        shell.closeMenu(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->onDisplay(); }));
+    }
+};
+
+struct PictureCase {
+    const char* name;
+    bool validators; // the server sends ETag and Last-Modified
+    QColor afterUpload; // what it serves at the same address once the upload is done
+};
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SameAddressUploadTest : public AccountPictureTest,
+                              public ::testing::WithParamInterface<PictureCase> { };
+
+// A picture upload answered "Done" with the address the account already had stores nothing new:
+// the header and the side menu still ask the server about their cached copy again, show a
+// replaced picture at a new local address, and keep an unchanged one as it was.
+TEST_P(SameAddressUploadTest, ShowsTheNewPictureInTheHeaderAndTheMenu)
+{
+    const PictureCase& c = GetParam();
+    pictures.validators = c.validators;
+    f.server.answerCommand(QStringLiteral("uploadProfilePicture"),
+        ScriptedAnswer::json(QJsonObject {
+            { "result", QJsonArray { QJsonObject { { "status", "Done" }, { "imageUrl", address } } } } }));
+
+    SettingsTableViewController* screen = showSettings();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownColour("userImage") == QColor(Qt::red); }));
+    const QUrl before = shownSource("userImage");
+    openMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownColour("profilePicture") == QColor(Qt::red); }));
+    closeMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return images.pending() == 0; }));
+    ASSERT_EQ(pictureRequests(), 1) << "downloaded once, then taken from the cache";
+
+    pictures.colour = c.afterUpload;
+    f.server.clearRequests();
+    profilePicture::upload(f.context, screen->account(), QByteArray("png"));
+    ASSERT_TRUE(f.server.waitForRequests(2)) << "the upload, then the picture's address again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return images.pending() == 0; }));
+    const RecordedRequest& asked = f.server.lastRequest();
+    EXPECT_EQ(asked.path, path);
+    EXPECT_EQ(asked.header("If-None-Match"), c.validators ? QByteArray("\"#ff0000\"") : QByteArray());
+    EXPECT_EQ(asked.header("If-Modified-Since"),
+        c.validators ? QByteArray(PictureServer::kModifiedAt) : QByteArray());
+
+    const bool replaced = c.afterUpload != QColor(Qt::red);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColour("userImage") == c.afterUpload; }));
+    const QUrl after = shownSource("userImage");
+    EXPECT_EQ(after.toLocalFile(), before.toLocalFile()) << "the same cache file";
+    EXPECT_EQ(after != before, replaced) << "a new local address only for a new picture";
+    openMenu();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColour("profilePicture") == c.afterUpload; }));
+    EXPECT_EQ(shownSource("profilePicture"), after);
+    TestHttpServer::settle(100);
+    EXPECT_EQ(f.server.requestCount(), 2) << "the menu takes the refreshed copy from the cache";
+}
+
+INSTANTIATE_TEST_SUITE_P(Picture, SameAddressUploadTest,
+    ::testing::Values(PictureCase { "replaced", true, Qt::blue }, PictureCase { "unchanged", true, Qt::red },
+        PictureCase { "replacedWithoutValidators", false, Qt::blue },
+        PictureCase { "unchangedWithoutValidators", false, Qt::red }),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+// A picture changed by other means (another device) shows the next time the screen is shown:
+// the header asks about its cached copy whenever it appears.
+TEST_F(AccountPictureTest, TheHeaderAsksAboutItsCachedPictureEachTimeItAppears)
+{
+    ASSERT_TRUE(showSettings());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownColour("userImage") == QColor(Qt::red); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return images.pending() == 0; }));
+    ASSERT_EQ(pictureRequests(), 1);
+
+    pictures.colour = Qt::blue;
+    ASSERT_TRUE(showSettings());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColour("userImage") == QColor(Qt::blue); }));
+    EXPECT_EQ(pictureRequests(), 2);
+    EXPECT_EQ(f.server.lastRequest().header("If-None-Match"), "\"#ff0000\"");
 }
 
 } // namespace
