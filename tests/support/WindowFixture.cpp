@@ -34,6 +34,9 @@ void WindowFixture::click(const QString& name)
     QQuickItem* target = item(name);
     ASSERT_TRUE(target) << name.toStdString();
     ASSERT_TRUE(target->isVisible()) << name.toStdString();
+    // The window builds its overlays (the menu's drawer and its pan gesture) soon after its first
+    // frame; a press made just before they appear is theirs, not the target's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findInWindow(window, QStringLiteral("sideDrawer")); }));
     const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     // Press and release apart, like a finger: the drawer waits to see whether a press drags.
     QTest::mousePress(window, Qt::LeftButton, {}, centre);
