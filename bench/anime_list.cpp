@@ -13,10 +13,10 @@
 //     bench_anime_list [--rounds N] [--titles N] [--seed DIR]
 
 #include "ReferenceServer.h"
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/RowSubsetModel.h"
-#include "app/ui/ScreenContext.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/RowSubsetModel.h"
+#include "ui/ScreenContext.h"
 #include "catalogue/AnimeListTableViewController.h"
 #include "protocol/KeywordSearch.h"
 

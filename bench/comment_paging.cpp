@@ -5,10 +5,10 @@
 //
 //     bench_comment_paging [--rounds N] [--held N]
 
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/Screen.h"
-#include "app/ui/ScreenContext.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/Screen.h"
+#include "ui/ScreenContext.h"
 #include "comments/CommentThread.h"
 
 #include <QCommandLineParser>

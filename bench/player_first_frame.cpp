@@ -8,7 +8,7 @@
 //
 // Needs a display with OpenGL (scripts/run-benchmarks starts a virtual one when there is none).
 
-#include "app/ui/QmlShell.h"
+#include "ui/QmlShell.h"
 #include "platform/VideoSurface.h"
 
 #include <QCommandLineParser>

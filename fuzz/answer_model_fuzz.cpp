@@ -1,7 +1,7 @@
 // Fuzzes the reading of hostile server answers: arbitrary bytes parsed as JSON, then every
 // tolerant accessor over every key, and the list model over the answer's list for every row and
 // role. Nothing may crash, and each accessor must give exactly the value of the kind asked for.
-#include "app/ui/JsonListModel.h"
+#include "ui/JsonListModel.h"
 #include "protocol/AnswerReader.h"
 
 #include <QJsonDocument>

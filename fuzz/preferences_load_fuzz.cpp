@@ -1,8 +1,8 @@
 // Fuzzes the preferences store's loader with arbitrary bytes as the store file. Loading never
 // crashes; a file holding a JSON object is loaded as it is and left in place; anything else is
 // moved aside byte for byte, the store starts empty and the next write is saved.
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 
 #include <QDir>
 #include <QFile>

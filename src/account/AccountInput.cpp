@@ -1,6 +1,6 @@
 #include "account/AccountInput.h"
 
-#include "app/core/Blanks.h"
+#include "core/Blanks.h"
 
 #include <QRegularExpression>
 

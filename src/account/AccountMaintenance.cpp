@@ -3,9 +3,9 @@
 #include "account/AccountInput.h"
 #include "account/AccountRequest.h"
 #include "account/ProfilePicture.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/Screen.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/Screen.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
 

@@ -1,8 +1,8 @@
 #include "account/AccountRequest.h"
 
-#include "app/core/LogCategories.h"
-#include "app/ui/Screen.h"
-#include "app/ui/Shell.h"
+#include "core/LogCategories.h"
+#include "ui/Screen.h"
+#include "ui/Shell.h"
 #include "protocol/Api.h"
 #include "protocol/Request.h"
 

@@ -1,7 +1,7 @@
 #include "account/AccountSession.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "protocol/AnswerReader.h"
 
 #include <QJsonArray>

@@ -3,10 +3,11 @@
 #include "account/AccountInput.h"
 #include "account/AccountRequest.h"
 #include "account/AccountSession.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
+#include "ui/Navigation.h"
 
 #include <QJsonArray>
 
@@ -149,5 +150,5 @@ void LoginViewController::cancel()
 
 void LoginViewController::openSignup()
 {
-    shell().push(this, factory().create(QStringLiteral("SignupView")));
+    navigation::openSignUp(*this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 // The sign-in screen: signs an account in, activates a new one with its mailed code, and asks
 // the server to mail a forgotten account's details. Opened full-screen in its own navigation

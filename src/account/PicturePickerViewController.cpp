@@ -2,8 +2,8 @@
 
 #include "account/OffThread.h"
 #include "account/ProfilePicture.h"
-#include "app/core/Preferences.h"
-#include "app/ui/Shell.h"
+#include "core/Preferences.h"
+#include "ui/Shell.h"
 
 #include <QDir>
 

@@ -1,13 +1,14 @@
 #include "account/ProfilePicture.h"
 
-#include "app/core/LogCategories.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/Screen.h"
-#include "app/ui/ScreenFactory.h"
+#include "core/LogCategories.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/Screen.h"
+#include "ui/ScreenFactory.h"
 #include "platform/ImageLoader.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
+#include "ui/Navigation.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -18,16 +19,6 @@
 #include <cmath>
 
 namespace profilePicture {
-
-namespace {
-const QString kPickerIdentifier = QStringLiteral("PicturePicker");
-
-void openPicker(Screen* from, const QString& source)
-{
-    auto picker = from->context().factory->create(kPickerIdentifier, { { QStringLiteral("source"), source } });
-    from->context().shell->presentModal(from, std::move(picker), true);
-}
-} // namespace
 
 bool cameraAvailable()
 {
@@ -45,13 +36,13 @@ void chooseImageSource(Screen& from, const Shell::Anchor& anchor)
         sheet.actions.append(Shell::Action { QStringLiteral("التقاط صورة"), Shell::Action::Style::Default, false,
             [screen](const QStringList&) {
                 if (screen)
-                    openPicker(screen, QStringLiteral("camera"));
+                    navigation::presentPicturePicker(*screen, QStringLiteral("camera"));
             } });
     }
     sheet.actions.append(Shell::Action { QStringLiteral("اختيار من البوم الصور"), Shell::Action::Style::Default,
         false, [screen](const QStringList&) {
             if (screen)
-                openPicker(screen, QStringLiteral("library"));
+                navigation::presentPicturePicker(*screen, QStringLiteral("library"));
         } });
     from.context().shell->actionSheet(&from, sheet);
 }

@@ -3,9 +3,9 @@
 #include "account/AccountInput.h"
 #include "account/AccountRequest.h"
 #include "account/LoginViewController.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/Shell.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
 

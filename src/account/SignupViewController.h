@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 // The sign-up screen, pushed from the sign-in screen: creates an account (which does not sign
 // in; the server mails the activation code) and goes back.

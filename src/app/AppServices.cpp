@@ -1,4 +1,6 @@
 #include "app/AppServices.h"
+#include "app/ScreenRegistry.h"
+#include "menu/FrontScreens.h"
 
 #include "platform/cast/AvahiCastDiscovery.h"
 
@@ -46,7 +48,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
         shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
     });
     delegate.setRebuildHierarchy(
-        [this] { shell->installRoot(factory.create(ScreenFactory::homeIdentifier())); });
+        [this] { shell->installRoot(factory.create(homeScreenIdentifier())); });
 
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);

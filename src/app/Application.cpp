@@ -5,6 +5,7 @@
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
+#include "menu/FrontScreens.h"
 #include "platform/VideoSurface.h"
 
 #include <QCommandLineParser>
@@ -118,7 +119,7 @@ int Application::run(QGuiApplication& app)
     // QML, and the wait for that runs the event loop: the screen's first request is sent, and
     // often answered, before the window exists. The reveal watches it from here on.
     auto* reveal = new WindowReveal(s.shell.get(), kRevealGrace, s.shell.get());
-    std::unique_ptr<Screen> first = s.factory.create(ScreenFactory::homeIdentifier());
+    std::unique_ptr<Screen> first = s.factory.create(homeScreenIdentifier());
     first->load();
     waitUntilLoaded(windowPreload);
     s.window.reset(windowPreload.createWithInitialProperties({

@@ -1,8 +1,8 @@
 #include "app/PushToken.h"
 
-#include "app/core/LogCategories.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/LogCategories.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Api.h"
 #include "protocol/ContentRequests.h"

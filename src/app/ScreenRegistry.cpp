@@ -1,4 +1,6 @@
-#include "app/ui/ScreenFactory.h"
+#include "app/ScreenRegistry.h"
+
+#include "ui/ScreenFactory.h"
 
 #include "account/LoginViewController.h"
 #include "account/PicturePickerViewController.h"
@@ -20,20 +22,6 @@
 #include "settings/SettingsTableViewController.h"
 
 // The one list of screens: every identifier a route, a menu entry or a push can name.
-
-const QList<ScreenFactory::FrontScreen>& ScreenFactory::frontScreens()
-{
-    static const QList<FrontScreen> screens {
-        { QStringLiteral("mainV"), QStringLiteral("الرئيسية") },
-        { QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي") },
-        { QStringLiteral("calendarView"), QStringLiteral("مواعيد الحلقات") },
-        { QStringLiteral("newsView"), QStringLiteral("أخبار الأنمي") },
-        { QStringLiteral("favoritesView"), QStringLiteral("المفضلة") },
-        { QStringLiteral("lastSeenView"), QStringLiteral("اخر المشاهدات") },
-        { QStringLiteral("settingsView"), QStringLiteral("الإعدادات") },
-    };
-    return screens;
-}
 
 void registerScreens(ScreenFactory& factory)
 {

@@ -1,18 +1,16 @@
 #include "catalogue/AnimeListTableViewController.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/RowSubsetModel.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "details/AnimeOpening.h"
-#include "episode/EpisodeOpening.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/RowSubsetModel.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
-#include "lists/NewsOpening.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 #include <QHash>
 
@@ -174,7 +172,7 @@ void AnimeListTableViewController::selectRow(int row)
     const int record = m_rows->sourceRow(row);
     if (record < 0)
         return;
-    AnimeOpening::open(*this, context(), m_jsonData->record(record));
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(m_jsonData->record(record)));
 }
 
 void AnimeListTableViewController::showOptions()
@@ -183,7 +181,7 @@ void AnimeListTableViewController::showOptions()
         showAlert(kNoConnection, QString());
         return;
     }
-    shell().presentModal(this, factory().create(QStringLiteral("options")), true);
+    navigation::presentFilterMenu(*this);
 }
 
 void AnimeListTableViewController::getFavoritesArray()
@@ -198,10 +196,10 @@ void AnimeListTableViewController::getFavoritesArray()
 
 void AnimeListTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void AnimeListTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 #include "protocol/KeywordSearch.h"
 
 #include <QJsonObject>
@@ -20,8 +20,8 @@ class AnimeListTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(AnimeListTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
-    Q_MOC_INCLUDE("app/ui/RowSubsetModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/RowSubsetModel.h")
 
     // The loaded list, in server order, and what the table shows of it (the search result while
     // a search with text is active, else all of it).

@@ -1,10 +1,10 @@
 #include "catalogue/OptionsDetailsTableViewController.h"
 
-#include "app/ui/JsonListModel.h"
-#include "catalogue/PickerChoice.h"
+#include "ui/JsonListModel.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 #include <array>
 
@@ -76,5 +76,5 @@ void OptionsDetailsTableViewController::selectRow(int row)
     if (!chosen || row < 0 || row >= m_jsonData->count())
         return;
     const QString value = answer::text(m_jsonData->record(row), field()).value_or(QString());
-    PickerChoice::choose(*this, context(), QString::fromLatin1(chosen->command), value);
+    navigation::chooseList(*this, QString::fromLatin1(chosen->command), value);
 }

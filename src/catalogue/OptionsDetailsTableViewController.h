@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ class OptionsDetailsTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(OptionsDetailsTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // "getYears", "getSeason" or "getAges".
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)

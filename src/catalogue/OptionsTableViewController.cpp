@@ -1,9 +1,9 @@
 #include "catalogue/OptionsTableViewController.h"
 
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "catalogue/PickerChoice.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "protocol/Commands.h"
+#include "ui/Navigation.h"
 
 #include <array>
 
@@ -52,14 +52,11 @@ void OptionsTableViewController::selectRow(int row)
         return;
     const Row& chosen = kRows[size_t(row)];
     if (chosen.command) {
-        PickerChoice::choose(*this, context(), QString::fromLatin1(chosen.command));
+        navigation::chooseList(*this, QString::fromLatin1(chosen.command));
     } else if (chosen.query) {
-        shell().push(this,
-            factory().create(QStringLiteral("optionsDetails"),
-                { { QStringLiteral("query"), QString::fromLatin1(chosen.query) } }),
-            true);
+        navigation::openFilterValues(*this, QString::fromLatin1(chosen.query));
     } else {
-        shell().push(this, factory().create(QStringLiteral("genresTable")), true);
+        navigation::openGenrePicker(*this);
     }
 }
 

@@ -1,19 +1,17 @@
 #include "catalogue/ViewController.h"
 
-#include "app/core/Config.h"
-#include "app/core/NotificationRoute.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "details/AnimeOpening.h"
-#include "episode/EpisodeOpening.h"
+#include "core/Config.h"
+#include "core/NotificationRoute.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
-#include "lists/NewsOpening.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -280,19 +278,19 @@ void ViewController::postEPNotificationFromLanchOption()
 
 void ViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Left);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Left));
 }
 
 void ViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }
 
 void ViewController::openTitle(const JsonListModel* list, int index)
 {
     if (index < 0 || index >= list->count())
         return;
-    AnimeOpening::open(*this, context(), list->record(index));
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(list->record(index)));
 }
 
 void ViewController::goToAnime(int tag)
@@ -314,7 +312,7 @@ void ViewController::selectEpisodeRow(int row)
 
 void ViewController::showAnimeList()
 {
-    shell().installRoot(factory().create(QStringLiteral("animeListView")));
+    navigation::showAnimeList(*this);
 }
 
 void ViewController::setRefreshing(bool refreshing)

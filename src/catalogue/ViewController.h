@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -20,7 +20,7 @@ class ViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(ViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // Strip 1 (`result`), the newest episodes (`result2`), strip 2 (`result3`), strip 3 (`result4`).
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)

@@ -1,11 +1,11 @@
 #include "catalogue/genresTableViewController.h"
 
-#include "app/ui/JsonListModel.h"
-#include "app/ui/RowSubsetModel.h"
-#include "catalogue/PickerChoice.h"
+#include "ui/JsonListModel.h"
+#include "ui/RowSubsetModel.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 const QString genresTableViewController::kNoGenreChosen = QStringLiteral("يجب اختيار تصنيف واحد على الاقل.");
 
@@ -44,6 +44,5 @@ void genresTableViewController::handelOkButton()
         showAlert(QString(), kNoGenreChosen);
         return;
     }
-    PickerChoice::choose(
-        *this, context(), QString::fromLatin1(commands::getByGenres), m_selectedItems.join(QLatin1Char(' ')));
+    navigation::chooseList(*this, QString::fromLatin1(commands::getByGenres), m_selectedItems.join(QLatin1Char(' ')));
 }

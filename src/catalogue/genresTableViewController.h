@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <QStringList>
 
@@ -16,8 +16,8 @@ class genresTableViewController final : public Screen {
     // QML type names start with a capital letter.
     QML_NAMED_ELEMENT(GenresTableViewController)
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
-    Q_MOC_INCLUDE("app/ui/RowSubsetModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/RowSubsetModel.h")
 
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
     // Every genre, `marked` while selected: a row is drawn from the selection, so a row

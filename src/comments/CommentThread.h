@@ -29,7 +29,7 @@ class CommentThread final : public QObject {
     Q_DISABLE_COPY_MOVE(CommentThread)
     QML_ELEMENT
     QML_UNCREATABLE("A comment thread belongs to a screen")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // The comment records loaded so far, in server order.
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)

@@ -1,15 +1,14 @@
 #include "details/AnimeDetailsScreen.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "episode/EpisodeOpening.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "library/ListKind.h"
-#include "lists/NewsOpening.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 #include <array>
 #include <cmath>
@@ -184,10 +183,7 @@ void AnimeDetailsScreen::relatedAnime()
         showAlert(QString(), kTitleNoRelated);
         return;
     }
-    auto related = factory().create(
-        QStringLiteral("RelatedAnimeList"), { { QStringLiteral("animeID"), m_animeID }, { QStringLiteral("rootID"), rootID } });
-    if (related)
-        shell().push(this, std::move(related), true);
+    navigation::openRelatedTitles(*this, m_animeID, rootID);
 }
 
 void AnimeDetailsScreen::photoViewer()
@@ -210,10 +206,10 @@ void AnimeDetailsScreen::setPosterViewerOpen(bool open)
 
 void AnimeDetailsScreen::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void AnimeDetailsScreen::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

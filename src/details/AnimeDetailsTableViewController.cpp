@@ -1,12 +1,13 @@
 #include "details/AnimeDetailsTableViewController.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "protocol/AnswerReader.h"
+#include "ui/Navigation.h"
 
 #include <algorithm>
 
@@ -92,19 +93,8 @@ void AnimeDetailsTableViewController::selectEpisode(int row)
 {
     if (row < 0 || row >= m_jsonData->count())
         return;
-    const QJsonObject episode = m_jsonData->record(row);
-    const auto text = [&episode](const QString& key) { return answer::text(episode, key).value_or(QString()); };
-    const QVariantMap inputs {
-        { QStringLiteral("animeID"), animeID() },
-        { QStringLiteral("animeName"), animeName() },
-        { QStringLiteral("epID"), text(QStringLiteral("id")) },
-        { QStringLiteral("epName"), text(QStringLiteral("name")) },
-        { QStringLiteral("epImage"), text(QStringLiteral("image170")) },
-        { QStringLiteral("epImage300"), text(QStringLiteral("image300")) },
-        { QStringLiteral("enableWriteComment"), text(QStringLiteral("enableComment")).toInt() },
-    };
-    if (auto screen = factory().create(QStringLiteral("EPDetails"), inputs))
-        shell().push(this, std::move(screen), true);
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row)));
 }
 
 void AnimeDetailsTableViewController::makeEPSeen(int row)

@@ -16,7 +16,7 @@ class AnimeDetailsTableViewController final : public AnimeDetailsScreen {
     Q_DISABLE_COPY_MOVE(AnimeDetailsTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // The episode records (`result`), in the order shown.
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)

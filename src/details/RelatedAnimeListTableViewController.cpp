@@ -1,15 +1,13 @@
 #include "details/RelatedAnimeListTableViewController.h"
 
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
 #include "protocol/KeywordSearch.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "details/AnimeOpening.h"
-#include "episode/EpisodeOpening.h"
-#include "lists/NewsOpening.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 namespace {
 
@@ -62,7 +60,7 @@ void relatedAnimeListTableViewController::selectRow(int row)
 {
     if (row < 0 || row >= m_rows->count())
         return;
-    AnimeOpening::open(*this, context(), m_rows->record(row));
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(m_rows->record(row)));
 }
 
 void relatedAnimeListTableViewController::showOptions()
@@ -71,16 +69,15 @@ void relatedAnimeListTableViewController::showOptions()
         showAlert(kNoConnection, QString());
         return;
     }
-    if (auto options = factory().create(QStringLiteral("options")))
-        shell().presentModal(this, std::move(options), true, true);
+    navigation::presentFilterMenu(*this);
 }
 
 void relatedAnimeListTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void relatedAnimeListTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 #include "protocol/KeywordSearch.h"
 
 #include <QJsonArray>
@@ -16,7 +16,7 @@ class relatedAnimeListTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(relatedAnimeListTableViewController)
     QML_NAMED_ELEMENT(RelatedAnimeListTableViewController)
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // Inputs: the title whose details opened the list, and its family's root id.
     Q_PROPERTY(QString animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED)

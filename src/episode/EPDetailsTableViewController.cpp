@@ -1,19 +1,18 @@
 #include "episode/EPDetailsTableViewController.h"
 
-#include "app/core/Config.h"
-#include "app/core/LogCategories.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/Shell.h"
+#include "core/Config.h"
+#include "core/LogCategories.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/Shell.h"
 #include "comments/CommentThread.h"
 #include "episode/DownloadHandOff.h"
-#include "episode/EpisodeOpening.h"
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
-#include "lists/NewsOpening.h"
 #include "platform/CastSender.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 const QString EPDetailsTableViewController::kPleaseWait = QStringLiteral("يرجى الانتظار");
 const QString EPDetailsTableViewController::kFileManagerMissing
@@ -324,10 +323,10 @@ void EPDetailsTableViewController::showCastDevices()
 
 void EPDetailsTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void EPDetailsTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

@@ -1,6 +1,6 @@
 #include "episode/VideoSourceDecoder.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "episode/container/Base64.h"
 #include "episode/container/Container.h"
 

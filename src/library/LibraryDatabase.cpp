@@ -1,6 +1,6 @@
 #include "library/LibraryDatabase.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "library/LibraryFileCheck.h"
 #include "library/SqliteDatabase.h"
 

@@ -1,6 +1,6 @@
 #include "library/LibraryFileCheck.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "library/SqliteDatabase.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QJsonValue>
 

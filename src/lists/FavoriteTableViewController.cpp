@@ -1,15 +1,13 @@
 #include "lists/FavoriteTableViewController.h"
 
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/Shell.h"
-#include "details/AnimeOpening.h"
-#include "episode/EpisodeOpening.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "lists/ListRecords.h"
-#include "lists/NewsOpening.h"
 #include "protocol/ContentRequests.h"
 #include "protocol/KeywordSearch.h"
+#include "ui/Navigation.h"
 
 #include <QJsonArray>
 
@@ -119,15 +117,15 @@ void FavoriteTableViewController::selectRow(int row)
     const JsonListModel* shown = filtering() ? m_array2 : m_jsonData;
     if (row < 0 || row >= shown->count())
         return;
-    AnimeOpening::open(*this, context(), shown->record(row));
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(shown->record(row)));
 }
 
 void FavoriteTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void FavoriteTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 #include "library/ListKind.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ class FavoriteTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(FavoriteTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     Q_PROPERTY(QString favType READ favType NOTIFY listChanged)
     Q_PROPERTY(QString favTitle READ favTitle NOTIFY listChanged)

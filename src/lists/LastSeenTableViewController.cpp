@@ -1,16 +1,14 @@
 #include "lists/LastSeenTableViewController.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "details/AnimeOpening.h"
-#include "episode/EpisodeOpening.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "lists/ListRecords.h"
-#include "lists/NewsOpening.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 LastSeenTableViewController::LastSeenTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
@@ -29,10 +27,8 @@ void LastSeenTableViewController::onDidAppear()
     if (preferences().alternativeLayout()) {
         // This layout has no last-seen list: the ranked anime list takes the whole window. Queued,
         // because the new root replaces this screen while it is still appearing.
-        preferences().write(PreferenceKeys::command, QStringLiteral("getByRank"));
         QMetaObject::invokeMethod(
-            this, [this] { shell().installRoot(factory().create(QStringLiteral("animeListView"))); },
-            Qt::QueuedConnection);
+            this, [this] { navigation::showListByCommand(*this, QStringLiteral("getByRank")); }, Qt::QueuedConnection);
         return;
     }
     getData();
@@ -53,15 +49,15 @@ void LastSeenTableViewController::selectRow(int row)
 {
     if (row < 0 || row >= m_jsonData->count())
         return;
-    AnimeOpening::open(*this, context(), m_jsonData->record(row), AnimeOpening::Opener::LastSeen);
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(m_jsonData->record(row)), navigation::TitleOpener::LastSeen);
 }
 
 void LastSeenTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void LastSeenTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

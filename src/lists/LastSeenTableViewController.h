@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ class LastSeenTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(LastSeenTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
 

@@ -1,11 +1,11 @@
 #include "lists/NewDetailsViewController.h"
 
-#include "app/ui/Palette.h"
-#include "app/ui/Shell.h"
-#include "episode/EpisodeOpening.h"
+#include "ui/Palette.h"
+#include "ui/Shell.h"
 #include "platform/ImageLoader.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 #include <QImageReader>
 
@@ -132,5 +132,5 @@ void NewDetailsViewController::openLink(const QString& link)
 
 void NewDetailsViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }

@@ -1,13 +1,12 @@
 #include "lists/NewsTableViewController.h"
 
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "episode/EpisodeOpening.h"
+#include "ui/JsonListModel.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "lists/ListRecords.h"
-#include "lists/NewsOpening.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 NewsTableViewController::NewsTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
@@ -35,21 +34,18 @@ void NewsTableViewController::selectRow(int row)
     }
     const QJsonObject record = m_jsonData->record(row);
     // A null or missing content is handed over as an empty text: the details screen fetches it.
-    const QVariantMap inputs {
-        { QStringLiteral("newsID"), answer::text(record, QStringLiteral("id")).value_or(QString()) },
-        { QStringLiteral("newsTitle"), answer::text(record, QStringLiteral("title")).value_or(QString()) },
-        { QStringLiteral("newsContent"), answer::string(record, QStringLiteral("content")).value_or(QString()) },
-    };
-    if (auto details = factory().create(QStringLiteral("newsDetails"), inputs))
-        shell().push(this, std::move(details), true);
+    navigation::openNewsItem(*this,
+        { answer::text(record, QStringLiteral("id")).value_or(QString()),
+            answer::text(record, QStringLiteral("title")).value_or(QString()),
+            answer::string(record, QStringLiteral("content")).value_or(QString()) });
 }
 
 void NewsTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void NewsTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 class JsonListModel;
 
@@ -11,7 +11,7 @@ class NewsTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(NewsTableViewController)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
 

@@ -1,10 +1,10 @@
 #include "lists/calenderTableViewController.h"
 
-#include "app/core/Preferences.h"
-#include "app/ui/JsonListModel.h"
-#include "details/AnimeOpening.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
 #include "lists/ListRecords.h"
 #include "protocol/ContentRequests.h"
+#include "ui/Navigation.h"
 
 #include <QJsonArray>
 
@@ -92,5 +92,5 @@ void calenderTableViewController::selectRow(int section, int row)
     const JsonListModel* day = dayList(section);
     if (!day || row < 0 || row >= day->count())
         return;
-    AnimeOpening::open(*this, context(), day->record(row));
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(day->record(row)));
 }

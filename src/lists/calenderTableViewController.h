@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -16,7 +16,7 @@ class calenderTableViewController final : public Screen {
     Q_DISABLE_COPY_MOVE(calenderTableViewController)
     QML_NAMED_ELEMENT(CalenderTableViewController)
     QML_UNCREATABLE("Created by the ScreenFactory")
-    Q_MOC_INCLUDE("app/ui/JsonListModel.h")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // The answer's records as received.
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)

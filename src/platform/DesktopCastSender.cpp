@@ -1,6 +1,6 @@
 #include "platform/DesktopCastSender.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/cast/CastDiscovery.h"
 
 #include <QVariantMap>

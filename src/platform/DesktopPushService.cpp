@@ -1,6 +1,6 @@
 #include "platform/DesktopPushService.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 namespace {
 }

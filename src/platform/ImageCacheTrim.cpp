@@ -1,6 +1,6 @@
 #include "platform/ImageCacheTrim.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/ImageValidators.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/ImageLoader.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/ImageCacheTrim.h"
 #include "platform/ImageValidators.h"
 #include <QCryptographicHash>

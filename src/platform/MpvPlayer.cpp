@@ -1,6 +1,6 @@
 #include "platform/MpvPlayer.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #include "platform/NetworkConnectivity.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/RouteTable.h"
 
 #include <QFile>

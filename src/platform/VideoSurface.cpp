@@ -1,6 +1,6 @@
 #include "platform/VideoSurface.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/MpvPlayer.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "protocol/AnswerReader.h"
 
-#include "app/core/DecimalText.h"
-#include "app/core/IdText.h"
+#include "core/DecimalText.h"
+#include "core/IdText.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

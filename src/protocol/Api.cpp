@@ -1,7 +1,7 @@
 #include "protocol/Api.h"
 
-#include "app/core/DecimalText.h"
-#include "app/core/LogCategories.h"
+#include "core/DecimalText.h"
+#include "core/LogCategories.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Request.h"
 

@@ -1,8 +1,8 @@
 #include "settings/LibraryBackup.h"
 
-#include "app/core/LogCategories.h"
-#include "app/ui/Screen.h"
-#include "app/ui/Shell.h"
+#include "core/LogCategories.h"
+#include "ui/Screen.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryRestore.h"
 #include "protocol/AnswerReader.h"

@@ -2,18 +2,17 @@
 
 #include "account/AccountMaintenance.h"
 #include "account/AccountSession.h"
-#include "app/core/Config.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
-#include "app/ui/Palette.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
-#include "episode/EpisodeOpening.h"
+#include "core/Config.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/Palette.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
-#include "lists/NewsOpening.h"
 #include "platform/ImageLoader.h"
 #include "settings/ChildrenCode.h"
 #include "settings/LibraryBackup.h"
+#include "ui/Navigation.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -68,7 +67,6 @@ Shell::Action action(const QString& title, Shell::Action::Style style, bool pref
 
 SettingsTableViewController::SettingsTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
-    , m_loginLogoutTitle(kSignIn)
 {
     setTitle(QStringLiteral("الإعدادات"));
     setRoutes(Route::Episode | Route::News);
@@ -180,7 +178,7 @@ void SettingsTableViewController::updateLoginInformation()
     if (images() && !m_userImage.isEmpty())
         images()->revalidate(m_userImage);
     const bool signedIn = store.signedIn();
-    m_loginLogoutTitle = signedIn ? kSignOut : kSignIn;
+    m_loginLogoutAction = signedIn ? LoginLogoutAction::SignOut : LoginLogoutAction::SignIn;
     m_userImageTappable = signedIn;
     emit accountChanged();
     refreshTable();
@@ -269,9 +267,9 @@ void SettingsTableViewController::share(QPointF viewCentre)
 
 void SettingsTableViewController::loginLogout()
 {
-    if (m_loginLogoutTitle == kSignIn)
-        shell().presentModal(this, factory().create(QStringLiteral("LoginView")), true);
-    else if (m_loginLogoutTitle == kSignOut)
+    if (m_loginLogoutAction == LoginLogoutAction::SignIn)
+        navigation::presentSignIn(*this);
+    else
         signOut();
 }
 
@@ -454,10 +452,10 @@ void SettingsTableViewController::toggleChildrenMode(const QString& typed)
 
 void SettingsTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    EpisodeOpening::openRouted(*this, context(), info, EpisodeOpening::Picture::Included);
+    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void SettingsTableViewController::receiveNewsNotification(const QVariantMap& info)
 {
-    NewsOpening::openRouted(*this, context(), info);
+    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }

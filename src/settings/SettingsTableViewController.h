@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 #include <QColor>
 #include <QPointF>
@@ -66,7 +66,10 @@ public:
     [[nodiscard]] QString lblUsername() const { return m_username; }
     [[nodiscard]] QString lblUserEmail() const { return m_email; }
     [[nodiscard]] QString lblLastBackup() const { return m_lastBackup; }
-    [[nodiscard]] QString loginLogoutButton() const { return m_loginLogoutTitle; }
+    [[nodiscard]] QString loginLogoutButton() const
+    {
+        return m_loginLogoutAction == LoginLogoutAction::SignOut ? kSignOut : kSignIn;
+    }
     [[nodiscard]] QUrl userImage() const { return m_userImage; }
     [[nodiscard]] bool userImageTappable() const { return m_userImageTappable; }
 
@@ -179,7 +182,10 @@ private:
     QString m_username;
     QString m_email;
     QString m_lastBackup = QStringLiteral(" ");
-    QString m_loginLogoutTitle;
+    // What the account header's button does, as its title says: set with the header, so a tap
+    // acts on what the user read even if the session changed since.
+    enum class LoginLogoutAction { SignIn, SignOut };
+    LoginLogoutAction m_loginLogoutAction = LoginLogoutAction::SignIn;
     QUrl m_userImage;
     bool m_userImageTappable = false;
 

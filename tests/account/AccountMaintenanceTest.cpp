@@ -3,7 +3,7 @@
 #include "account/AccountMaintenance.h"
 #include "account/PicturePickerViewController.h"
 #include "account/ProfilePicture.h"
-#include "app/core/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/LoginViewController.h"
-#include "app/core/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

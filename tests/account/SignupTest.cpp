@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/SignupViewController.h"
-#include "app/core/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
-#include "app/ui/NavigationStack.h"
+#include "menu/FrontScreens.h"
+#include "ui/NavigationStack.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>
@@ -48,7 +49,7 @@ TEST(AppWiring, ANotificationInTheForegroundRebuildsTheScreensOnce)
     QTemporaryDir dir;
     AppServices services(configIn(dir.path()), std::make_unique<QQmlEngine>());
     services.delegate.setActiveTest([] { return true; });
-    services.shell->installRoot(services.factory.create(ScreenFactory::homeIdentifier()));
+    services.shell->installRoot(services.factory.create(homeScreenIdentifier()));
     // Each rebuild puts a new home feed on top of the front stack.
     NavigationStack* front = services.shell->front();
     const Screen* before = front->top();

@@ -1,4 +1,4 @@
-#include "app/ui/QmlShell.h"
+#include "ui/QmlShell.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/ImageLoader.h"
 #include "platform/cast/CastDiscovery.h"

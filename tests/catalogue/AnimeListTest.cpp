@@ -1,8 +1,8 @@
 #include "ScreenFixture.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/RowSubsetModel.h"
+#include "core/PreferenceKeys.h"
+#include "ui/JsonListModel.h"
+#include "ui/RowSubsetModel.h"
 #include "catalogue/AnimeListTableViewController.h"
 #include "protocol/KeywordSearch.h"
 #include "library/ListKind.h"

@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "app/core/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "catalogue/ViewController.h"
 #include "platform/ImageLoader.h"
 

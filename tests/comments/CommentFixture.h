@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScreenFixture.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/JsonListModel.h"
+#include "core/PreferenceKeys.h"
+#include "ui/JsonListModel.h"
 #include "comments/CommentThread.h"
 #include "details/NewAnimwDetailsVC.h"
 #include "episode/EPDetailsTableViewController.h"

@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/JsonListModel.h"
+#include "core/PreferenceKeys.h"
+#include "ui/JsonListModel.h"
 #include "details/RelatedAnimeListTableViewController.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 #include "VideoAnswer.h"
 
-#include "app/core/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "comments/CommentThread.h"
 #include "episode/DownloadHandOff.h"
 #include "episode/EPDetailsTableViewController.h"

@@ -1,20 +1,23 @@
 # Fails when a file of src/ includes a header of a higher layer. Layers, bottom to top:
-#   0 app/core                     preferences, router, configuration, log categories
+#   0 core                         preferences, router, configuration, log categories
 #   1 protocol, library, platform  the servers, the library file, the outside world
 #   1 episode/container            the video-source container (OpenSSL only)
-#   2 app/ui                       screen framework and the shell
-#   3 app/menu and the screens     catalogue, details, episode, comments, account, lists, settings
+#   2 ui                           screen framework and the shell
+#   3 menu and the screens         catalogue, details, episode, comments, account, lists, settings
 #   4 app (top level)              wiring: application, delegate, registry, start-up, tour
-# A file may include its own layer and the ones below it.
+# A file may include its own layer and the ones below it. The screen folders of layer 3 stand
+# side by side: one includes another's header only where it is named below, with the reason.
+# Every include of our own names its folder ("ui/Screen.h", never "Screen.h").
 # Run: cmake -DSRC=<src folder> -P check_layers.cmake
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 function(layer_of path out)
-  if(path MATCHES "^app/core/")
+  if(path MATCHES "^core/")
     set(rank 0)
   elseif(path MATCHES "^(protocol|library|platform|episode/container)/")
     set(rank 1)
-  elseif(path MATCHES "^app/ui/")
+  elseif(path MATCHES "^ui/")
     set(rank 2)
-  elseif(path MATCHES "^(app/menu|catalogue|details|episode|comments|account|lists|settings)/")
+  elseif(path MATCHES "^(menu|catalogue|details|episode|comments|account|lists|settings)/")
     set(rank 3)
   elseif(path MATCHES "^app/" OR path STREQUAL "main.cpp")
     set(rank 4)
@@ -23,6 +26,15 @@ function(layer_of path out)
   endif()
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
+
+# Headers of a screen folder that other screen folders may include.
+set(shared_screen_headers
+  # The comment thread: the episode screen and the commented details screen both show it.
+  comments/CommentThread.h
+  # The account session and its changes: the settings screen signs out and renames, changes the
+  # password and the picture of the account the sign-in screen opened.
+  account/AccountSession.h
+  account/AccountMaintenance.h)
 
 if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layers.cmake")
@@ -38,12 +50,23 @@ foreach(file ${files})
     math(EXPR violations "${violations} + 1")
     continue()
   endif()
+  file(STRINGS ${SRC}/${file} bare REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"/]+\"")
+  foreach(line ${bare})
+    message(SEND_ERROR "${file}: ${line} names no folder")
+    math(EXPR violations "${violations} + 1")
+  endforeach()
+  string(REGEX REPLACE "/.*$" "" own_folder "${file}")
   file(STRINGS ${SRC}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+/[^\"]+\"")
   foreach(line ${includes})
     string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" target "${line}")
     layer_of(${target} theirs)
+    string(REGEX REPLACE "/.*$" "" their_folder "${target}")
     math(EXPR checked "${checked} + 1")
-    if(theirs EQUAL -1)
+    if(own EQUAL 3 AND theirs EQUAL 3 AND NOT own_folder STREQUAL their_folder
+        AND NOT target IN_LIST shared_screen_headers)
+      message(SEND_ERROR "${file} includes \"${target}\": screen folders stand side by side (see shared_screen_headers)")
+      math(EXPR violations "${violations} + 1")
+    elseif(theirs EQUAL -1)
       message(SEND_ERROR "${file}: includes \"${target}\", which is in no layer")
       math(EXPR violations "${violations} + 1")
     elseif(theirs GREATER own)

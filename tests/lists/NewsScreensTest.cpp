@@ -1,9 +1,9 @@
 #include "ScreenFixture.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Router.h"
-#include "app/ui/Palette.h"
-#include "app/ui/JsonListModel.h"
+#include "core/PreferenceKeys.h"
+#include "core/Router.h"
+#include "ui/Palette.h"
+#include "ui/JsonListModel.h"
 #include "lists/NewDetailsViewController.h"
 #include "lists/NewsTableViewController.h"
 

@@ -4,7 +4,7 @@
 #include "account/LoginViewController.h"
 #include "account/ProfilePicture.h"
 #include "account/SignupViewController.h"
-#include "app/core/PreferenceKeys.h"
+#include "core/PreferenceKeys.h"
 #include "app/tour/AccountTourSteps.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "ServerJourney.h"
 
 #include "account/AccountSession.h"
-#include "app/ui/JsonListModel.h"
+#include "ui/JsonListModel.h"
 #include "catalogue/ViewController.h"
 #include "lists/FavoriteTableViewController.h"
 #include "protocol/CommunityRequests.h"

@@ -1,6 +1,6 @@
 #include "ServerJourney.h"
 
-#include "app/ui/JsonListModel.h"
+#include "ui/JsonListModel.h"
 #include "catalogue/ViewController.h"
 #include "details/AnimeDetailsTableViewController.h"
 

@@ -1,8 +1,8 @@
 #include "ServerJourney.h"
 
 #include "account/AccountSession.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/JsonListModel.h"
+#include "core/PreferenceKeys.h"
+#include "ui/JsonListModel.h"
 #include "comments/CommentThread.h"
 #include "episode/EPDetailsTableViewController.h"
 

@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/Palette.h"
+#include "core/PreferenceKeys.h"
+#include "ui/Palette.h"
 #include "settings/ChildrenCode.h"
 #include "settings/SettingsTableViewController.h"
 

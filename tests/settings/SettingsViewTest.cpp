@@ -1,10 +1,10 @@
 #include "WindowFixture.h"
 
 #include "account/ProfilePicture.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/NavigationStack.h"
-#include "app/ui/Palette.h"
-#include "app/ui/ShellDialog.h"
+#include "core/PreferenceKeys.h"
+#include "ui/NavigationStack.h"
+#include "ui/Palette.h"
+#include "ui/ShellDialog.h"
 #include "settings/SettingsTableViewController.h"
 
 #include <QBuffer>

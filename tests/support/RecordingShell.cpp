@@ -1,6 +1,6 @@
 #include "RecordingShell.h"
 
-#include "app/ui/Screen.h"
+#include "ui/Screen.h"
 
 namespace {
 QString styleName(Shell::Banner::Style style)

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "app/ScreenRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
-#include "app/menu/MenuTableViewController.h"
-#include "app/ui/QmlShell.h"
+#include "menu/MenuTableViewController.h"
+#include "ui/QmlShell.h"
 #include "platform/ImageLoader.h"
 
 #include <QQmlEngine>

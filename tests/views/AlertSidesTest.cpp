@@ -2,8 +2,8 @@
 #include "WindowFixture.h"
 
 #include "account/LoginViewController.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/JsonListModel.h"
+#include "core/PreferenceKeys.h"
+#include "ui/JsonListModel.h"
 #include "comments/CommentThread.h"
 #include "details/AnimeDetailsTableViewController.h"
 #include "episode/EPDetailsTableViewController.h"

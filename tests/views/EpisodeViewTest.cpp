@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
 #include "VideoAnswer.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/ShellDialog.h"
+#include "core/PreferenceKeys.h"
+#include "ui/ShellDialog.h"
 #include "episode/EPDetailsTableViewController.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "app/ui/NavigationStack.h"
+#include "ui/NavigationStack.h"
 #include "library/ListKind.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/menu/MenuTableViewController.h"
-#include "app/ui/QmlShell.h"
+#include "core/PreferenceKeys.h"
+#include "menu/MenuTableViewController.h"
+#include "ui/QmlShell.h"
 #include "platform/ImageLoader.h"
 
 #include <QDirIterator>

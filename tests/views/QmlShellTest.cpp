@@ -1,7 +1,7 @@
-#include "app/ui/QmlShell.h"
+#include "ui/QmlShell.h"
 #include "WindowFixture.h"
-#include "app/menu/MenuTableViewController.h"
-#include "app/ui/NavigationStack.h"
+#include "menu/MenuTableViewController.h"
+#include "ui/NavigationStack.h"
 #include "platform/ImageLoader.h"
 
 #include <QPointer>

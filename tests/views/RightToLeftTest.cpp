@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/ui/NavigationStack.h"
+#include "core/PreferenceKeys.h"
+#include "ui/NavigationStack.h"
 #include "catalogue/ViewController.h"
 
 #include <QJsonArray>

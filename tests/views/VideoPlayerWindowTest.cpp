@@ -1,5 +1,5 @@
 #include "WindowFixture.h"
-#include "app/ui/QmlShell.h"
+#include "ui/QmlShell.h"
 
 #include <QPointer>
 #include <QQuickItem>

@@ -1,5 +1,5 @@
 #include "app/startup/WindowReveal.h"
-#include "app/ui/QmlShell.h"
+#include "ui/QmlShell.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>

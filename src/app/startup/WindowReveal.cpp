@@ -1,7 +1,7 @@
 #include "app/startup/WindowReveal.h"
 
-#include "app/ui/JsonListModel.h"
-#include "app/ui/QmlShell.h"
+#include "ui/JsonListModel.h"
+#include "ui/QmlShell.h"
 
 WindowReveal::WindowReveal(QmlShell* shell, std::chrono::milliseconds grace, QObject* parent)
     : QObject(parent)

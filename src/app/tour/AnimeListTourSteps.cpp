@@ -1,12 +1,12 @@
 #include "app/tour/AnimeListTourSteps.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "ui/JsonListModel.h"
+#include "ui/ScreenContext.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "catalogue/AnimeListTableViewController.h"
 #include "catalogue/genresTableViewController.h"
 

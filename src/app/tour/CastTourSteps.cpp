@@ -1,10 +1,10 @@
 #include "app/tour/CastTourSteps.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/Tour.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/Shell.h"
+#include "ui/ScreenContext.h"
+#include "ui/Shell.h"
 #include "episode/EPDetailsTableViewController.h"
 #include "platform/DesktopCastSender.h"
 

@@ -2,10 +2,10 @@
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "app/ui/ScreenContext.h"
+#include "ui/ScreenContext.h"
 #include "catalogue/ViewController.h"
 #include "comments/CommentThread.h"
 #include "episode/EPDetailsTableViewController.h"

@@ -1,17 +1,17 @@
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "ui/JsonListModel.h"
+#include "ui/Navigation.h"
+#include "ui/ScreenContext.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "catalogue/ViewController.h"
 #include "details/AnimeDetailsScreen.h"
 #include "details/AnimeDetailsTableViewController.h"
-#include "details/AnimeOpening.h"
 
 #include <QPointer>
 
@@ -24,15 +24,12 @@ QPointer<AnimeDetailsScreen> shownDetails;
 // pushed over it the way a tap opens it.
 void showFirstTitle(const ScreenContext& context, bool lightPalette)
 {
-    const ScreenContext* shared = &context;
-    showHomeFeed(context, lightPalette, [shared](ViewController& feed) {
+    showHomeFeed(context, lightPalette, [](ViewController& feed) {
         if (feed.jsonData()->isEmpty())
             return;
         // The episode-list details screen, whichever layout the server asks for.
-        std::unique_ptr<Screen> details = shared->factory->create(
-            QStringLiteral("AnimeDetails"), AnimeOpening::detailsInputs(feed.jsonData()->record(0)));
-        shownDetails = qobject_cast<AnimeDetailsScreen*>(details.get());
-        shared->shell->push(&feed, std::move(details), false);
+        shownDetails = qobject_cast<AnimeDetailsScreen*>(navigation::openTitleDetails(
+            feed, navigation::TitleInputs::fromRecord(feed.jsonData()->record(0)), navigation::Animation::None));
     });
 }
 

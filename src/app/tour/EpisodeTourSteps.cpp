@@ -1,37 +1,20 @@
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "app/ui/JsonListModel.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "ui/JsonListModel.h"
+#include "ui/Navigation.h"
+#include "ui/ScreenContext.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "catalogue/ViewController.h"
 #include "episode/EPDetailsTableViewController.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 
 #include <QPointer>
-
-namespace {
-
-// The episode screen's inputs from a title's record and one of its episode records, as the
-// title's episode list gives them.
-QVariantMap episodeInputs(const QJsonObject& title, const QJsonObject& episode)
-{
-    const auto text = [](const QJsonObject& record, const char* key) {
-        return answer::text(record, QString::fromLatin1(key)).value_or(QString());
-    };
-    return { { QStringLiteral("epID"), text(episode, "id") }, { QStringLiteral("animeID"), text(title, "id") },
-        { QStringLiteral("animeName"), text(title, "name") }, { QStringLiteral("epName"), text(episode, "name") },
-        { QStringLiteral("epImage"), text(episode, "image170") },
-        { QStringLiteral("epImage300"), text(episode, "image300") },
-        { QStringLiteral("enableWriteComment"), text(episode, "enableComment").toInt() } };
-}
-
-} // namespace
 
 void openFirstEpisode(const ScreenContext& context, bool lightPalette, FirstEpisodeThen then)
 {
@@ -47,11 +30,13 @@ void openFirstEpisode(const ScreenContext& context, bool lightPalette, FirstEpis
                 const auto episode = answer::objectAt(answer::list(details, QStringLiteral("result")), 0);
                 if (!episode)
                     return;
-                std::unique_ptr<Screen> opened
-                    = c->factory->create(QStringLiteral("EPDetails"), episodeInputs(title, *episode));
-                QPointer<EPDetailsTableViewController> shown
-                    = qobject_cast<EPDetailsTableViewController*>(opened.get());
-                c->shell->push(feed, std::move(opened), false);
+                const auto text = [&title](const char* key) {
+                    return answer::text(title, QString::fromLatin1(key)).value_or(QString());
+                };
+                QPointer<EPDetailsTableViewController> shown = qobject_cast<EPDetailsTableViewController*>(
+                    navigation::openEpisode(*feed,
+                        navigation::EpisodeInputs::fromEpisodeRecord(text("id"), text("name"), *episode),
+                        navigation::Animation::None));
                 if (then && shown)
                     then(*shown);
             },

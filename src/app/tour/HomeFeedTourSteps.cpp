@@ -1,19 +1,20 @@
 #include "app/tour/HomeFeedTourSteps.h"
 
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "ui/ScreenContext.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "catalogue/ViewController.h"
+#include "menu/FrontScreens.h"
 
 void showHomeFeed(const ScreenContext& context, bool lightPalette,
     const std::function<void(ViewController& feed)>& afterAnswer)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
-    std::unique_ptr<Screen> screen = context.factory->create(ScreenFactory::homeIdentifier());
+    std::unique_ptr<Screen> screen = context.factory->create(homeScreenIdentifier());
     auto* feed = qobject_cast<ViewController*>(screen.get());
     if (feed && afterAnswer) {
         QObject::connect(

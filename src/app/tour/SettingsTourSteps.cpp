@@ -1,12 +1,12 @@
 #include "app/tour/SettingsTourSteps.h"
 
 #include "account/AccountSession.h"
-#include "app/core/PreferenceKeys.h"
-#include "app/core/Preferences.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "ui/ScreenContext.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "settings/SettingsTableViewController.h"
 

@@ -1,9 +1,9 @@
 #include "app/tour/Tour.h"
 
-#include "app/core/LogCategories.h"
-#include "app/core/Preferences.h"
-#include "app/ui/QmlShell.h"
-#include "app/ui/ScreenContext.h"
+#include "core/LogCategories.h"
+#include "core/Preferences.h"
+#include "ui/QmlShell.h"
+#include "ui/ScreenContext.h"
 #include "platform/ImageLoader.h"
 #include "protocol/Api.h"
 #include "protocol/ContentRequests.h"

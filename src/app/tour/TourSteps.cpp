@@ -9,15 +9,16 @@
 #include "app/tour/PlayerTourSteps.h"
 #include "app/tour/SettingsTourSteps.h"
 #include "app/tour/Tour.h"
-#include "app/ui/ScreenContext.h"
-#include "app/ui/ScreenFactory.h"
-#include "app/ui/Shell.h"
+#include "menu/FrontScreens.h"
+#include "ui/ScreenContext.h"
+#include "ui/ScreenFactory.h"
+#include "ui/Shell.h"
 
 // What the tour shows, in order. Each front screen is opened the way the side menu opens it;
 // a screen's issue appends the steps that reach its inner screens.
 void addTourSteps(Tour& tour)
 {
-    for (const ScreenFactory::FrontScreen& front : ScreenFactory::frontScreens()) {
+    for (const FrontScreen& front : frontScreens()) {
         tour.addStep(front.identifier, [id = front.identifier](const ScreenContext& context) {
             context.shell->closeMenu(false);
             context.shell->replaceFront(context.factory->create(id));

@@ -1,6 +1,6 @@
 #include "platform/cast/AvahiCastDiscovery.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QMetaObject>
 #include <QPointer>

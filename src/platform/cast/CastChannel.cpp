@@ -1,6 +1,6 @@
 #include "platform/cast/CastChannel.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

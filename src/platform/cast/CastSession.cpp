@@ -1,6 +1,6 @@
 #include "platform/cast/CastSession.h"
 
-#include "app/core/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QJsonArray>
 

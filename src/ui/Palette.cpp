@@ -1,0 +1,135 @@
+#include "ui/Palette.h"
+
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+
+namespace {
+QColor rgb(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
+}
+} // namespace
+
+Palette::Palette(Preferences* preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{
+    if (m_preferences) {
+        connect(m_preferences, &Preferences::changed, this, [this](const QStringList& keys) {
+            if (keys.contains(QString(PreferenceKeys::enableDarkMode)))
+                emit changed();
+        });
+    }
+}
+
+bool Palette::light() const
+{
+    return m_preferences && m_preferences->lightPalette();
+}
+
+// The light palette keeps the platform's standard surfaces: white backgrounds, hairline grey
+// separators.
+QColor Palette::background() const
+{
+    return light() ? QColor(Qt::white) : backgroundColor1();
+}
+QColor Palette::cellBackground() const
+{
+    return light() ? QColor(Qt::white) : backgroundColor2();
+}
+QColor Palette::text() const
+{
+    return light() ? lightText() : QColor(Qt::white);
+}
+QColor Palette::secondaryText() const
+{
+    return light() ? QColor(0x8e, 0x8e, 0x93) : QColor(0xb0, 0xb0, 0xb5);
+}
+QColor Palette::headerBackground() const
+{
+    return light() ? lightHeaderBackground() : headerViewColor();
+}
+QColor Palette::headerText() const
+{
+    return light() ? lightText() : QColor(Qt::white);
+}
+QColor Palette::headerBorder() const
+{
+    return light() ? QColor(Qt::gray) : QColor(Qt::transparent);
+}
+QColor Palette::separator() const
+{
+    return light() ? QColor(0xc8, 0xc7, 0xcc) : cellSeparatorColor();
+}
+QColor Palette::imageBorder() const
+{
+    return light() ? QColor(Qt::lightGray) : cellSeparatorColor();
+}
+QColor Palette::fieldBackground() const
+{
+    return light() ? QColor(Qt::white) : backgroundColor3();
+}
+QColor Palette::menuBackground() const
+{
+    return light() ? lightText() : backgroundColor1();
+}
+QColor Palette::refreshTint() const
+{
+    return light() ? QColor(Qt::lightGray) : gradientEnd();
+}
+QColor Palette::link() const
+{
+    // 6.4:1 on white; 8.9:1 on the dark background.
+    return light() ? QColor(0x0b, 0x57, 0xd0) : QColor(0x8a, 0xb4, 0xf8);
+}
+
+QString Palette::placeholderName() const
+{
+    return light() ? QStringLiteral("placeholder.png") : QStringLiteral("placeholderDark.png");
+}
+QUrl Palette::placeholder() const
+{
+    return image(placeholderName());
+}
+
+QColor Palette::backgroundColor1()
+{
+    return rgb(0.07, 0.07, 0.07);
+}
+QColor Palette::backgroundColor2()
+{
+    return rgb(0.16, 0.16, 0.18);
+}
+QColor Palette::backgroundColor3()
+{
+    return rgb(0.32, 0.32, 0.32);
+}
+QColor Palette::headerViewColor()
+{
+    return rgb(0.23, 0.23, 0.23);
+}
+QColor Palette::cellSeparatorColor()
+{
+    return rgb(0.1, 0.1, 0.1);
+}
+QColor Palette::lightText()
+{
+    return rgb(0.22, 0.22, 0.22);
+}
+QColor Palette::lightHeaderBackground()
+{
+    return rgb(0.95, 0.95, 0.95);
+}
+QColor Palette::gradientStart()
+{
+    return rgb(0.26, 0.4, 1.0);
+}
+QColor Palette::gradientEnd()
+{
+    return rgb(0.08, 0.75, 1.0);
+}
+
+QUrl Palette::image(const QString& fileName)
+{
+    return QUrl(QStringLiteral("qrc:/Tavlora/images/") + fileName);
+}
