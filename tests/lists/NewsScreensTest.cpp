@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "TestPictures.h"
 
 #include "core/PreferenceKeys.h"
 #include "core/Router.h"
@@ -9,7 +10,6 @@
 
 #include "platform/ImageLoader.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -305,11 +305,7 @@ QByteArray png(const QSize& size)
 {
     QImage image(size, QImage::Format_Mono);
     image.fill(0);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngOf(image);
 }
 
 // The item's pictures are fetched by the image loader and shown from its cache, fitted to the

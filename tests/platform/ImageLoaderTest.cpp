@@ -1,10 +1,10 @@
 #include "platform/ImageLoader.h"
+#include "TestPictures.h"
 #include "platform/ImageCacheTrim.h"
 #include "TestHttpServer.h"
 #include "platform/ImageRequest.h"
 #include "platform/ImageValidators.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,13 +18,7 @@ namespace {
 
 QByteArray pngBytes()
 {
-    QImage image(4, 6, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ::pngBytes(QSize(4, 6), Qt::red);
 }
 
 class ImageLoaderTest : public ::testing::Test {

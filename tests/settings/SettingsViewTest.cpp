@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "TestPictures.h"
 
 #include "account/ProfilePicture.h"
 #include "core/PreferenceKeys.h"
@@ -7,7 +8,6 @@
 #include "ui/ShellDialog.h"
 #include "settings/SettingsTableViewController.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
 #include <QTest>
@@ -96,13 +96,7 @@ struct PictureServer {
         const QByteArray etag = '"' + colour.name().toLatin1() + '"';
         if (validators && request.header("If-None-Match") == etag)
             return ScriptedAnswer::withType({}, {}, 304);
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        ScriptedAnswer answer = ScriptedAnswer::withType("image/png", png);
+        ScriptedAnswer answer = ScriptedAnswer::withType("image/png", pngBytes(QSize(8, 8), colour));
         if (validators)
             answer.extraHeaders = { { "ETag", etag }, { kLastModified, kModifiedAt } };
         return answer;

@@ -1,11 +1,11 @@
 #include "WindowFixture.h"
+#include "TestPictures.h"
 
 #include "VideoAnswer.h"
 #include "core/PreferenceKeys.h"
 #include "ui/ShellDialog.h"
 #include "episode/EPDetailsTableViewController.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -15,13 +15,7 @@ namespace {
 
 QByteArray pngBytes()
 {
-    QImage image(64, 36, QImage::Format_RGB32);
-    image.fill(QColor(200, 40, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ::pngBytes(QSize(64, 36), QColor(200, 40, 40));
 }
 
 class EpisodeViewTest : public WindowFixture {

@@ -1,10 +1,9 @@
 #include "WindowFixture.h"
+#include "TestPictures.h"
 
 #include "ui/NavigationStack.h"
 #include "library/ListKind.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QTest>
 
@@ -80,13 +79,8 @@ TEST_F(ListViewsTest, FavouritesAndNewsRowsReadFromTheRight)
 // A news picture is 16:9 with words drawn to its edges: its box has its shape and shows it whole.
 TEST_F(ListViewsTest, ANewsPictureIsShownWhole)
 {
-    QImage wide(1280, 720, QImage::Format_RGB32);
-    wide.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    wide.save(&buffer, "PNG");
-    f.server.answerPath(QStringLiteral("/news.png"), ScriptedAnswer::withType("image/png", png));
+    f.server.answerPath(QStringLiteral("/news.png"),
+        ScriptedAnswer::withType("image/png", pngBytes(QSize(1280, 720), Qt::darkCyan)));
     f.server.answerCommand(QStringLiteral("getNews"),
         ScriptedAnswer::json(QJsonObject { { "result",
             QJsonArray { QJsonObject { { "id", "1" }, { "title", QStringLiteral("خبر") },
