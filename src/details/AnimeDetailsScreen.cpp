@@ -217,3 +217,23 @@ void AnimeDetailsScreen::receiveNewsNotification(const QVariantMap& info)
 {
     NewsOpening::openRouted(*this, context(), info);
 }
+
+QString AnimeDetailsScreen::ratingCaption()
+{
+    return QStringLiteral("التقييم:");
+}
+
+QString AnimeDetailsScreen::storyTitle()
+{
+    return QStringLiteral("القصة");
+}
+
+QString AnimeDetailsScreen::relatedTitle()
+{
+    return QStringLiteral("ذات صلة");
+}
+
+QString AnimeDetailsScreen::removeMarksTitle()
+{
+    return QStringLiteral("حذف التأشيرات");
+}

@@ -137,3 +137,13 @@ void AnimeDetailsTableViewController::removeSeenAction()
                                         } });
     shell().alert(alert);
 }
+
+QString AnimeDetailsTableViewController::markSeenTitle()
+{
+    return QStringLiteral("تأشير");
+}
+
+QString AnimeDetailsTableViewController::unmarkSeenTitle()
+{
+    return QStringLiteral("إزالة");
+}

@@ -131,3 +131,8 @@ void FavoriteTableViewController::receiveNewsNotification(const QVariantMap& inf
 {
     NewsOpening::openRouted(*this, context(), info);
 }
+
+QString FavoriteTableViewController::listsTitle()
+{
+    return QStringLiteral("القوائم");
+}

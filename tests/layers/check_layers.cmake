@@ -6,6 +6,7 @@
 #   3 app/menu and the screens     catalogue, details, episode, comments, account, lists, settings
 #   4 app (top level)              wiring: application, delegate, registry, start-up, tour
 # A file may include its own layer and the ones below it.
+# It also fails when a QML file holds Arabic text outside a comment (check_qml_texts.cmake).
 # Run: cmake -DSRC=<src folder> -P check_layers.cmake
 function(layer_of path out)
   if(path MATCHES "^app/core/")
@@ -55,7 +56,12 @@ endforeach()
 if(checked EQUAL 0)
   message(FATAL_ERROR "no include was checked under ${SRC}")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_qml_texts.cmake)
+check_qml_texts(${SRC} qml_texts)
+if(qml_texts GREATER 0)
+  message(FATAL_ERROR "${qml_texts} QML line(s) hold Arabic text: give it from the view's controller")
+endif()
 if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) break the layering")
 endif()
-message(STATUS "layers: ${checked} includes checked, all point down")
+message(STATUS "layers: ${checked} includes checked, all point down; no Arabic text in QML")
