@@ -14,7 +14,7 @@ ScreenView {
 
     barLeft: BarButton {
         objectName: "loginLater"
-        text: "لاحقاً"
+        text: root.controller.laterTitle
         onClicked: root.controller.cancel()
     }
 
@@ -51,7 +51,7 @@ ScreenView {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
-                text: "سجّل الدخول بحسابك لكتابة التعليقات وحفظ مكتبتك"
+                text: root.controller.invitation
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: root.controller.palette.secondaryText
@@ -62,7 +62,7 @@ ScreenView {
                 objectName: "txtEmail"
                 width: parent.width
                 colors: root.controller.palette
-                placeholderText: "البريد الالكتروني"
+                placeholderText: root.controller.emailPlaceholder
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onAccepted: password.forceActiveFocus()
             }
@@ -71,7 +71,7 @@ ScreenView {
                 objectName: "txtPassword"
                 width: parent.width
                 colors: root.controller.palette
-                placeholderText: "كلمة المرور"
+                placeholderText: root.controller.passwordPlaceholder
                 secure: true
                 onAccepted: root.login()
             }
@@ -79,13 +79,13 @@ ScreenView {
                 objectName: "loginButton"
                 width: parent.width
                 filled: true
-                text: "تسجيل الدخول"
+                text: root.controller.loginTitle
                 onClicked: root.login()
             }
             AccountButton {
                 objectName: "forgotPassword"
                 anchors.right: parent.right
-                text: "نسيت كلمة المرور؟"
+                text: root.controller.forgotPasswordTitle
                 textColor: root.controller.palette.secondaryText
                 onClicked: root.controller.recoverPassword()
             }
@@ -100,14 +100,14 @@ ScreenView {
                 spacing: 6
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "ليس لديك حساب؟"
+                    text: root.controller.noAccountText
                     textFormat: Text.PlainText
                     color: root.controller.palette.secondaryText
                     font.pixelSize: 14
                 }
                 AccountButton {
                     objectName: "signupButton"
-                    text: "تسجيل عضوية جديدة"
+                    text: root.controller.signupTitle
                     textColor: "#d9463a"
                     onClicked: root.controller.openSignup()
                 }

@@ -152,3 +152,43 @@ void LoginViewController::openSignup()
 {
     navigation::openSignUp(*this);
 }
+
+QString LoginViewController::laterTitle()
+{
+    return QStringLiteral("لاحقاً");
+}
+
+QString LoginViewController::invitation()
+{
+    return QStringLiteral("سجّل الدخول بحسابك لكتابة التعليقات وحفظ مكتبتك");
+}
+
+QString LoginViewController::emailPlaceholder()
+{
+    return kEmailPlaceholder;
+}
+
+QString LoginViewController::passwordPlaceholder()
+{
+    return QStringLiteral("كلمة المرور");
+}
+
+QString LoginViewController::loginTitle()
+{
+    return QStringLiteral("تسجيل الدخول");
+}
+
+QString LoginViewController::forgotPasswordTitle()
+{
+    return QStringLiteral("نسيت كلمة المرور؟");
+}
+
+QString LoginViewController::noAccountText()
+{
+    return QStringLiteral("ليس لديك حساب؟");
+}
+
+QString LoginViewController::signupTitle()
+{
+    return QStringLiteral("تسجيل عضوية جديدة");
+}

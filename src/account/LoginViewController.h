@@ -11,8 +11,27 @@ class LoginViewController final : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
+    // The view's texts.
+    Q_PROPERTY(QString laterTitle READ laterTitle CONSTANT)
+    Q_PROPERTY(QString invitation READ invitation CONSTANT)
+    Q_PROPERTY(QString emailPlaceholder READ emailPlaceholder CONSTANT)
+    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
+    Q_PROPERTY(QString loginTitle READ loginTitle CONSTANT)
+    Q_PROPERTY(QString forgotPasswordTitle READ forgotPasswordTitle CONSTANT)
+    Q_PROPERTY(QString noAccountText READ noAccountText CONSTANT)
+    Q_PROPERTY(QString signupTitle READ signupTitle CONSTANT)
+
 public:
     explicit LoginViewController(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] static QString laterTitle();
+    [[nodiscard]] static QString invitation();
+    [[nodiscard]] static QString emailPlaceholder();
+    [[nodiscard]] static QString passwordPlaceholder();
+    [[nodiscard]] static QString loginTitle();
+    [[nodiscard]] static QString forgotPasswordTitle();
+    [[nodiscard]] static QString noAccountText();
+    [[nodiscard]] static QString signupTitle();
 
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("LoginView.qml")); }
 

@@ -5,7 +5,7 @@ import QtQuick.Dialogs
 import Tavlora
 
 // The picture picker: the file dialog (or the camera), then the crop step, a square the user
-// moves over the picture and sizes with the slider. "تم" sends the square, "إلغاء" sends nothing.
+// moves over the picture and sizes with the slider. Done sends the square, cancel sends nothing.
 ScreenView {
     id: root
 
@@ -17,21 +17,21 @@ ScreenView {
     barLeft: BarButton {
         objectName: "pickerDone"
         visible: root.controller.stage === "cropping"
-        text: "تم"
+        text: root.controller.doneTitle
         onClicked: root.controller.crop(Qt.rect((square.x - picture.drawnLeft) / picture.factor,
             (square.y - picture.drawnTop) / picture.factor, square.width / picture.factor,
             square.height / picture.factor))
     }
     barRight: BarButton {
         objectName: "pickerCancel"
-        text: "إلغاء"
+        text: root.controller.cancelTitle
         onClicked: root.controller.cancel()
     }
 
     FileDialog {
         id: dialog
-        title: "اختيار من البوم الصور"
-        nameFilters: ["الصور (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"]
+        title: root.controller.dialogTitle
+        nameFilters: root.controller.fileFilters
         onAccepted: root.controller.openFile(dialog.selectedFile)
         onRejected: root.controller.cancel()
     }

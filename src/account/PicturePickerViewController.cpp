@@ -71,3 +71,18 @@ void PicturePickerViewController::cancel()
 {
     shell().dismissModal(this);
 }
+
+QString PicturePickerViewController::doneTitle()
+{
+    return QStringLiteral("تم");
+}
+
+QString PicturePickerViewController::dialogTitle()
+{
+    return QStringLiteral("اختيار من البوم الصور");
+}
+
+QStringList PicturePickerViewController::fileFilters()
+{
+    return { QStringLiteral("الصور (*.png *.jpg *.jpeg *.bmp *.gif *.webp)") };
+}

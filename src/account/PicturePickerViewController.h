@@ -16,6 +16,11 @@ class PicturePickerViewController final : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
+    // The view's texts.
+    Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT)
+    Q_PROPERTY(QString dialogTitle READ dialogTitle CONSTANT)
+    Q_PROPERTY(QStringList fileFilters READ fileFilters CONSTANT)
+
     // "library" (a picture file) or "camera".
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
     // "choosing", "loading" or "cropping".
@@ -26,6 +31,10 @@ class PicturePickerViewController final : public Screen {
 
 public:
     explicit PicturePickerViewController(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] static QString doneTitle();
+    [[nodiscard]] static QString dialogTitle();
+    [[nodiscard]] static QStringList fileFilters();
 
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("PicturePicker.qml")); }
 

@@ -36,7 +36,7 @@ ScreenView {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
-                text: "سيصلك كود التفعيل على بريدك الالكتروني، وتحتاجه عند أول تسجيل دخول."
+                text: root.controller.activationNote
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: root.controller.palette.secondaryText
@@ -47,7 +47,7 @@ ScreenView {
                 objectName: "txtusername"
                 width: parent.width
                 colors: root.controller.palette
-                placeholderText: "اسم المستخدم"
+                placeholderText: root.controller.usernamePlaceholder
                 onAccepted: email.forceActiveFocus()
             }
             AccountField {
@@ -55,7 +55,7 @@ ScreenView {
                 objectName: "txtemail"
                 width: parent.width
                 colors: root.controller.palette
-                placeholderText: "البريد الالكتروني"
+                placeholderText: root.controller.emailPlaceholder
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onAccepted: password1.forceActiveFocus()
             }
@@ -64,7 +64,7 @@ ScreenView {
                 objectName: "txtpassword1"
                 width: parent.width
                 colors: root.controller.palette
-                placeholderText: "كلمة المرور"
+                placeholderText: root.controller.passwordPlaceholder
                 secure: true
                 onAccepted: password2.forceActiveFocus()
             }
@@ -73,7 +73,7 @@ ScreenView {
                 objectName: "txtpassword2"
                 width: parent.width
                 colors: root.controller.palette
-                placeholderText: "إعادة كلمة المرور"
+                placeholderText: root.controller.passwordAgainPlaceholder
                 secure: true
                 onAccepted: root.signup()
             }
@@ -81,7 +81,7 @@ ScreenView {
                 objectName: "signupSend"
                 width: parent.width
                 filled: true
-                text: "تسجيل"
+                text: root.controller.signupTitle
                 onClicked: root.signup()
             }
         }

@@ -63,3 +63,33 @@ void SignupViewController::signup(
         },
         [this, error] { showAlert(error, kTryAgain); });
 }
+
+QString SignupViewController::activationNote()
+{
+    return QStringLiteral("سيصلك كود التفعيل على بريدك الالكتروني، وتحتاجه عند أول تسجيل دخول.");
+}
+
+QString SignupViewController::usernamePlaceholder()
+{
+    return QStringLiteral("اسم المستخدم");
+}
+
+QString SignupViewController::emailPlaceholder()
+{
+    return LoginViewController::emailPlaceholder();
+}
+
+QString SignupViewController::passwordPlaceholder()
+{
+    return LoginViewController::passwordPlaceholder();
+}
+
+QString SignupViewController::passwordAgainPlaceholder()
+{
+    return QStringLiteral("إعادة كلمة المرور");
+}
+
+QString SignupViewController::signupTitle()
+{
+    return QStringLiteral("تسجيل");
+}

@@ -10,8 +10,23 @@ class SignupViewController final : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
+    // The view's texts.
+    Q_PROPERTY(QString activationNote READ activationNote CONSTANT)
+    Q_PROPERTY(QString usernamePlaceholder READ usernamePlaceholder CONSTANT)
+    Q_PROPERTY(QString emailPlaceholder READ emailPlaceholder CONSTANT)
+    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
+    Q_PROPERTY(QString passwordAgainPlaceholder READ passwordAgainPlaceholder CONSTANT)
+    Q_PROPERTY(QString signupTitle READ signupTitle CONSTANT)
+
 public:
     explicit SignupViewController(const ScreenContext& context, QObject* parent = nullptr);
+
+    [[nodiscard]] static QString activationNote();
+    [[nodiscard]] static QString usernamePlaceholder();
+    [[nodiscard]] static QString emailPlaceholder();
+    [[nodiscard]] static QString passwordPlaceholder();
+    [[nodiscard]] static QString passwordAgainPlaceholder();
+    [[nodiscard]] static QString signupTitle();
 
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("SignupView.qml")); }
 

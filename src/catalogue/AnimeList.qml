@@ -24,7 +24,7 @@ ScreenView {
         objectName: "animeListTable"
         anchors.fill: parent
         model: list.controller.rows
-        topMargin: search.height
+        topMargin: top.height
         reuseItems: true
         cacheBuffer: 320
         boundsBehavior: Flickable.StopAtBounds
@@ -35,19 +35,21 @@ ScreenView {
             function onLoaded() { table.contentY = -table.topMargin }
         }
 
-        // The search field as the table's header: a plain child of the list's content (Qt 6.4's
-        // lists make no header from a document whose components are bound to it).
-        SearchField {
-            id: search
-            parent: table.contentItem
-            y: -height
-            width: table.width
-            colors: list.colors
-            active: list.controller.searchActive
-            text: list.controller.searchText
-            onEdited: (text) => list.controller.updateSearchResults(text)
-            onActivated: list.controller.searchActive = true
-            onCancelled: list.controller.cancelSearch()
+        // The search field as the table's header.
+        ListHeader {
+            id: top
+            list: table
+            SearchField {
+                width: parent.width
+                colors: list.colors
+                placeholder: list.controller.searchPlaceholder
+                cancelTitle: list.controller.cancelTitle
+                active: list.controller.searchActive
+                text: list.controller.searchText
+                onEdited: (text) => list.controller.updateSearchResults(text)
+                onActivated: list.controller.searchActive = true
+                onCancelled: list.controller.cancelSearch()
+            }
         }
 
         delegate: AnimeListRow {

@@ -12,7 +12,7 @@ ScreenView {
 
     barRight: BarButton {
         objectName: "closeButton"
-        text: "رجوع"
+        text: menu.controller.backTitle
         onClicked: menu.controller.back()
     }
 

@@ -12,7 +12,7 @@ ScreenView {
 
     barRight: BarButton {
         objectName: "okButton"
-        text: "موافق"
+        text: picker.controller.okTitle
         onClicked: picker.controller.handelOkButton()
     }
 

@@ -60,15 +60,11 @@ ScreenView {
                 feed.controller.refreshView()
         }
 
-        // The three strips and the fourth heading, above the first row. A plain child of the
-        // list's content rather than its `header`: Qt 6.4's lists make no header from a document
-        // whose components are bound to it.
-        Column {
+        // The three strips and the fourth heading, above the first row.
+        ListHeader {
             id: strips
-            parent: table.contentItem
-            y: -height
-            width: table.width
-            onHeightChanged: if (table.keepsTop && !table.moving) table.contentY = -table.topMargin
+            list: table
+            scrollsBack: table.keepsTop && !table.moving
 
             Repeater {
                 model: 3

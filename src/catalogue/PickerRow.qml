@@ -41,7 +41,7 @@ Rectangle {
         visible: row.checked
         text: "✓"
         textFormat: Text.PlainText
-        color: "#1a73e8"
+        color: row.colors.accent
         font.pixelSize: 20
         font.bold: true
     }

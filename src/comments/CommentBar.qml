@@ -34,7 +34,7 @@ Rectangle {
         radius: 11
         color: "transparent"
         border.width: 1.5
-        border.color: "#1a73e8"
+        border.color: bar.colors.accent
         opacity: infoTap.pressed ? 0.5 : 1
         Text {
             anchors.centerIn: parent
@@ -42,7 +42,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: 14
             font.bold: true
-            color: "#1a73e8"
+            color: bar.colors.accent
         }
         TapHandler {
             id: infoTap

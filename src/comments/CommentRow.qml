@@ -107,7 +107,7 @@ Rectangle {
                 spacing: 5
                 CommentAction {
                     objectName: "commentBtnLike"
-                    text: "إعجاب"
+                    text: row.thread.likeTitle
                     color: row.textColour
                     opacity: row.light ? 1 : 0.7
                     onClicked: row.thread.likeBtnClicked(row.index)
@@ -126,7 +126,7 @@ Rectangle {
                 spacing: 5
                 CommentAction {
                     objectName: "commentBtnDislike"
-                    text: "عدم إعجاب"
+                    text: row.thread.dislikeTitle
                     color: row.textColour
                     opacity: row.light ? 1 : 0.7
                     onClicked: row.thread.dislikeBtnClicked(row.index)
@@ -143,7 +143,7 @@ Rectangle {
             CommentAction {
                 objectName: "reportBtn"
                 visible: row.thread.episodeControls
-                text: "تبليغ"
+                text: row.thread.reportTitle
                 color: row.textColour
                 opacity: row.light ? 1 : 0.7
                 onClicked: row.thread.handleReportButton(row.index)
@@ -151,14 +151,14 @@ Rectangle {
             CommentAction {
                 objectName: "editCommentsBtn"
                 visible: row.thread.episodeControls && row.own
-                text: "تعديل"
-                color: "#1a73e8"
+                text: row.thread.editTitle
+                color: row.colors.accent
                 onClicked: row.thread.handleEditCommentsButton(row.index)
             }
             CommentAction {
                 objectName: "deleteComentsBtn"
                 visible: row.thread.episodeControls && row.own
-                text: "حذف"
+                text: row.thread.deleteTitle
                 color: "#e74c3c"
                 onClicked: row.thread.handleDeleteComentsButton(row.index)
             }

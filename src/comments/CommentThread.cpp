@@ -77,6 +77,31 @@ QString CommentThread::placeholder()
     return QStringLiteral("تعليق");
 }
 
+QString CommentThread::likeTitle()
+{
+    return QStringLiteral("إعجاب");
+}
+
+QString CommentThread::dislikeTitle()
+{
+    return QStringLiteral("عدم إعجاب");
+}
+
+QString CommentThread::reportTitle()
+{
+    return QStringLiteral("تبليغ");
+}
+
+QString CommentThread::editTitle()
+{
+    return QStringLiteral("تعديل");
+}
+
+QString CommentThread::deleteTitle()
+{
+    return QStringLiteral("حذف");
+}
+
 void CommentThread::setHeaderPanelHeight(double height)
 {
     if (height == m_headerPanelHeight)

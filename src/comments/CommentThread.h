@@ -44,6 +44,12 @@ class CommentThread final : public QObject {
     // The signed-in account's id (empty when signed out): a comment with this `userID` is one's own.
     Q_PROPERTY(QString accountId READ accountId NOTIFY accountIdChanged)
     Q_PROPERTY(QString commentsTitle READ commentsTitle CONSTANT)
+    // A comment's actions.
+    Q_PROPERTY(QString likeTitle READ likeTitle CONSTANT)
+    Q_PROPERTY(QString dislikeTitle READ dislikeTitle CONSTANT)
+    Q_PROPERTY(QString reportTitle READ reportTitle CONSTANT)
+    Q_PROPERTY(QString editTitle READ editTitle CONSTANT)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
     // The comment bar: shown while the screen is on display and offers writing; the send button
     // follows the draft's length.
     Q_PROPERTY(bool barShown READ barShown NOTIFY barChanged)
@@ -79,6 +85,11 @@ public:
     [[nodiscard]] bool episodeControls() const { return m_kind == Kind::Episode; }
     [[nodiscard]] QString accountId() const { return m_accountId; }
     [[nodiscard]] static QString commentsTitle();
+    [[nodiscard]] static QString likeTitle();
+    [[nodiscard]] static QString dislikeTitle();
+    [[nodiscard]] static QString reportTitle();
+    [[nodiscard]] static QString editTitle();
+    [[nodiscard]] static QString deleteTitle();
     [[nodiscard]] bool barShown() const { return m_barShown; }
     [[nodiscard]] bool sendEnabled() const { return m_sendEnabled; }
     [[nodiscard]] static QString placeholder();

@@ -29,14 +29,11 @@ ScreenView {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
 
-        // The header panel and the section header, above the first row (a child of the list's
-        // content rather than its `header`, which Qt 6.4 does not build for this document).
-        Column {
+        // The header panel and the section header, above the first row.
+        ListHeader {
             id: top
-            parent: table.contentItem
-            y: -height
-            width: table.width
-            onHeightChanged: if (!table.moving) table.contentY = -table.topMargin
+            list: table
+            scrollsBack: !table.moving
 
             AnimeDetailsHeader {
                 width: parent.width
@@ -98,11 +95,11 @@ ScreenView {
         objectName: "rowMenu"
         property int row: -1
         MenuItem {
-            text: "تأشير"
+            text: view.controller.markSeenTitle
             onTriggered: view.controller.makeEPSeen(rowMenu.row)
         }
         MenuItem {
-            text: "إزالة"
+            text: view.controller.unmarkSeenTitle
             onTriggered: view.controller.removeEPSeen(rowMenu.row)
         }
     }

@@ -41,7 +41,7 @@ Rectangle {
             color: Qt.rgba(0.366, 0.668, 0.307, 0.7)
             Text {
                 anchors.centerIn: parent
-                text: "تأشير"
+                text: row.controller.markSeenTitle
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 15
@@ -57,7 +57,7 @@ Rectangle {
             color: "red"
             Text {
                 anchors.centerIn: parent
-                text: "إزالة"
+                text: row.controller.unmarkSeenTitle
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 15

@@ -97,7 +97,7 @@ Rectangle {
             spacing: 8
             Text {
                 objectName: "lblTitleRating"
-                text: "التقييم:"
+                text: header.controller.ratingCaption
                 textFormat: Text.PlainText
                 color: header.labelColor
                 font.pixelSize: 14
@@ -128,18 +128,18 @@ Rectangle {
         spacing: 8
         DetailsButton {
             objectName: "btnStory"
-            text: "القصة"
+            text: header.controller.storyTitle
             onClicked: header.controller.moreDetails()
         }
         DetailsButton {
             objectName: "btnRelated"
-            text: "ذات صلة"
+            text: header.controller.relatedTitle
             onClicked: header.controller.relatedAnime()
         }
         DetailsButton {
             objectName: "btnRemoveSeen"
             visible: header.removeMarksShown
-            text: "حذف التأشيرات"
+            text: header.controller.removeMarksTitle
             onClicked: header.removeMarks()
         }
     }

@@ -213,3 +213,23 @@ void AnimeDetailsScreen::receiveNewsNotification(const QVariantMap& info)
 {
     navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }
+
+QString AnimeDetailsScreen::ratingCaption()
+{
+    return QStringLiteral("التقييم:");
+}
+
+QString AnimeDetailsScreen::storyTitle()
+{
+    return QStringLiteral("القصة");
+}
+
+QString AnimeDetailsScreen::relatedTitle()
+{
+    return QStringLiteral("ذات صلة");
+}
+
+QString AnimeDetailsScreen::removeMarksTitle()
+{
+    return QStringLiteral("حذف التأشيرات");
+}

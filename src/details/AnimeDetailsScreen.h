@@ -17,6 +17,12 @@ class AnimeDetailsScreen : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
+    // The header panel's texts.
+    Q_PROPERTY(QString ratingCaption READ ratingCaption CONSTANT)
+    Q_PROPERTY(QString storyTitle READ storyTitle CONSTANT)
+    Q_PROPERTY(QString relatedTitle READ relatedTitle CONSTANT)
+    Q_PROPERTY(QString removeMarksTitle READ removeMarksTitle CONSTANT)
+
     // Inputs, from the tapped anime record (always text).
     Q_PROPERTY(QString animeID READ animeID WRITE setAnimeID NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(QString animeName READ animeName WRITE setAnimeName NOTIFY inputsChanged)
@@ -36,6 +42,11 @@ class AnimeDetailsScreen : public Screen {
 
 public:
     ~AnimeDetailsScreen() override;
+
+    [[nodiscard]] static QString ratingCaption();
+    [[nodiscard]] static QString storyTitle();
+    [[nodiscard]] static QString relatedTitle();
+    [[nodiscard]] static QString removeMarksTitle();
 
     [[nodiscard]] QString animeID() const { return m_animeID; }
     void setAnimeID(const QString& value) { setInput(m_animeID, value); }

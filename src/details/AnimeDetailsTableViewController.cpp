@@ -127,3 +127,13 @@ void AnimeDetailsTableViewController::removeSeenAction()
                                         } });
     shell().alert(alert);
 }
+
+QString AnimeDetailsTableViewController::markSeenTitle()
+{
+    return QStringLiteral("تأشير");
+}
+
+QString AnimeDetailsTableViewController::unmarkSeenTitle()
+{
+    return QStringLiteral("إزالة");
+}

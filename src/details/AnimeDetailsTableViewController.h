@@ -18,6 +18,10 @@ class AnimeDetailsTableViewController final : public AnimeDetailsScreen {
     QML_UNCREATABLE("Created by the ScreenFactory")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
+    // An episode row's two actions (its buttons and its menu).
+    Q_PROPERTY(QString markSeenTitle READ markSeenTitle CONSTANT)
+    Q_PROPERTY(QString unmarkSeenTitle READ unmarkSeenTitle CONSTANT)
+
     // The episode records (`result`), in the order shown.
     Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
     // The ids of this title's watched episodes.
@@ -31,6 +35,9 @@ class AnimeDetailsTableViewController final : public AnimeDetailsScreen {
 public:
     explicit AnimeDetailsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~AnimeDetailsTableViewController() override;
+
+    [[nodiscard]] static QString markSeenTitle();
+    [[nodiscard]] static QString unmarkSeenTitle();
 
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("AnimeDetails.qml")); }
 

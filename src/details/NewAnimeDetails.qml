@@ -37,14 +37,11 @@ ScreenView {
         boundsBehavior: Flickable.StopAtBounds
 
         // The header panel, the thread's header and, while there is no comment, the row with the
-        // thread's message: above the first row, as a child of the list's content (Qt 6.4 builds
-        // no `header` for this document).
-        Column {
+        // thread's message, above the first row.
+        ListHeader {
             id: top
-            parent: table.contentItem
-            y: -height
-            width: table.width
-            onHeightChanged: if (!table.moving) table.contentY = -table.topMargin
+            list: table
+            scrollsBack: !table.moving
 
             AnimeDetailsHeader {
                 id: mainView

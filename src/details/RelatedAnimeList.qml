@@ -16,6 +16,8 @@ ScreenView {
         anchors.top: parent.top
         width: parent.width
         colors: view.colors
+        placeholder: view.controller.searchPlaceholder
+        cancelTitle: view.controller.cancelTitle
         text: view.controller.searchText
         onEdited: (text) => view.controller.filterContentForSearchText(text)
         onActivated: search.active = true

@@ -35,15 +35,11 @@ ScreenView {
         topMargin: top.height
         boundsBehavior: Flickable.StopAtBounds
 
-        // The header panel and the comment section's header, above the rows. A plain child of
-        // the list's content rather than its `header`: Qt 6.4's lists make no header from a
-        // document whose components are bound to it.
-        Column {
+        // The header panel and the comment section's header, above the rows.
+        ListHeader {
             id: top
-            parent: table.contentItem
-            y: -height
-            width: table.width
-            onHeightChanged: table.contentY = -table.topMargin
+            list: table
+            scrollsBack: true
 
             Item {
                 id: mainView

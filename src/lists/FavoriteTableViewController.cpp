@@ -129,3 +129,8 @@ void FavoriteTableViewController::receiveNewsNotification(const QVariantMap& inf
 {
     navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
 }
+
+QString FavoriteTableViewController::listsTitle()
+{
+    return QStringLiteral("القوائم");
+}

@@ -19,6 +19,9 @@ class FavoriteTableViewController final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
+    // The view's texts.
+    Q_PROPERTY(QString listsTitle READ listsTitle CONSTANT)
+
     Q_PROPERTY(QString favType READ favType NOTIFY listChanged)
     Q_PROPERTY(QString favTitle READ favTitle NOTIFY listChanged)
     // The records of the last answer, and those matching the search text.
@@ -36,6 +39,8 @@ class FavoriteTableViewController final : public Screen {
 public:
     explicit FavoriteTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~FavoriteTableViewController() override;
+
+    [[nodiscard]] static QString listsTitle();
 
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("FavoritesList.qml")); }
 

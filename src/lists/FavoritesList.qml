@@ -14,7 +14,7 @@ ScreenView {
 
     barLeft: BarButton {
         objectName: "listButton"
-        text: "القوائم"
+        text: screen.controller.listsTitle
         onClicked: screen.controller.showFavorMenu()
     }
 
@@ -25,23 +25,26 @@ ScreenView {
         model: screen.controller.filtering ? screen.controller.array2 : screen.controller.jsonData
         reuseItems: true
         interactive: !screen.controller.emptyShown
-        topMargin: searchBar.height
+        topMargin: top.height
 
-        // The search bar rides above the first row (a plain child of the content: Qt 6.4's lists
-        // make no header from a document whose components are bound to it).
-        SearchField {
-            id: searchBar
-            objectName: "searchField"
-            parent: table.contentItem
-            y: -height
-            width: table.width
-            height: screen.controller.searchBarShown ? implicitHeight : 0
-            visible: screen.controller.searchBarShown
-            colors: screen.colors
-            text: screen.controller.searchText
-            onEdited: (text) => screen.controller.filterContentForSearchText(text)
-            onActivated: searchBar.active = true
-            onCancelled: { searchBar.active = false; screen.controller.filterContentForSearchText("") }
+        // The search bar rides above the first row.
+        ListHeader {
+            id: top
+            list: table
+            SearchField {
+                id: searchBar
+                objectName: "searchField"
+                width: parent.width
+                height: screen.controller.searchBarShown ? implicitHeight : 0
+                visible: screen.controller.searchBarShown
+                colors: screen.colors
+                placeholder: screen.controller.searchPlaceholder
+                cancelTitle: screen.controller.cancelTitle
+                text: screen.controller.searchText
+                onEdited: (text) => screen.controller.filterContentForSearchText(text)
+                onActivated: searchBar.active = true
+                onCancelled: { searchBar.active = false; screen.controller.filterContentForSearchText("") }
+            }
         }
 
         delegate: TitleRow {

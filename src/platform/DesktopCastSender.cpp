@@ -100,9 +100,12 @@ QVariantList DesktopCastSender::devices() const
         QString state;
         if (m_session && device.key == m_sessionDevice.key)
             state = sessionState();
+        const QString action = state == QLatin1String("connected") ? disconnectTitle()
+            : state == QLatin1String("connecting")                     ? QStringLiteral("جاري الاتصال…")
+                                                                       : QStringLiteral("اتصال");
         list.append(QVariantMap { { QStringLiteral("name"), device.name },
             { QStringLiteral("address"), QStringLiteral("%1:%2").arg(device.host).arg(device.port) },
-            { QStringLiteral("state"), state } });
+            { QStringLiteral("state"), state }, { QStringLiteral("action"), action } });
     }
     return list;
 }
@@ -299,6 +302,46 @@ void DesktopCastSender::onLost(const QString& key)
         return;
     if (m_devices.removeIf([&](const Device& device) { return device.key == key && !device.configured; }) > 0)
         emit devicesChanged();
+}
+
+QString DesktopCastSender::castingToText() const
+{
+    return QStringLiteral("يُعرض على ") + deviceName();
+}
+
+QString DesktopCastSender::loadingText()
+{
+    return QStringLiteral("جاري التحميل…");
+}
+
+QString DesktopCastSender::disconnectTitle()
+{
+    return QStringLiteral("قطع الاتصال");
+}
+
+QString DesktopCastSender::chooserTitle()
+{
+    return QStringLiteral("أجهزة العرض");
+}
+
+QString DesktopCastSender::searchingText()
+{
+    return QStringLiteral("جاري البحث عن أجهزة العرض…");
+}
+
+QString DesktopCastSender::noDevicesText()
+{
+    return QStringLiteral("لا توجد أجهزة عرض متاحة");
+}
+
+QString DesktopCastSender::closeTitle()
+{
+    return QStringLiteral("إغلاق");
+}
+
+QString DesktopCastSender::controlsTitle()
+{
+    return QStringLiteral("أدوات التحكم");
 }
 
 QString DesktopCastSender::faultText(CastSession::Fault fault)

@@ -27,7 +27,8 @@ class DesktopCastSender : public CastSender {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
 
-    // The receivers to choose from: name, address, state ("" | "connecting" | "connected").
+    // The receivers to choose from: name, address, state ("" | "connecting" | "connected") and
+    // the text of the row's button for that state.
     Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
     Q_PROPERTY(bool chooserOpen READ chooserOpen NOTIFY chooserOpenChanged)
     // The local network is being searched.
@@ -47,6 +48,15 @@ class DesktopCastSender : public CastSender {
     Q_PROPERTY(double duration READ duration NOTIFY mediaStatusChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool muted READ muted NOTIFY volumeChanged)
+    // The overlay's texts: the line naming the receiver of the session, then the fixed ones.
+    Q_PROPERTY(QString castingToText READ castingToText NOTIFY sessionStateChanged)
+    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
+    Q_PROPERTY(QString disconnectTitle READ disconnectTitle CONSTANT)
+    Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
+    Q_PROPERTY(QString searchingText READ searchingText CONSTANT)
+    Q_PROPERTY(QString noDevicesText READ noDevicesText CONSTANT)
+    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
+    Q_PROPERTY(QString controlsTitle READ controlsTitle CONSTANT)
 
 public:
     static constexpr quint16 kDefaultPort = 8009;
@@ -93,6 +103,14 @@ public:
     [[nodiscard]] double duration() const;
     [[nodiscard]] double volume() const;
     [[nodiscard]] bool muted() const;
+    [[nodiscard]] QString castingToText() const;
+    [[nodiscard]] static QString loadingText();
+    [[nodiscard]] static QString disconnectTitle();
+    [[nodiscard]] static QString chooserTitle();
+    [[nodiscard]] static QString searchingText();
+    [[nodiscard]] static QString noDevicesText();
+    [[nodiscard]] static QString closeTitle();
+    [[nodiscard]] static QString controlsTitle();
 
     // The chooser's and the controls' actions.
     Q_INVOKABLE void connectDevice(int index);

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora
+import "PlayTime.mjs" as PlayTime
 
 // The cast sender's two faces over the whole window: the expanded controls of the session (a
 // full-window remote: picture, titles, the timeline, play and pause, volume, stop and
@@ -13,14 +14,6 @@ Item {
 
     required property DesktopCastSender cast
     required property ImageLoader images
-
-    function clock(seconds: real): string {
-        const s = Math.max(0, Math.floor(seconds))
-        const h = Math.floor(s / 3600)
-        const m = Math.floor(s / 60) % 60
-        const ss = String(s % 60).padStart(2, "0")
-        return h > 0 ? h + ":" + String(m).padStart(2, "0") + ":" + ss : m + ":" + ss
-    }
 
     // ---- The expanded controls ---------------------------------------------------------
     Rectangle {
@@ -63,7 +56,7 @@ Item {
                 anchors.leftMargin: 12
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                text: "يُعرض على " + overlay.cast.deviceName
+                text: overlay.cast.castingToText
                 textFormat: Text.PlainText
                 color: "#d0d0d8"
                 font.pixelSize: 15
@@ -119,7 +112,7 @@ Item {
             Text {
                 width: parent.width
                 visible: overlay.cast.buffering
-                text: "جاري التحميل…"
+                text: overlay.cast.loadingText
                 color: "#b0b0b8"
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignRight
@@ -134,7 +127,7 @@ Item {
                     objectName: "castElapsed"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 56
-                    text: overlay.clock(timeline.pressed ? timeline.value : overlay.cast.position)
+                    text: PlayTime.text(timeline.pressed ? timeline.value : overlay.cast.position)
                     color: "white"
                     font.pixelSize: 14
                     horizontalAlignment: Text.AlignLeft
@@ -159,7 +152,7 @@ Item {
                     objectName: "castTotal"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 56
-                    text: overlay.cast.duration > 0 ? overlay.clock(overlay.cast.duration) : ""
+                    text: overlay.cast.duration > 0 ? PlayTime.text(overlay.cast.duration) : ""
                     color: "white"
                     font.pixelSize: 14
                     horizontalAlignment: Text.AlignRight
@@ -203,7 +196,7 @@ Item {
                     objectName: "castDisconnect"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "قطع الاتصال"
+                    text: overlay.cast.disconnectTitle
                     onClicked: overlay.cast.disconnectDevice()
                 }
             }
@@ -242,7 +235,7 @@ Item {
 
                 Text {
                     width: parent.width
-                    text: "أجهزة العرض"
+                    text: overlay.cast.chooserTitle
                     font.pixelSize: 19
                     font.bold: true
                     color: "#111"
@@ -251,7 +244,7 @@ Item {
                 Text {
                     width: parent.width
                     visible: overlay.cast.searching
-                    text: "جاري البحث عن أجهزة العرض…"
+                    text: overlay.cast.searchingText
                     font.pixelSize: 14
                     color: "#666"
                     horizontalAlignment: Text.AlignRight
@@ -259,7 +252,7 @@ Item {
                 Text {
                     width: parent.width
                     visible: overlay.cast.devices.length === 0
-                    text: "لا توجد أجهزة عرض متاحة"
+                    text: overlay.cast.noDevicesText
                     font.pixelSize: 15
                     color: "#666"
                     horizontalAlignment: Text.AlignRight
@@ -311,8 +304,7 @@ Item {
                             anchors.leftMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             enabled: row.modelData.state !== "connecting"
-                            text: row.modelData.state === "connected" ? "قطع الاتصال"
-                                  : row.modelData.state === "connecting" ? "جاري الاتصال…" : "اتصال"
+                            text: row.modelData.action
                             onClicked: {
                                 if (row.modelData.state === "connected")
                                     overlay.cast.disconnectDevice()
@@ -329,13 +321,13 @@ Item {
                     spacing: 8
                     Button {
                         objectName: "castChooserClose"
-                        text: "إغلاق"
+                        text: overlay.cast.closeTitle
                         onClicked: overlay.cast.closeChooser()
                     }
                     Button {
                         objectName: "castShowControls"
                         visible: overlay.cast.sessionState === "connected" && overlay.cast.mediaTitle !== ""
-                        text: "أدوات التحكم"
+                        text: overlay.cast.controlsTitle
                         onClicked: { overlay.cast.closeChooser(); overlay.cast.showControls() }
                     }
                 }

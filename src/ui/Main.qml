@@ -23,7 +23,7 @@ Window {
     width: 420
     height: 800
     visible: true
-    title: "تافلورا"
+    title: window.shell.windowTitle
     color: menu.palette.background
 
     Item {

@@ -82,6 +82,10 @@ QColor Palette::link() const
     // 6.4:1 on white; 8.9:1 on the dark background.
     return light() ? QColor(0x0b, 0x57, 0xd0) : QColor(0x8a, 0xb4, 0xf8);
 }
+QColor Palette::searchCancel() const
+{
+    return light() ? accent() : QColor(Qt::white);
+}
 
 QString Palette::placeholderName() const
 {
@@ -127,6 +131,10 @@ QColor Palette::gradientStart()
 QColor Palette::gradientEnd()
 {
     return rgb(0.08, 0.75, 1.0);
+}
+QColor Palette::accent()
+{
+    return QColor(0x1a, 0x73, 0xe8);
 }
 
 QUrl Palette::image(const QString& fileName)

@@ -36,6 +36,7 @@ class Palette final : public QObject {
     Q_PROPERTY(QColor refreshTint READ refreshTint NOTIFY changed) // pull-to-refresh accent
     // Links in text, at least 4.5:1 against `background` in both palettes.
     Q_PROPERTY(QColor link READ link NOTIFY changed)
+    Q_PROPERTY(QColor searchCancel READ searchCancel NOTIFY changed) // the search field's cancel text
     Q_PROPERTY(QString placeholderName READ placeholderName NOTIFY changed)
     Q_PROPERTY(QUrl placeholder READ placeholder NOTIFY changed)
     // Fixed colours and pictures.
@@ -48,6 +49,8 @@ class Palette final : public QObject {
     Q_PROPERTY(QColor lightHeaderBackground READ lightHeaderBackground CONSTANT)
     Q_PROPERTY(QColor gradientStart READ gradientStart CONSTANT) // navigation bar, left
     Q_PROPERTY(QColor gradientEnd READ gradientEnd CONSTANT) // navigation bar, right
+    // Buttons and actions that stand out: edit, send, a picker's check mark.
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
     Q_PROPERTY(QUrl userPicture READ userPicture CONSTANT)
 
 public:
@@ -68,6 +71,7 @@ public:
     [[nodiscard]] QColor menuBackground() const;
     [[nodiscard]] QColor refreshTint() const;
     [[nodiscard]] QColor link() const;
+    [[nodiscard]] QColor searchCancel() const;
     // "placeholder.png" (light) or "placeholderDark.png" (dark), and its resource URL.
     [[nodiscard]] QString placeholderName() const;
     [[nodiscard]] QUrl placeholder() const;
@@ -81,6 +85,7 @@ public:
     [[nodiscard]] static QColor lightHeaderBackground();
     [[nodiscard]] static QColor gradientStart();
     [[nodiscard]] static QColor gradientEnd();
+    [[nodiscard]] static QColor accent();
 
     // The resource URL of one of the bundled pictures, by file name ("user.png", "search-1.png").
     [[nodiscard]] static QUrl image(const QString& fileName);

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora
+import "PlayTime.mjs" as PlayTime
 
 // The player's control bar, left to right: the timeline with the elapsed and the total time
 // above; play and pause, sound and volume, then speed, sound track, subtitles and full screen.
@@ -21,14 +22,6 @@ Rectangle {
         GradientStop { position: 1; color: "#d0000000" }
     }
 
-    function clock(seconds: real): string {
-        const s = Math.max(0, Math.floor(seconds))
-        const h = Math.floor(s / 3600)
-        const m = Math.floor(s / 60) % 60
-        const ss = String(s % 60).padStart(2, "0")
-        return h > 0 ? h + ":" + String(m).padStart(2, "0") + ":" + ss : m + ":" + ss
-    }
-
     Column {
         id: column
         anchors.left: parent.left
@@ -46,7 +39,7 @@ Rectangle {
                 objectName: "videoElapsed"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 56
-                text: bar.clock(timeline.pressed ? timeline.value : bar.player.position)
+                text: PlayTime.text(timeline.pressed ? timeline.value : bar.player.position)
                 color: "white"
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignLeft
@@ -71,7 +64,7 @@ Rectangle {
                 objectName: "videoTotal"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 56
-                text: bar.clock(bar.player.duration)
+                text: PlayTime.text(bar.player.duration)
                 color: "white"
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignRight

@@ -159,6 +159,21 @@ QString QmlShell::backTitle() const
     return Screen::kBack;
 }
 
+QString QmlShell::windowTitle()
+{
+    return QStringLiteral("تافلورا");
+}
+
+QString QmlShell::videoErrorText()
+{
+    return QStringLiteral("تعذر تشغيل الحلقة");
+}
+
+QString QmlShell::closeTitle()
+{
+    return QStringLiteral("إغلاق");
+}
+
 // ---- Navigation ------------------------------------------------------------------------------
 
 void QmlShell::push(Screen* from, std::unique_ptr<Screen> screen, bool animated)

@@ -48,6 +48,10 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
     Q_PROPERTY(bool networkActivity READ networkActivity NOTIFY networkActivityChanged)
     Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
+    // The window's title, and the player's words for a stream it cannot play.
+    Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
+    Q_PROPERTY(QString videoErrorText READ videoErrorText CONSTANT)
+    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
     // The full-window player: what it plays (empty while it is closed); the serial changes with
     // every play and every close, so that a second play of the same address starts afresh.
     Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY videoChanged)
@@ -85,6 +89,9 @@ public:
     [[nodiscard]] QString progressLabel() const { return m_progress.label; }
     [[nodiscard]] bool networkActivity() const { return m_networkActivity; }
     [[nodiscard]] QString backTitle() const;
+    [[nodiscard]] static QString windowTitle();
+    [[nodiscard]] static QString videoErrorText();
+    [[nodiscard]] static QString closeTitle();
     [[nodiscard]] QUrl videoUrl() const { return m_videoUrl; }
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }

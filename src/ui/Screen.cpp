@@ -13,6 +13,7 @@
 const QString Screen::kOk = QStringLiteral("موافق");
 const QString Screen::kCancel = QStringLiteral("إلغاء");
 const QString Screen::kBack = QStringLiteral("رجوع");
+const QString Screen::kSearch = QStringLiteral("بحث");
 const QString Screen::kNoConnection = QStringLiteral("لا يوجد اتصال بالانترنت");
 const QString Screen::kConnectionError = QStringLiteral("خطأ في الاتصال");
 const QString Screen::kTryAgain = QStringLiteral("حدث خطأ يرجى المحاولة مرة أخرى");

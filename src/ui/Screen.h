@@ -55,6 +55,11 @@ class Screen : public QObject {
     Q_PROPERTY(bool onDisplay READ onDisplay NOTIFY onDisplayChanged)
     // The window width the screen was last laid out for (a width change stands for rotation).
     Q_PROPERTY(double width READ width NOTIFY widthChanged)
+    // The shared texts, for the views: bar buttons and the search field.
+    Q_PROPERTY(QString okTitle READ okTitle CONSTANT)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
+    Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
 
 public:
     // The routing messages a screen answers while it is on display.
@@ -76,6 +81,10 @@ public:
     static constexpr double kTabletWidth = 600;
     [[nodiscard]] bool wide() const { return m_width >= kTabletWidth; }
     [[nodiscard]] Routes routes() const { return m_routes; }
+    [[nodiscard]] static QString okTitle() { return kOk; }
+    [[nodiscard]] static QString cancelTitle() { return kCancel; }
+    [[nodiscard]] static QString backTitle() { return kBack; }
+    [[nodiscard]] static QString searchPlaceholder() { return kSearch; }
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
     // The QML file that shows this controller; it receives the controller as its typed
@@ -132,6 +141,7 @@ public:
     static const QString kOk; // "موافق"
     static const QString kCancel; // "إلغاء"
     static const QString kBack; // "رجوع"
+    static const QString kSearch; // "بحث"
     static const QString kNoConnection; // "لا يوجد اتصال بالانترنت"
     static const QString kConnectionError; // "خطأ في الاتصال"
     static const QString kTryAgain; // "حدث خطأ يرجى المحاولة مرة أخرى"

@@ -2,13 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavlora
 
-// A search field on a bar: the placeholder "بحث" while empty; once it has the focus, the cancel
-// button "إلغاء" at its left empties it and ends the search. Typed from the right. The owner
-// keeps `active` (set it on `activated`, clear it on `cancelled`).
+// A search field on a bar: the placeholder while empty; once it has the focus, the cancel button
+// at its left empties it and ends the search (both texts are the screen's). Typed from the right.
+// The owner keeps `active` (set it on `activated`, clear it on `cancelled`).
 Rectangle {
     id: bar
 
     required property Palette colors
+    required property string placeholder
+    required property string cancelTitle
     property bool active: false
     property string text
     signal edited(string text)
@@ -25,9 +27,9 @@ Rectangle {
         anchors.leftMargin: bar.active ? 10 : -width
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.active
-        text: "إلغاء"
+        text: bar.cancelTitle
         textFormat: Text.PlainText
-        color: bar.colors.light ? "#1a73e8" : "white"
+        color: bar.colors.searchCancel
         font.pixelSize: 16
         TapHandler {
             onTapped: {
@@ -83,7 +85,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
                 visible: input.text === ""
-                text: "بحث"
+                text: bar.placeholder
                 textFormat: Text.PlainText
                 color: bar.colors.secondaryText
                 font.pixelSize: 16

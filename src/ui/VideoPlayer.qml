@@ -187,7 +187,7 @@ FocusScope {
         visible: root.failed
         Text {
             width: parent.width
-            text: "تعذر تشغيل الحلقة"
+            text: root.shell.videoErrorText
             color: "white"
             font.pixelSize: 20
             font.bold: true
@@ -197,7 +197,7 @@ FocusScope {
         Button {
             objectName: "videoErrorClose"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "إغلاق"
+            text: root.shell.closeTitle
             onClicked: root.close()
         }
     }

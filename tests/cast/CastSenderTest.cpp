@@ -96,6 +96,8 @@ TEST_F(CastSenderTest, ConnectingLaunchesTheApplicationAndJoinsIt)
     EXPECT_FALSE(sender.chooserOpen());
     EXPECT_EQ(sender.sessionState(), QStringLiteral("connected"));
     EXPECT_EQ(sender.devices().first().toMap().value(QStringLiteral("state")), QStringLiteral("connected"));
+    // The receiver's row offers to end the session.
+    EXPECT_EQ(sender.devices().first().toMap().value(QStringLiteral("action")), QStringLiteral("قطع الاتصال"));
 
     // The platform connection first, then the launch, then the application's connection.
     ASSERT_TRUE(waitForMessage(QStringLiteral("CONNECT"), 2));

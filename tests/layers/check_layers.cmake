@@ -8,6 +8,7 @@
 # A file may include its own layer and the ones below it. The screen folders of layer 3 stand
 # side by side: one includes another's header only where it is named below, with the reason.
 # Every include of our own names its folder ("ui/Screen.h", never "Screen.h").
+# It also fails when a QML file holds Arabic text outside a comment (check_qml_texts.cmake).
 # Run: cmake -DSRC=<src folder> -P check_layers.cmake
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 function(layer_of path out)
@@ -78,7 +79,12 @@ endforeach()
 if(checked EQUAL 0)
   message(FATAL_ERROR "no include was checked under ${SRC}")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_qml_texts.cmake)
+check_qml_texts(${SRC} qml_texts)
+if(qml_texts GREATER 0)
+  message(FATAL_ERROR "${qml_texts} QML line(s) hold Arabic text: give it from the view's controller")
+endif()
 if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) break the layering")
 endif()
-message(STATUS "layers: ${checked} includes checked, all point down")
+message(STATUS "layers: ${checked} includes checked, all point down; no Arabic text in QML")
