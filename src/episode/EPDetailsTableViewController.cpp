@@ -54,40 +54,10 @@ EPDetailsTableViewController::~EPDetailsTableViewController() = default;
 
 // ---- Inputs ---------------------------------------------------------------------------------
 
-void EPDetailsTableViewController::setEpID(const QString& value)
-{
-    m_epID = value;
-    emit inputsChanged();
-}
-void EPDetailsTableViewController::setAnimeID(const QString& value)
-{
-    m_animeID = value;
-    emit inputsChanged();
-}
-void EPDetailsTableViewController::setAnimeName(const QString& value)
-{
-    m_animeName = value;
-    emit inputsChanged();
-}
 void EPDetailsTableViewController::setEpName(const QString& value)
 {
     m_epName = value;
     setTitle(value);
-    emit inputsChanged();
-}
-void EPDetailsTableViewController::setEpImage(const QString& value)
-{
-    m_epImage = value;
-    emit inputsChanged();
-}
-void EPDetailsTableViewController::setEpImage300(const QString& value)
-{
-    m_epImage300 = value;
-    emit inputsChanged();
-}
-void EPDetailsTableViewController::setEnableWriteComment(int value)
-{
-    m_enableWriteComment = value;
     emit inputsChanged();
 }
 

@@ -24,14 +24,14 @@ class EPDetailsTableViewController final : public Screen {
     Q_MOC_INCLUDE("comments/CommentThread.h")
 
     // Inputs, set by the opener.
-    Q_PROPERTY(QString epID READ epID WRITE setEpID NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeID READ animeID WRITE setAnimeID NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeName READ animeName WRITE setAnimeName NOTIFY inputsChanged)
+    Q_PROPERTY(QString epID READ epID MEMBER m_epID NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeName READ animeName MEMBER m_animeName NOTIFY inputsChanged)
     Q_PROPERTY(QString epName READ epName WRITE setEpName NOTIFY inputsChanged)
-    Q_PROPERTY(QString epImage READ epImage WRITE setEpImage NOTIFY inputsChanged)
-    Q_PROPERTY(QString epImage300 READ epImage300 WRITE setEpImage300 NOTIFY inputsChanged)
+    Q_PROPERTY(QString epImage READ epImage MEMBER m_epImage NOTIFY inputsChanged)
+    Q_PROPERTY(QString epImage300 READ epImage300 MEMBER m_epImage300 NOTIFY inputsChanged)
     // 1: the comment bar is offered (only from the title's episode list).
-    Q_PROPERTY(int enableWriteComment READ enableWriteComment WRITE setEnableWriteComment NOTIFY inputsChanged)
+    Q_PROPERTY(int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
 
     // What the view lays out.
     Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
@@ -57,19 +57,13 @@ public:
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("EpisodeDetails.qml")); }
 
     [[nodiscard]] QString epID() const { return m_epID; }
-    void setEpID(const QString& value);
     [[nodiscard]] QString animeID() const { return m_animeID; }
-    void setAnimeID(const QString& value);
     [[nodiscard]] QString animeName() const { return m_animeName; }
-    void setAnimeName(const QString& value);
     [[nodiscard]] QString epName() const { return m_epName; }
     void setEpName(const QString& value);
     [[nodiscard]] QString epImage() const { return m_epImage; }
-    void setEpImage(const QString& value);
     [[nodiscard]] QString epImage300() const { return m_epImage300; }
-    void setEpImage300(const QString& value);
     [[nodiscard]] int enableWriteComment() const { return m_enableWriteComment; }
-    void setEnableWriteComment(int value);
 
     [[nodiscard]] bool playControlsShown() const { return m_playControlsShown; }
     [[nodiscard]] bool downloadControlsShown() const { return m_downloadControlsShown; }

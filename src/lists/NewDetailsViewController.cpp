@@ -32,24 +32,6 @@ NewDetailsViewController::NewDetailsViewController(const ScreenContext& context,
 
 NewDetailsViewController::~NewDetailsViewController() = default;
 
-void NewDetailsViewController::setNewsID(const QString& id)
-{
-    m_newsID = id;
-    emit inputsChanged();
-}
-
-void NewDetailsViewController::setNewsTitle(const QString& title)
-{
-    m_newsTitle = title;
-    emit inputsChanged();
-}
-
-void NewDetailsViewController::setNewsContent(const QString& content)
-{
-    m_newsContent = content;
-    emit inputsChanged();
-}
-
 void NewDetailsViewController::onLoad()
 {
     setTitle(m_newsTitle);

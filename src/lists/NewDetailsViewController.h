@@ -18,9 +18,9 @@ class NewDetailsViewController final : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
-    Q_PROPERTY(QString newsID READ newsID WRITE setNewsID NOTIFY inputsChanged)
-    Q_PROPERTY(QString newsTitle READ newsTitle WRITE setNewsTitle NOTIFY inputsChanged)
-    Q_PROPERTY(QString newsContent READ newsContent WRITE setNewsContent NOTIFY inputsChanged)
+    Q_PROPERTY(QString newsID READ newsID MEMBER m_newsID NOTIFY inputsChanged)
+    Q_PROPERTY(QString newsTitle READ newsTitle MEMBER m_newsTitle NOTIFY inputsChanged)
+    Q_PROPERTY(QString newsContent READ newsContent MEMBER m_newsContent NOTIFY inputsChanged)
     // What the view shows: the sanitised content.
     Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
 
@@ -31,11 +31,8 @@ public:
     [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("NewsDetails.qml")); }
 
     [[nodiscard]] QString newsID() const { return m_newsID; }
-    void setNewsID(const QString& id);
     [[nodiscard]] QString newsTitle() const { return m_newsTitle; }
-    void setNewsTitle(const QString& title);
     [[nodiscard]] QString newsContent() const { return m_newsContent; }
-    void setNewsContent(const QString& content);
     [[nodiscard]] QString html() const { return m_html; }
 
     // A picture larger than this many pixels is not shown (decoding it would take too much memory).
