@@ -38,18 +38,13 @@ AnimeDetailsScreen::AnimeDetailsScreen(const ScreenContext& context, QObject* pa
 
 AnimeDetailsScreen::~AnimeDetailsScreen() = default;
 
-void AnimeDetailsScreen::setInput(QString& member, const QString& value)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit inputsChanged();
-}
-
 void AnimeDetailsScreen::setAnimeName(const QString& value)
 {
-    setInput(m_animeName, value);
     setTitle(value);
+    if (m_animeName == value)
+        return;
+    m_animeName = value;
+    emit inputsChanged();
 }
 
 QString AnimeDetailsScreen::yearText() const

@@ -24,11 +24,11 @@ class AnimeDetailsScreen : public Screen {
     Q_PROPERTY(QString removeMarksTitle READ removeMarksTitle CONSTANT)
 
     // Inputs, from the tapped anime record (always text).
-    Q_PROPERTY(QString animeID READ animeID WRITE setAnimeID NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED)
     Q_PROPERTY(QString animeName READ animeName WRITE setAnimeName NOTIFY inputsChanged)
-    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY inputsChanged)
-    Q_PROPERTY(QString year READ year WRITE setYear NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeImageURL READ animeImageURL WRITE setAnimeImageURL NOTIFY inputsChanged)
+    Q_PROPERTY(QString status READ status MEMBER m_status NOTIFY inputsChanged)
+    Q_PROPERTY(QString year READ year MEMBER m_year NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeImageURL READ animeImageURL MEMBER m_animeImageURL NOTIFY inputsChanged)
 
     // The header.
     Q_PROPERTY(bool headerVisible READ headerVisible NOTIFY detailsChanged)
@@ -49,15 +49,11 @@ public:
     [[nodiscard]] static QString removeMarksTitle();
 
     [[nodiscard]] QString animeID() const { return m_animeID; }
-    void setAnimeID(const QString& value) { setInput(m_animeID, value); }
     [[nodiscard]] QString animeName() const { return m_animeName; }
     void setAnimeName(const QString& value);
     [[nodiscard]] QString status() const { return m_status; }
-    void setStatus(const QString& value) { setInput(m_status, value); }
     [[nodiscard]] QString year() const { return m_year; }
-    void setYear(const QString& value) { setInput(m_year, value); }
     [[nodiscard]] QString animeImageURL() const { return m_animeImageURL; }
-    void setAnimeImageURL(const QString& value) { setInput(m_animeImageURL, value); }
 
     [[nodiscard]] bool headerVisible() const { return m_headerVisible; }
     [[nodiscard]] QString yearText() const;
@@ -110,7 +106,6 @@ protected:
     virtual void applyDetails(const QJsonObject& answer);
 
 private:
-    void setInput(QString& member, const QString& value);
     void favoriteBtnStatusSQlLite();
     void setFavourite(bool favourite);
     void setPosterViewerOpen(bool open);
