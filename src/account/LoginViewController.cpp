@@ -3,7 +3,6 @@
 #include "account/AccountInput.h"
 #include "account/AccountRequest.h"
 #include "account/AccountSession.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
@@ -23,7 +22,7 @@ const QString kActivateTitle = QStringLiteral("تفعيل العضوية");
 LoginViewController::LoginViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
 {
-    setTitle(QStringLiteral("تسجيل الدخول"));
+    setTitle(loginTitle());
 }
 
 bool LoginViewController::readyToSend(const QString& email)

@@ -4,7 +4,6 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "ui/Screen.h"
-#include "ui/ScreenFactory.h"
 #include "platform/ImageLoader.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"

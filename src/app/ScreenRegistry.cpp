@@ -1,5 +1,6 @@
 #include "app/ScreenRegistry.h"
 
+#include "ui/Navigation.h"
 #include "ui/ScreenFactory.h"
 
 #include "account/LoginViewController.h"
@@ -25,25 +26,26 @@
 
 void registerScreens(ScreenFactory& factory)
 {
+    namespace screen = navigation::screen;
     // Front screens (the side menu's destinations).
-    factory.add<ViewController>(QStringLiteral("mainV"));
-    factory.add<AnimeListTableViewController>(QStringLiteral("animeListView"));
-    factory.add<calenderTableViewController>(QStringLiteral("calendarView"));
-    factory.add<NewsTableViewController>(QStringLiteral("newsView"));
-    factory.add<FavoriteTableViewController>(QStringLiteral("favoritesView"));
-    factory.add<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
-    factory.add<SettingsTableViewController>(QStringLiteral("settingsView"));
+    factory.add<ViewController>(screen::HomeFeed);
+    factory.add<AnimeListTableViewController>(screen::AnimeList);
+    factory.add<calenderTableViewController>(screen::ReleaseCalendar);
+    factory.add<NewsTableViewController>(screen::News);
+    factory.add<FavoriteTableViewController>(screen::Favourites);
+    factory.add<LastSeenTableViewController>(screen::LastSeen);
+    factory.add<SettingsTableViewController>(screen::Settings);
 
     // Pushed and presented screens.
-    factory.add<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"));
-    factory.add<NewAnimwDetailsVC>(QStringLiteral("NewAnimeDetails"));
-    factory.add<relatedAnimeListTableViewController>(QStringLiteral("RelatedAnimeList"));
-    factory.add<EPDetailsTableViewController>(QStringLiteral("EPDetails"));
-    factory.add<NewDetailsViewController>(QStringLiteral("newsDetails"));
-    factory.add<OptionsTableViewController>(QStringLiteral("options"));
-    factory.add<OptionsDetailsTableViewController>(QStringLiteral("optionsDetails"));
-    factory.add<genresTableViewController>(QStringLiteral("genresTable"));
-    factory.add<LoginViewController>(QStringLiteral("LoginView"));
-    factory.add<SignupViewController>(QStringLiteral("SignupView"));
-    factory.add<PicturePickerViewController>(QStringLiteral("PicturePicker"));
+    factory.add<AnimeDetailsTableViewController>(screen::TitleDetails);
+    factory.add<NewAnimwDetailsVC>(screen::CommentedDetails);
+    factory.add<relatedAnimeListTableViewController>(screen::RelatedTitles);
+    factory.add<EPDetailsTableViewController>(screen::Episode);
+    factory.add<NewDetailsViewController>(screen::NewsItem);
+    factory.add<OptionsTableViewController>(screen::FilterMenu);
+    factory.add<OptionsDetailsTableViewController>(screen::FilterValues);
+    factory.add<genresTableViewController>(screen::GenrePicker);
+    factory.add<LoginViewController>(screen::SignIn);
+    factory.add<SignupViewController>(screen::SignUp);
+    factory.add<PicturePickerViewController>(screen::PicturePicker);
 }

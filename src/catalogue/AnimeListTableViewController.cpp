@@ -4,7 +4,6 @@
 #include "core/Preferences.h"
 #include "ui/JsonListModel.h"
 #include "ui/RowSubsetModel.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "protocol/AnswerReader.h"

@@ -1,6 +1,5 @@
 #include "catalogue/OptionsTableViewController.h"
 
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "protocol/Commands.h"
 #include "ui/Navigation.h"

@@ -2,7 +2,6 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "library/ListKind.h"

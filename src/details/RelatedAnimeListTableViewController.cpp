@@ -1,9 +1,10 @@
 #include "details/RelatedAnimeListTableViewController.h"
 
+#include "details/AnimeDetailsScreen.h"
+
 #include "core/Preferences.h"
 #include "ui/JsonListModel.h"
 #include "protocol/KeywordSearch.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kRelatedTitle = QStringLiteral("ذات صلة");
 const QStringList kRelatedRowKeys { QStringLiteral("name"), QStringLiteral("status"), QStringLiteral("year"),
     QStringLiteral("image") };
 
@@ -21,7 +21,7 @@ relatedAnimeListTableViewController::relatedAnimeListTableViewController(const S
     : Screen(context, parent)
     , m_rows(new JsonListModel(kRelatedRowKeys, this))
 {
-    setTitle(kRelatedTitle);
+    setTitle(AnimeDetailsScreen::relatedTitle());
     setRoutes(Route::Episode | Route::News);
 }
 

@@ -3,7 +3,6 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "ui/JsonListModel.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "lists/ListRecords.h"

@@ -1,7 +1,6 @@
 #include "lists/NewsTableViewController.h"
 
 #include "ui/JsonListModel.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "lists/ListRecords.h"
 #include "protocol/AnswerReader.h"

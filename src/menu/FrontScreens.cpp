@@ -1,15 +1,17 @@
 #include "menu/FrontScreens.h"
 
+#include "ui/Navigation.h"
+
 const QList<FrontScreen>& frontScreens()
 {
     static const QList<FrontScreen> screens {
-        { QStringLiteral("mainV"), QStringLiteral("الرئيسية") },
-        { QStringLiteral("animeListView"), QStringLiteral("قائمة الأنمي") },
-        { QStringLiteral("calendarView"), QStringLiteral("مواعيد الحلقات") },
-        { QStringLiteral("newsView"), QStringLiteral("أخبار الأنمي") },
-        { QStringLiteral("favoritesView"), QStringLiteral("المفضلة") },
-        { QStringLiteral("lastSeenView"), QStringLiteral("اخر المشاهدات") },
-        { QStringLiteral("settingsView"), QStringLiteral("الإعدادات") },
+        { navigation::screen::HomeFeed, QStringLiteral("الرئيسية") },
+        { navigation::screen::AnimeList, QStringLiteral("قائمة الأنمي") },
+        { navigation::screen::ReleaseCalendar, QStringLiteral("مواعيد الحلقات") },
+        { navigation::screen::News, QStringLiteral("أخبار الأنمي") },
+        { navigation::screen::Favourites, QStringLiteral("المفضلة") },
+        { navigation::screen::LastSeen, QStringLiteral("اخر المشاهدات") },
+        { navigation::screen::Settings, QStringLiteral("الإعدادات") },
     };
     return screens;
 }

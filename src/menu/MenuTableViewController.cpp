@@ -7,7 +7,6 @@
 #include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
 #include "ui/Palette.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 
 #include <QJsonArray>

@@ -6,7 +6,6 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "ui/Palette.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "platform/ImageLoader.h"

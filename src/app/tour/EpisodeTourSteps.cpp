@@ -7,7 +7,6 @@
 #include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
 #include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 #include "catalogue/ViewController.h"
 #include "episode/EPDetailsTableViewController.h"
