@@ -1,13 +1,13 @@
 #include "account/AccountMaintenance.h"
 
 #include "account/AccountInput.h"
-#include "account/AccountRequest.h"
 #include "account/ProfilePicture.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/Screen.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
+#include "ui/Screen.h"
+#include "ui/WaitedRequest.h"
 
 #include <QPointer>
 
@@ -27,10 +27,14 @@ Shell::Action cancelAction()
 
 // The answer of a name or password change: "true" shows `done` and runs `accepted`; "false" shows
 // the server's own title and message; anything else says nothing.
-void sendChange(Screen& from, const requests::Request& request, const QString& done, std::function<void()> accepted)
+void sendChange(
+    Screen& from, const requests::Request& request, const QString& done, std::function<void()> accepted)
 {
     QPointer<Screen> screen(&from);
-    accountRequest::send(
+    waited::Options options;
+    options.offline = waited::Unchecked {};
+    options.failure = waited::Alert { QString(), Screen::kTryAgain };
+    waited::send(
         from, request,
         [screen, done, accepted = std::move(accepted)](const QJsonObject& answer) {
             const QJsonObject first = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0)
@@ -45,7 +49,7 @@ void sendChange(Screen& from, const requests::Request& request, const QString& d
                     answer::string(first, QStringLiteral("message")).value_or(QString()));
             }
         },
-        [screen] { screen->showAlert(QString(), Screen::kTryAgain); });
+        std::move(options));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountInput.h"
-#include "account/AccountRequest.h"
 #include "account/AccountSession.h"
-#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QJsonArray>
 
@@ -25,17 +25,23 @@ LoginViewController::LoginViewController(const ScreenContext& context, QObject* 
     setTitle(loginTitle());
 }
 
-bool LoginViewController::readyToSend(const QString& email)
+waited::Options LoginViewController::accountWait(Connection connection)
 {
-    if (!accountInput::isValidEmail(email)) {
-        showAlert(kError, kInvalidEmail);
-        return false;
-    }
-    if (!connected()) {
-        showAlert(kError, kCheckConnection);
-        return false;
-    }
-    return true;
+    waited::Options options;
+    if (connection == Connection::Checked)
+        options.offline = waited::Alert { kError, kCheckConnection };
+    else
+        options.offline = waited::Unchecked {};
+    options.failure = waited::Alert { kError, kTryAgain };
+    return options;
+}
+
+bool LoginViewController::acceptEmail(const QString& email)
+{
+    if (accountInput::isValidEmail(email))
+        return true;
+    showAlert(kError, kInvalidEmail);
+    return false;
 }
 
 void LoginViewController::pressLogin(const QString& email, const QString& password)
@@ -47,9 +53,9 @@ void LoginViewController::pressLogin(const QString& email, const QString& passwo
         showAlert(kError, QStringLiteral("الرجاء ادخال بريد الكتروني وكلمة مرور صحيحتين"));
         return;
     }
-    if (!readyToSend(e))
+    if (!acceptEmail(e))
         return;
-    accountRequest::send(
+    waited::send(
         *this, requests::userLogin(e, password),
         [this](const QJsonObject& answer) {
             switch (accountSession::read(answer)) {
@@ -69,16 +75,18 @@ void LoginViewController::pressLogin(const QString& email, const QString& passwo
                 break;
             }
         },
-        [this] { showAlert(kError, kTryAgain); });
+        accountWait(Connection::Checked));
 }
 
 void LoginViewController::accountActivate()
 {
     Shell::Alert alert;
     alert.title = kActivateTitle;
-    alert.message = QStringLiteral("يرجى ادخال كود التفعيل الذي وصلك عبر البريد الالكتروني , اذا لم تجد الكود يمكن "
-                                   "طلب اعادة ارسال الكود");
-    alert.fields = { Shell::Field { QStringLiteral("كود التفعيل الارقام باللغة الانكليزية"), {}, false, true } };
+    alert.message
+        = QStringLiteral("يرجى ادخال كود التفعيل الذي وصلك عبر البريد الالكتروني , اذا لم تجد الكود يمكن "
+                         "طلب اعادة ارسال الكود");
+    alert.fields
+        = { Shell::Field { QStringLiteral("كود التفعيل الارقام باللغة الانكليزية"), {}, false, true } };
     alert.actions = {
         Shell::Action { QStringLiteral("تفعيل"), Shell::Action::Style::Default, true,
             [this](const QStringList& texts) { activateAccountWithCode(texts.value(0)); } },
@@ -92,18 +100,19 @@ void LoginViewController::accountActivate()
 void LoginViewController::activateAccountWithCode(const QString& code)
 {
     // No connectivity test here; the e-mail goes as typed.
-    accountRequest::send(
+    waited::send(
         *this, requests::activateUserAccount(code, m_typedEmail, m_typedPassword),
         [this](const QJsonObject& answer) {
             const std::optional<QString> status = answer::resultStatus(answer);
             if (status == QStringLiteral("Done"))
                 showAlert(kActivateTitle, QStringLiteral("تم تفعيل العضوية يمكنك الان تسجيل الدخول "));
             else if (status == QStringLiteral("Error"))
-                showAlert(kError, QStringLiteral("يرجى التأكد من البريد الالكتروني وكلمة المرور وكود التفعيل"));
+                showAlert(
+                    kError, QStringLiteral("يرجى التأكد من البريد الالكتروني وكلمة المرور وكود التفعيل"));
             else
                 showAlert(kError, kTryAgain);
         },
-        [this] { showAlert(kError, kTryAgain); });
+        accountWait(Connection::Unchecked));
 }
 
 void LoginViewController::recoverPassword()
@@ -123,23 +132,24 @@ void LoginViewController::recoverPassword()
 void LoginViewController::recoverPasswordWithEmail(const QString& text)
 {
     const QString e = accountInput::trim(text);
-    if (!readyToSend(e))
+    if (!acceptEmail(e))
         return;
-    accountRequest::send(
+    waited::send(
         *this, requests::recoverPassword(e),
         [this](const QJsonObject& answer) {
             const bool one = answer::list(answer, QStringLiteral("result")).size() == 1;
             const std::optional<QString> status = answer::resultStatusAt(answer, 0);
             if (one && status == QStringLiteral("Done"))
                 showAlert(QString(),
-                    QStringLiteral("تم ارسال رسالة تحتوي على معلومات حسابك الى البريد الالكتروني , قد تجد الرسالة في "
-                                   "صندوق السبام او في الرسائل غير المرغوب فيها"));
+                    QStringLiteral(
+                        "تم ارسال رسالة تحتوي على معلومات حسابك الى البريد الالكتروني , قد تجد الرسالة في "
+                        "صندوق السبام او في الرسائل غير المرغوب فيها"));
             else if (one && status == QStringLiteral("NotExsist"))
                 showAlert(kError, QStringLiteral("البريد الالكتروني غير مستخدم"));
             else
                 showAlert(kError, kTryAgain);
         },
-        [this] { showAlert(kError, kTryAgain); });
+        accountWait(Connection::Checked));
 }
 
 void LoginViewController::cancel()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Screen.h"
+#include "ui/WaitedRequest.h"
 
 // The sign-in screen: signs an account in, activates a new one with its mailed code, and asks
 // the server to mail a forgotten account's details. Opened full-screen in its own navigation
@@ -54,10 +55,15 @@ public:
     static const QString kInvalidEmail; // "الرجاء ادخال بريد الكتروني صحيح"
     static const QString kEmailPlaceholder; // "البريد الالكتروني"
 
+    // How the account screens wait for their requests: the connection checked with their own
+    // words (or not at all), and "خطأ" over the usual retry text when the exchange fails.
+    enum class Connection { Checked, Unchecked };
+    [[nodiscard]] static waited::Options accountWait(Connection connection);
+
 private:
-    // The checks every request of this screen passes first, each with its alert: the e-mail's
-    // pattern, then the connection.
-    [[nodiscard]] bool readyToSend(const QString& email);
+    // The e-mail's pattern, which every request of this screen checks first (its alert when
+    // it fails); the connection is checked next, as the request is sent.
+    [[nodiscard]] bool acceptEmail(const QString& email);
     // The fields as they were at the last press of the sign-in button.
     QString m_typedEmail;
     QString m_typedPassword;

@@ -1,13 +1,13 @@
 #include "account/SignupViewController.h"
 
 #include "account/AccountInput.h"
-#include "account/AccountRequest.h"
 #include "account/LoginViewController.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QJsonArray>
 
@@ -39,12 +39,8 @@ void SignupViewController::signup(
         showAlert(error, QStringLiteral("كلمة المرور والتأكيد غير متطابقين"));
         return;
     }
-    if (!connected()) {
-        showAlert(error, LoginViewController::kCheckConnection);
-        return;
-    }
     const QString token = preferences().readString(PreferenceKeys::userToken);
-    accountRequest::send(
+    waited::send(
         *this, requests::userSignup(u, e, password1, token),
         [this, error](const QJsonObject& answer) {
             if (answer::list(answer, QStringLiteral("result")).isEmpty())
@@ -52,8 +48,9 @@ void SignupViewController::signup(
             const std::optional<QString> status = answer::resultStatusAt(answer, 0);
             if (status == QStringLiteral("Done")) {
                 showAlert(QString(),
-                    QStringLiteral("تم ارسال رسالة الى البريد الالكتروني تحتوي على كود التفعيل يستخدم الكود عند اول "
-                                   "عملية تسجيل دخول, قد تجد الرسالة في صندوق السبام او في الرسائل غير المرغوب فيها"));
+                    QStringLiteral(
+                        "تم ارسال رسالة الى البريد الالكتروني تحتوي على كود التفعيل يستخدم الكود عند اول "
+                        "عملية تسجيل دخول, قد تجد الرسالة في صندوق السبام او في الرسائل غير المرغوب فيها"));
                 shell().pop(this);
             } else if (status == QStringLiteral("EmailExsist")) {
                 showAlert(error, QStringLiteral("البريد الالكتروني مستخدم مسبقا"));
@@ -61,7 +58,7 @@ void SignupViewController::signup(
                 showAlert(error, QStringLiteral("اسم المستخدم موجود مسبقا"));
             }
         },
-        [this, error] { showAlert(error, kTryAgain); });
+        LoginViewController::accountWait(LoginViewController::Connection::Checked));
 }
 
 QString SignupViewController::activationNote()

@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 #include "app/ScreenRegistry.h"
 #include "menu/FrontScreens.h"
+#include "ui/Navigation.h"
 
 #include "platform/cast/AvahiCastDiscovery.h"
 
@@ -47,8 +48,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     QObject::connect(&cast, &DesktopCastSender::faulted, shell.get(), [this](const QString& message) {
         shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
     });
-    delegate.setRebuildHierarchy(
-        [this] { shell->installRoot(factory.create(homeScreenIdentifier())); });
+    delegate.setRebuildHierarchy([this] { navigation::installRoot(context, homeScreenIdentifier()); });
 
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);

@@ -2,14 +2,15 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
-#include "ui/RowSubsetModel.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/RowSubsetModel.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QHash>
 
@@ -112,9 +113,10 @@ void AnimeListTableViewController::getData()
     // A new screen with a choice pending asks for two lists at once; the older answer, whenever it
     // comes, would put one list under the other's title. A failure keeps the list on screen.
     const int number = ++m_listRequestsSent;
-    WaitOptions options;
+    waited::Options options;
     options.stillWanted = [this, number] { return number == m_listRequestsSent; };
-    if (!sendWaited(*request, [this](const QJsonObject& answer) { showList(answer); }, std::move(options)))
+    if (!waited::send(
+            *this, *request, [this](const QJsonObject& answer) { showList(answer); }, std::move(options)))
         --m_listRequestsSent; // offline: nothing was sent
 }
 
@@ -195,7 +197,8 @@ void AnimeListTableViewController::getFavoritesArray()
 
 void AnimeListTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void AnimeListTableViewController::receiveNewsNotification(const QVariantMap& info)

@@ -1,10 +1,11 @@
 #include "catalogue/OptionsDetailsTableViewController.h"
 
-#include "ui/JsonListModel.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/WaitedRequest.h"
 
 #include <array>
 
@@ -65,7 +66,7 @@ void OptionsDetailsTableViewController::onLoad()
     if (!chosen)
         return; // nothing to ask for: a query of no known kind
     // A failure leaves the list empty; the back button is the way out.
-    sendWaited(chosen->request(), [this](const QJsonObject& answer) {
+    waited::send(*this, chosen->request(), [this](const QJsonObject& answer) {
         m_jsonData->replace(answer::records(answer, QStringLiteral("result")));
     });
 }

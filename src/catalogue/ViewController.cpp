@@ -4,13 +4,14 @@
 #include "core/NotificationRoute.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -129,10 +130,10 @@ void ViewController::onRotate(double width)
 
 void ViewController::getData()
 {
-    WaitOptions options;
+    waited::Options options;
     options.afterFailure = [this] { checkOfflineMessage(); };
-    sendWaited(
-        requests::getNewEpAndAnime(m_cmode, m_hiddenMode),
+    waited::send(
+        *this, requests::getNewEpAndAnime(m_cmode, m_hiddenMode),
         [this](const QJsonObject& answer) {
             applyFeed(answer);
             if (!m_stripsVisible) {
@@ -154,16 +155,16 @@ void ViewController::refreshView()
 {
     // The pull shows its own spinner instead of the overlay; neither the strips nor the launch
     // notification are touched here.
-    WaitOptions options;
-    options.overlay = WaitOptions::Overlay::Hidden;
+    waited::Options options;
+    options.overlay = false;
     options.whenOffline = [this] { setRefreshing(false); };
     options.afterFailure = [this] {
         setRefreshing(false);
         checkOfflineMessage();
     };
     setRefreshing(true);
-    sendWaited(
-        requests::getNewEpAndAnime(m_cmode, m_hiddenMode),
+    waited::send(
+        *this, requests::getNewEpAndAnime(m_cmode, m_hiddenMode),
         [this](const QJsonObject& answer) {
             applyFeed(answer);
             setRefreshing(false);
@@ -277,7 +278,8 @@ void ViewController::postEPNotificationFromLanchOption()
 
 void ViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Left));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Left));
 }
 
 void ViewController::receiveNewsNotification(const QVariantMap& info)

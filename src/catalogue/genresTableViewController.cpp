@@ -1,11 +1,12 @@
 #include "catalogue/genresTableViewController.h"
 
-#include "ui/JsonListModel.h"
-#include "ui/RowSubsetModel.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/RowSubsetModel.h"
+#include "ui/WaitedRequest.h"
 
 const QString genresTableViewController::kNoGenreChosen = QStringLiteral("يجب اختيار تصنيف واحد على الاقل.");
 
@@ -20,7 +21,7 @@ genresTableViewController::genresTableViewController(const ScreenContext& contex
 void genresTableViewController::onLoad()
 {
     // Loaded as the value list loads its values; a failure leaves the list empty.
-    sendWaited(requests::getGenres(), [this](const QJsonObject& answer) {
+    waited::send(*this, requests::getGenres(), [this](const QJsonObject& answer) {
         m_jsonData->replace(answer::records(answer, QStringLiteral("result")));
     });
 }
@@ -44,5 +45,6 @@ void genresTableViewController::handelOkButton()
         showAlert(QString(), kNoGenreChosen);
         return;
     }
-    navigation::chooseList(*this, QString::fromLatin1(commands::getByGenres), m_selectedItems.join(QLatin1Char(' ')));
+    navigation::chooseList(
+        *this, QString::fromLatin1(commands::getByGenres), m_selectedItems.join(QLatin1Char(' ')));
 }

@@ -4,12 +4,12 @@
 #include "core/LogCategories.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
-#include "ui/Screen.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/CommunityRequests.h"
+#include "ui/JsonListModel.h"
+#include "ui/Screen.h"
+#include "ui/Shell.h"
 
 const QString CommentThread::kLoadingComments = QStringLiteral("جاري تحميل التعليقات");
 const QString CommentThread::kNoComments = QStringLiteral("لاتوجد تعليقات");
@@ -18,7 +18,8 @@ const QString CommentThread::kLastCommentDeleted = QStringLiteral("لا توجد
 const QString CommentThread::kOrderTitle = QStringLiteral("عرض التعليقات حسب ");
 const QString CommentThread::kEditTitle = QStringLiteral("تعديل التعليق");
 const QString CommentThread::kDeleteQuestion = QStringLiteral("هل انت متأكد من انك تريد حذف هذا التعليق؟");
-const QString CommentThread::kReportQuestion = QStringLiteral("هل انت متأكد من انك تريد عمل تبليغ لهذا التعليق؟");
+const QString CommentThread::kReportQuestion
+    = QStringLiteral("هل انت متأكد من انك تريد عمل تبليغ لهذا التعليق؟");
 const QString CommentThread::kOwnLike = QStringLiteral("لايمكن عمل اعجاب لتعليقك");
 const QString CommentThread::kOwnDislike = QStringLiteral("لايمكن عمل عدم اعجاب لتعليقك");
 const QString CommentThread::kCardTryAgain = QStringLiteral("حدث خطأ يرجى المحاولة مرة اخرى.");
@@ -55,7 +56,8 @@ CommentThread::CommentThread(Screen& owner, Kind kind, QObject* parent)
     readAccount();
     if (Preferences* preferences = m_owner.context().preferences) {
         connect(preferences, &Preferences::changed, this, [this](const QStringList& keys) {
-            if (keys.contains(QString(PreferenceKeys::userid)) || keys.contains(QString(PreferenceKeys::Login)))
+            if (keys.contains(QString(PreferenceKeys::userid))
+                || keys.contains(QString(PreferenceKeys::Login)))
                 readAccount();
         });
     }
@@ -130,7 +132,6 @@ bool CommentThread::isAdmin(const QString& isAdmin)
         && (i + 1 == isAdmin.size() || !isAdmin.at(i + 1).isDigit());
 }
 
-
 // ---- Loading --------------------------------------------------------------------------------
 
 requests::Request CommentThread::pageRequest(int offset) const
@@ -198,11 +199,12 @@ void CommentThread::handleFilterButton()
     sheet.title = kOrderTitle;
     sheet.actions.append(Shell::Action { Screen::kCancel, Shell::Action::Style::Cancel, false, {} });
     for (const Order& order : kOrders) {
-        sheet.actions.append(Shell::Action { QString::fromUtf16(order.title), Shell::Action::Style::Default, false,
-            [this, value = order.value](const QStringList&) { chooseOrder(value); } });
+        sheet.actions.append(Shell::Action { QString::fromUtf16(order.title), Shell::Action::Style::Default,
+            false, [this, value = order.value](const QStringList&) { chooseOrder(value); } });
     }
     if (m_owner.wide())
-        sheet.anchor = Shell::Anchor { QPointF(0, m_headerPanelHeight + kSheetAnchorBelowHeader), Shell::Anchor::Arrow::Up };
+        sheet.anchor = Shell::Anchor { QPointF(0, m_headerPanelHeight + kSheetAnchorBelowHeader),
+            Shell::Anchor::Arrow::Up };
     m_owner.context().shell->actionSheet(&m_owner, sheet);
 }
 
@@ -233,7 +235,7 @@ void CommentThread::handleInfoButton()
             if (rules.status == kTrue)
                 m_owner.showAlert(rules.title, rules.message);
         },
-        [this] { m_owner.showAlert(QString(), Screen::kTryAgain); });
+        waited::Alert { QString(), Screen::kTryAgain });
 }
 
 // ---- Comment bar ----------------------------------------------------------------------------
@@ -308,7 +310,7 @@ void CommentThread::addComment()
                 m_owner.showAlert(written.title, written.message);
             }
         },
-        [this] { m_owner.showAlert(QString(), Screen::kTryAgain); });
+        waited::Alert { QString(), Screen::kTryAgain });
 }
 
 // ---- Actions on a comment -------------------------------------------------------------------
@@ -363,30 +365,29 @@ void CommentThread::handleEditCommentsButton(int row)
     // A comment may run over several lines; it is edited with its line breaks.
     dialog.fields.append(Shell::Field { QString(),
         answer::text(comment, QStringLiteral("content")).value_or(QString()), false, false, true });
-    dialog.actions.append(
-        Shell::Action { Screen::kOk, Shell::Action::Style::Default, false, [this, id](const QStringList& texts) {
-                           const QString content = texts.value(0);
-                           if (!checkConnection())
-                               return;
-                           send(
-                               requests::updateComment(
-                                   id, m_owner.account(), content, m_target.animeName, m_target.epName),
-                               true,
-                               [this, id, content](const QJsonObject& answer) {
-                                   const Outcome edited = outcome(answer);
-                                   if (edited.status == kFalse) {
-                                       m_owner.showAlert(edited.title, edited.message);
-                                       return;
-                                   }
-                                   const int at = rowOf(id);
-                                   if (edited.status != kTrue || at < 0)
-                                       return;
-                                   QJsonObject changed = m_jsonData->record(at);
-                                   changed.insert(QStringLiteral("content"), content);
-                                   m_jsonData->setRecord(at, changed);
-                               },
-                               [this] { m_owner.showAlert(QString(), Screen::kTryAgain); });
-                       } });
+    dialog.actions.append(Shell::Action {
+        Screen::kOk, Shell::Action::Style::Default, false, [this, id](const QStringList& texts) {
+            const QString content = texts.value(0);
+            if (!checkConnection())
+                return;
+            send(
+                requests::updateComment(id, m_owner.account(), content, m_target.animeName, m_target.epName),
+                true,
+                [this, id, content](const QJsonObject& answer) {
+                    const Outcome edited = outcome(answer);
+                    if (edited.status == kFalse) {
+                        m_owner.showAlert(edited.title, edited.message);
+                        return;
+                    }
+                    const int at = rowOf(id);
+                    if (edited.status != kTrue || at < 0)
+                        return;
+                    QJsonObject changed = m_jsonData->record(at);
+                    changed.insert(QStringLiteral("content"), content);
+                    m_jsonData->setRecord(at, changed);
+                },
+                waited::Alert { QString(), Screen::kTryAgain });
+        } });
     dialog.actions.append(Shell::Action { Screen::kCancel, Shell::Action::Style::Cancel, false, {} });
     m_owner.context().shell->alert(dialog);
 }
@@ -417,7 +418,7 @@ void CommentThread::handleDeleteComents(int row)
             if (m_jsonData->isEmpty())
                 setStatus(kLastCommentDeleted);
         },
-        [this] { card(QString(), kCardTryAgain, false); });
+        waited::Card { QString(), kCardTryAgain });
 }
 
 void CommentThread::handleReportButton(int row)
@@ -446,39 +447,21 @@ void CommentThread::handleReport(int row)
                 card(reported.title, reported.message, false);
             }
         },
-        [this] { card(QString(), kCardTryAgain, false); });
+        waited::Card { QString(), kCardTryAgain });
 }
 
 // ---- Shared steps ---------------------------------------------------------------------------
 
 void CommentThread::send(
-    const requests::Request& request, bool overlay, Api::JsonHandler done, std::function<void()> failed)
+    const requests::Request& request, bool overlay, Api::JsonHandler done, waited::Failure failure)
 {
-    Shell& shell = *m_owner.context().shell;
-    if (overlay)
-        shell.showProgress(this, Shell::Progress {});
-    shell.setNetworkActivity(true);
-    m_owner.context().api->send(
-        request, this,
-        [this, overlay, done = std::move(done)](const QJsonObject& answer) {
-            finish(overlay);
-            done(answer);
-        },
-        [this, overlay, failed = std::move(failed), command = request.params.value(QStringLiteral("command"))](
-            const QString& reason) {
-            qCInfo(lcScreen) << command.toString() << "failed:" << reason;
-            finish(overlay);
-            if (failed)
-                failed();
-        });
-}
-
-void CommentThread::finish(bool overlay)
-{
-    Shell& shell = *m_owner.context().shell;
-    if (overlay)
-        shell.hideProgress(this);
-    shell.setNetworkActivity(false);
+    // The thread checks the connection itself, before its confirmations and sign-in checks.
+    waited::Options options;
+    options.offline = waited::Unchecked {};
+    options.overlay = overlay;
+    options.owner = this;
+    options.failure = std::move(failure);
+    waited::send(m_owner, request, std::move(done), std::move(options));
 }
 
 bool CommentThread::checkConnection()
@@ -505,7 +488,8 @@ QString CommentThread::commentId(int row) const
 bool CommentThread::ownComment(const QJsonObject& comment) const
 {
     const std::optional<QString> stored = m_owner.context().preferences->readId(PreferenceKeys::userid);
-    return isOwn(stored.value_or(QString()), answer::id(comment, QStringLiteral("userID")).value_or(QString()));
+    return isOwn(
+        stored.value_or(QString()), answer::id(comment, QStringLiteral("userID")).value_or(QString()));
 }
 
 int CommentThread::rowOf(const QString& id) const
@@ -539,8 +523,8 @@ void CommentThread::confirm(const QString& question, std::function<void()> then)
 
 void CommentThread::card(const QString& title, const QString& text, bool success)
 {
-    m_owner.context().shell->banner(
-        Shell::Banner { title, text, success ? Shell::Banner::Style::Success : Shell::Banner::Style::Error, 3 });
+    m_owner.context().shell->banner(Shell::Banner {
+        title, text, success ? Shell::Banner::Style::Success : Shell::Banner::Style::Error, 3 });
 }
 
 void CommentThread::setStatus(const QString& status)

@@ -2,6 +2,7 @@
 
 #include "protocol/Api.h"
 #include "protocol/Request.h"
+#include "ui/WaitedRequest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -179,11 +180,10 @@ private:
     enum class Vote { Like, Dislike };
 
     [[nodiscard]] requests::Request pageRequest(int offset) const;
-    // Sends `request` showing the activity indicator (and the overlay when `overlay`), hiding
-    // both when the answer or the failure comes.
+    // Sends `request` as a waited request of the owning screen (the overlay only when
+    // `overlay`); a failure is told as `failure` says.
     void send(const requests::Request& request, bool overlay, Api::JsonHandler done,
-        std::function<void()> failed = {});
-    void finish(bool overlay);
+        waited::Failure failure = waited::Silent {});
     // The shared checks of the actions: false (after its alert) when offline or signed out.
     bool checkConnection();
     bool checkSignedIn();

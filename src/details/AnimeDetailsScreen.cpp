@@ -2,12 +2,13 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "library/ListKind.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <array>
 #include <cmath>
@@ -91,13 +92,15 @@ void AnimeDetailsScreen::onRotate(double /*width*/)
 
 void AnimeDetailsScreen::getData()
 {
-    sendWaited(requests::getAnimeDetails(m_animeID), [this](const QJsonObject& answer) { applyDetails(answer); });
+    waited::send(*this, requests::getAnimeDetails(m_animeID),
+        [this](const QJsonObject& answer) { applyDetails(answer); });
 }
 
 void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
 {
     // An answer without a detail record still shows the header with what the opening list gave.
-    m_detailRecord = answer::objectAt(answer::list(answer, QStringLiteral("mainResult")), 0).value_or(QJsonObject());
+    m_detailRecord
+        = answer::objectAt(answer::list(answer, QStringLiteral("mainResult")), 0).value_or(QJsonObject());
     const QJsonValue rank = m_detailRecord.value(QStringLiteral("rank"));
     m_starValue = starsForRank(rank);
     m_rankText = answer::text(rank).value_or(QString());
@@ -138,8 +141,8 @@ void AnimeDetailsScreen::addFavoriteActionSQlLite()
     static constexpr std::array kinds { ListKind::Favourites, ListKind::Watched, ListKind::WatchLater,
         ListKind::WatchingNow };
     for (const ListKind kind : kinds) {
-        sheet.actions.append(Shell::Action { listKindLabel(kind), Shell::Action::Style::Default, false,
-            [this, kind](const QStringList&) {
+        sheet.actions.append(Shell::Action {
+            listKindLabel(kind), Shell::Action::Style::Default, false, [this, kind](const QStringList&) {
                 if (!context().library)
                     return;
                 context().library->addToList(m_animeID, kind);
@@ -153,8 +156,9 @@ void AnimeDetailsScreen::addFavoriteActionSQlLite()
 
 void AnimeDetailsScreen::moreDetails()
 {
-    sendWaited(requests::getAnimeMoreDetails(m_animeID), [this](const QJsonObject& answer) {
-        const std::optional<QJsonObject> entry = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
+    waited::send(*this, requests::getAnimeMoreDetails(m_animeID), [this](const QJsonObject& answer) {
+        const std::optional<QJsonObject> entry
+            = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
         if (!entry) {
             showAlert(kConnectionError, kTryAgain);
             return;
@@ -200,7 +204,8 @@ void AnimeDetailsScreen::setPosterViewerOpen(bool open)
 
 void AnimeDetailsScreen::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void AnimeDetailsScreen::receiveNewsNotification(const QVariantMap& info)

@@ -3,12 +3,13 @@
 #include "details/AnimeDetailsScreen.h"
 
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
-#include "protocol/KeywordSearch.h"
-#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "protocol/KeywordSearch.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ const QStringList kRelatedRowKeys { QStringLiteral("name"), QStringLiteral("stat
 
 } // namespace
 
-relatedAnimeListTableViewController::relatedAnimeListTableViewController(const ScreenContext& context, QObject* parent)
+relatedAnimeListTableViewController::relatedAnimeListTableViewController(
+    const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
     , m_rows(new JsonListModel(kRelatedRowKeys, this))
 {
@@ -36,15 +38,16 @@ void relatedAnimeListTableViewController::onLoad()
 
 void relatedAnimeListTableViewController::getData()
 {
-    sendWaited(requests::getRelatedAnime(m_animeID, m_rootID, m_cmode, m_hiddenMode), [this](const QJsonObject& answer) {
-        m_jsonData = QJsonArray();
-        for (const QJsonValue& value : answer::list(answer, QStringLiteral("result"))) {
-            if (value.isObject())
-                m_jsonData.append(value);
-        }
-        m_search = KeywordSearch(m_jsonData);
-        filterContentForSearchText(m_searchText);
-    });
+    waited::send(*this, requests::getRelatedAnime(m_animeID, m_rootID, m_cmode, m_hiddenMode),
+        [this](const QJsonObject& answer) {
+            m_jsonData = QJsonArray();
+            for (const QJsonValue& value : answer::list(answer, QStringLiteral("result"))) {
+                if (value.isObject())
+                    m_jsonData.append(value);
+            }
+            m_search = KeywordSearch(m_jsonData);
+            filterContentForSearchText(m_searchText);
+        });
 }
 
 void relatedAnimeListTableViewController::filterContentForSearchText(const QString& text)
@@ -74,7 +77,8 @@ void relatedAnimeListTableViewController::showOptions()
 
 void relatedAnimeListTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void relatedAnimeListTableViewController::receiveNewsNotification(const QVariantMap& info)

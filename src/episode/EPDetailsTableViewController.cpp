@@ -1,11 +1,10 @@
 #include "episode/EPDetailsTableViewController.h"
 
+#include "comments/CommentThread.h"
 #include "core/Config.h"
 #include "core/LogCategories.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/Shell.h"
-#include "comments/CommentThread.h"
 #include "episode/DownloadHandOff.h"
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
@@ -13,6 +12,8 @@
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 const QString EPDetailsTableViewController::kPleaseWait = QStringLiteral("يرجى الانتظار");
 const QString EPDetailsTableViewController::kFileManagerMissing
@@ -151,8 +152,9 @@ void EPDetailsTableViewController::getVideoURL(Purpose purpose, int quality)
 {
     // An earlier URL is never played or handed over for this request.
     setCurrentVideoURL(QString());
-    sendWaitedRaw(requests::getVideoURL(m_epID,
-                      quality == kHighQuality ? requests::VideoQuality::High : requests::VideoQuality::Standard),
+    waited::sendRaw(*this,
+        requests::getVideoURL(m_epID,
+            quality == kHighQuality ? requests::VideoQuality::High : requests::VideoQuality::Standard),
         [this, purpose](const QByteArray& body) { applyVideoSource(purpose, body); });
 }
 
@@ -161,7 +163,8 @@ void EPDetailsTableViewController::applyVideoSource(Purpose purpose, const QByte
     const QString passphrase = context().config ? context().config->passphrase() : QString();
     // Whatever fails to decode, open or parse is an answer without a URL.
     const QJsonObject source
-        = answer::objectAt(decryptVideoSource(body, passphrase).value_or(QJsonArray()), 0).value_or(QJsonObject());
+        = answer::objectAt(decryptVideoSource(body, passphrase).value_or(QJsonArray()), 0)
+              .value_or(QJsonObject());
     const QString note = answer::string(source, QStringLiteral("note")).value_or(QString());
     if (note.size() >= kMinNoteLength)
         shell().banner(Shell::Banner { QString(), note, Shell::Banner::Style::Warning, kNoteSeconds });
@@ -223,7 +226,8 @@ void EPDetailsTableViewController::advanceRing()
     // the ring goes.
     if (m_ringProgress < 1) {
         m_ringProgress += kRingStep;
-        shell().showProgress(this, Shell::Progress { Shell::Progress::Kind::Ring, m_ringProgress, kPleaseWait });
+        shell().showProgress(
+            this, Shell::Progress { Shell::Progress::Kind::Ring, m_ringProgress, kPleaseWait });
         return;
     }
     m_ringTimer.stop();
@@ -261,7 +265,8 @@ void EPDetailsTableViewController::showVideoPlayer()
 void EPDetailsTableViewController::performDownload()
 {
     const QString fileEndpoint = context().config ? context().config->fileEndpoint() : QString();
-    const QUrl handOff(DownloadHandOff::url(m_currentVideoURL, m_epID, m_animeID, fileEndpoint), QUrl::StrictMode);
+    const QUrl handOff(
+        DownloadHandOff::url(m_currentVideoURL, m_epID, m_animeID, fileEndpoint), QUrl::StrictMode);
     if (!handOff.isValid() || !shell().openUrl(handOff)) {
         Shell::Alert alert;
         alert.title = kFileManagerMissing;
@@ -293,7 +298,8 @@ void EPDetailsTableViewController::showCastDevices()
 
 void EPDetailsTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void EPDetailsTableViewController::receiveNewsNotification(const QVariantMap& info)

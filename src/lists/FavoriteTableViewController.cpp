@@ -1,13 +1,14 @@
 #include "lists/FavoriteTableViewController.h"
 
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "lists/ListRecords.h"
 #include "protocol/ContentRequests.h"
 #include "protocol/KeywordSearch.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QJsonArray>
 
@@ -61,7 +62,8 @@ void FavoriteTableViewController::getData()
     // Only the answer to the latest request is shown: switching lists quickly must not let an
     // older list's records arrive last and stand under the newer list's title.
     const quint64 generation = ++m_generation;
-    sendWaited(requests::getFavorite(m_favoriteArray, preferences().cmode(), preferences().hiddenMode()),
+    waited::send(*this,
+        requests::getFavorite(m_favoriteArray, preferences().cmode(), preferences().hiddenMode()),
         [this, generation](const QJsonObject& answer) {
             if (generation != m_generation)
                 return;
@@ -86,10 +88,8 @@ void FavoriteTableViewController::showFavorMenu()
     sheet.actions.append(Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} });
     for (const ListKind kind :
         { ListKind::Favourites, ListKind::Watched, ListKind::WatchLater, ListKind::WatchingNow }) {
-        sheet.actions.append(Shell::Action {
-            listKindLabel(kind), Shell::Action::Style::Default, false, [this, kind](const QStringList&) {
-                chooseList(kind);
-            } });
+        sheet.actions.append(Shell::Action { listKindLabel(kind), Shell::Action::Style::Default, false,
+            [this, kind](const QStringList&) { chooseList(kind); } });
     }
     // Wide windows show it as a popover from the screen's top-left corner.
     sheet.anchor = Shell::Anchor { QPointF(0, 0), Shell::Anchor::Arrow::Up };
@@ -122,7 +122,8 @@ void FavoriteTableViewController::selectRow(int row)
 
 void FavoriteTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void FavoriteTableViewController::receiveNewsNotification(const QVariantMap& info)

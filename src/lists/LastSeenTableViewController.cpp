@@ -2,12 +2,13 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "lists/ListRecords.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 LastSeenTableViewController::LastSeenTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
@@ -27,7 +28,8 @@ void LastSeenTableViewController::onDidAppear()
         // This layout has no last-seen list: the ranked anime list takes the whole window. Queued,
         // because the new root replaces this screen while it is still appearing.
         QMetaObject::invokeMethod(
-            this, [this] { navigation::showListByCommand(*this, QStringLiteral("getByRank")); }, Qt::QueuedConnection);
+            this, [this] { navigation::showListByCommand(*this, QStringLiteral("getByRank")); },
+            Qt::QueuedConnection);
         return;
     }
     getData();
@@ -37,7 +39,8 @@ void LastSeenTableViewController::getData()
 {
     // Sent even for an empty list; only the latest answer is shown.
     const quint64 generation = ++m_generation;
-    sendWaited(requests::getFavorite(m_lastSeenArray, preferences().cmode(), preferences().hiddenMode()),
+    waited::send(*this,
+        requests::getFavorite(m_lastSeenArray, preferences().cmode(), preferences().hiddenMode()),
         [this, generation](const QJsonObject& answer) {
             if (generation == m_generation)
                 m_jsonData->replace(ListRecords::records(answer));
@@ -48,12 +51,14 @@ void LastSeenTableViewController::selectRow(int row)
 {
     if (row < 0 || row >= m_jsonData->count())
         return;
-    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(m_jsonData->record(row)), navigation::TitleOpener::LastSeen);
+    navigation::openTitle(*this, navigation::TitleInputs::fromRecord(m_jsonData->record(row)),
+        navigation::TitleOpener::LastSeen);
 }
 
 void LastSeenTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void LastSeenTableViewController::receiveNewsNotification(const QVariantMap& info)

@@ -1,11 +1,12 @@
 #include "lists/NewDetailsViewController.h"
 
-#include "ui/Palette.h"
-#include "ui/Shell.h"
 #include "platform/ImageLoader.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
+#include "ui/Palette.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QImageReader>
 
@@ -46,13 +47,14 @@ void NewDetailsViewController::onLoad()
 void NewDetailsViewController::getData()
 {
     // This screen waits without the overlay: only the activity indicator runs.
-    WaitOptions options;
-    options.overlay = WaitOptions::Overlay::Hidden;
-    sendWaited(
-        requests::getNewsDetails(m_newsID),
+    waited::Options options;
+    options.overlay = false;
+    waited::send(
+        *this, requests::getNewsDetails(m_newsID),
         [this](const QJsonObject& answer) {
             // An answer without an item leaves the page blank.
-            const std::optional<QJsonObject> item = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
+            const std::optional<QJsonObject> item
+                = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
             if (item)
                 showContent(answer::string(*item, QStringLiteral("content")).value_or(QString()));
         },
@@ -74,7 +76,8 @@ void NewDetailsViewController::onRotate(double /*width*/)
 void NewDetailsViewController::render()
 {
     const int maxWidth = std::max(kNarrowestWidth, int(width()) - kMargins);
-    const NewsHtml::Result result = NewsHtml::sanitize(m_shownContent, m_localImages, maxWidth, palette()->link());
+    const NewsHtml::Result result
+        = NewsHtml::sanitize(m_shownContent, m_localImages, maxWidth, palette()->link());
     if (result.html != m_html) {
         m_html = result.html;
         emit htmlChanged();
@@ -114,5 +117,6 @@ void NewDetailsViewController::openLink(const QString& link)
 
 void NewDetailsViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }

@@ -1,15 +1,17 @@
 #include "lists/NewsTableViewController.h"
 
-#include "ui/JsonListModel.h"
-#include "ui/Shell.h"
 #include "lists/ListRecords.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 NewsTableViewController::NewsTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
-    , m_jsonData(new JsonListModel({ QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("image") }, this))
+    , m_jsonData(
+          new JsonListModel({ QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("image") }, this))
 {
     setTitle(QStringLiteral("أخبار الأنمي"));
     setRoutes(Route::Episode | Route::News);
@@ -19,7 +21,7 @@ NewsTableViewController::~NewsTableViewController() = default;
 
 void NewsTableViewController::onLoad()
 {
-    sendWaited(requests::getNews(),
+    waited::send(*this, requests::getNews(),
         [this](const QJsonObject& answer) { m_jsonData->replace(ListRecords::records(answer)); });
 }
 
@@ -41,7 +43,8 @@ void NewsTableViewController::selectRow(int row)
 
 void NewsTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void NewsTableViewController::receiveNewsNotification(const QVariantMap& info)

@@ -1,10 +1,11 @@
 #include "lists/calenderTableViewController.h"
 
 #include "core/Preferences.h"
-#include "ui/JsonListModel.h"
 #include "lists/ListRecords.h"
 #include "protocol/ContentRequests.h"
+#include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
+#include "ui/WaitedRequest.h"
 
 #include <QJsonArray>
 
@@ -15,8 +16,8 @@ namespace {
 
 // The week starts on Saturday, whatever the device's locale.
 const std::array<QString, calenderTableViewController::kDays> kDayNames { QStringLiteral("السبت"),
-    QStringLiteral("الاحد"), QStringLiteral("الاثنين"), QStringLiteral("الثلاثاء"), QStringLiteral("الاربعاء"),
-    QStringLiteral("الخميس"), QStringLiteral("الجمعة") };
+    QStringLiteral("الاحد"), QStringLiteral("الاثنين"), QStringLiteral("الثلاثاء"),
+    QStringLiteral("الاربعاء"), QStringLiteral("الخميس"), QStringLiteral("الجمعة") };
 
 } // namespace
 
@@ -72,7 +73,7 @@ void calenderTableViewController::onLoad()
 
 void calenderTableViewController::getData()
 {
-    sendWaited(requests::getAnimeWithDays(preferences().cmode(), preferences().hiddenMode()),
+    waited::send(*this, requests::getAnimeWithDays(preferences().cmode(), preferences().hiddenMode()),
         [this](const QJsonObject& answer) {
             const QJsonArray records = ListRecords::records(answer);
             std::array<QJsonArray, kDays> days;

@@ -1,13 +1,14 @@
 #include "settings/LibraryBackup.h"
 
 #include "core/LogCategories.h"
-#include "ui/Screen.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryRestore.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/CommunityRequests.h"
+#include "ui/Screen.h"
+#include "ui/Shell.h"
+#include "ui/WaitedRequest.h"
 
 #include <QFile>
 #include <QPointer>
@@ -21,12 +22,13 @@ namespace {
 const QString kNote = QStringLiteral("ملاحظة");
 const QString kBackUpQuestion = QStringLiteral(
     "سيتم استبدال البيانات المحفوظة مع البيانات الحالية, هل انت متأكد من انك تريد حفظ البيانات؟");
-const QString kRestoreQuestion = QStringLiteral(
-    "سيتم استبدال البيانات الحالية لهذا الجهاز مع البيانات المحفوظة, هل انت متأكد من انك تريد استرجاع البيانات؟");
+const QString kRestoreQuestion = QStringLiteral("سيتم استبدال البيانات الحالية لهذا الجهاز مع البيانات "
+                                                "المحفوظة, هل انت متأكد من انك تريد استرجاع البيانات؟");
 const QString kFailed = QStringLiteral("حدث خطأ حاول مرة اخرى");
 const QString kSaved = QStringLiteral("تم حفظ البيانات");
 const QString kRestored = QStringLiteral("تم استرجاع البيانات");
-const QString kNothingRestored = QStringLiteral("قد لا تكون هناك بيانات محفوظة او قد يكون هناك خطأ في الخادم");
+const QString kNothingRestored
+    = QStringLiteral("قد لا تكون هناك بيانات محفوظة او قد يكون هناك خطأ في الخادم");
 
 // "ملاحظة" with "إلغاء" and the preferred "موافق", which starts `work` if `from` is still there.
 void confirm(Screen& from, const QString& question, std::function<void(Screen&)> work)
@@ -52,66 +54,63 @@ QUrl storedCopyUrl(const Api& api, const requests::Account& account)
     return api.communityFile(QLatin1String(communityPaths::usersBackup) + QString::fromLatin1(fileName));
 }
 
+// The steps of both exchanges: the connection was checked before the confirmation, and no
+// activity indicator runs; a failed exchange is told as `failure`.
+waited::Options backupWait(const waited::Alert& failure)
+{
+    waited::Options options;
+    options.offline = waited::Unchecked {};
+    options.indicator = false;
+    options.failure = failure;
+    return options;
+}
+
 void upload(Screen& from)
 {
-    Shell& shell = *from.context().shell;
-    shell.showProgress(&from, Shell::Progress {});
-    const auto done = [&from, &shell](const QString& title) {
-        shell.hideProgress(&from);
-        from.showAlert(title, QString());
-    };
     // The file as it stands on disk: no connection to it is open between library operations.
     QFile file(from.context().library->path());
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcLibrary).noquote() << "Backup not sent: cannot read the library -" << file.errorString();
-        done(kFailed);
+        from.showAlert(kFailed, QString());
         return;
     }
     const QByteArray database = file.readAll();
     file.close();
     // The answer is judged by its bytes whatever content type it is labelled with.
-    from.context().api->upload(
-        requests::saveBackup(from.account(), database), &from,
-        [done](const QByteArray& body) {
+    QPointer<Screen> screen(&from);
+    waited::upload(
+        from, requests::saveBackup(from.account(), database),
+        [screen](const QByteArray& body) {
             const std::optional<QJsonObject> answer = answer::parseObject(body);
             const bool saved = answer && answer::resultStatusAt(*answer) == QStringLiteral("Done");
             if (!saved)
                 qCInfo(lcLibrary) << "Backup refused, status:"
-                                  << (answer ? answer::resultStatusAt(*answer).value_or(QString()) : QStringLiteral("not JSON"));
-            done(saved ? kSaved : kFailed);
+                                  << (answer ? answer::resultStatusAt(*answer).value_or(QString())
+                                             : QStringLiteral("not JSON"));
+            screen->showAlert(saved ? kSaved : kFailed, QString());
         },
-        [done](const QString& reason) {
-            qCInfo(lcLibrary) << "Backup failed:" << reason;
-            done(kFailed);
-        });
+        backupWait(waited::Alert { kFailed, QString() }));
 }
 
 void download(Screen& from)
 {
-    Shell& shell = *from.context().shell;
-    shell.showProgress(&from, Shell::Progress {});
-    const auto done = [&from, &shell](const QString& title, const QString& message) {
-        shell.hideProgress(&from);
-        from.showAlert(title, message);
-    };
     const QString libraryPath = from.context().library->path();
     // Only a whole, sound library with the status 200 replaces the file; anything else leaves
     // the library as it was.
-    from.context().api->download(
-        storedCopyUrl(*from.context().api, from.account()), &from,
-        [done, libraryPath](const QString& downloaded, int status) {
-            const bool replaced = status == 200 && LibraryRestore(libraryPath).replaceWith(downloaded).replaced;
+    QPointer<Screen> screen(&from);
+    waited::download(
+        from, storedCopyUrl(*from.context().api, from.account()),
+        [screen, libraryPath](const QString& downloaded, int status) {
+            const bool replaced
+                = status == 200 && LibraryRestore(libraryPath).replaceWith(downloaded).replaced;
             if (status != 200)
                 qCInfo(lcLibrary) << "Restore refused: status" << status;
             if (replaced)
-                done(kRestored, QString());
+                screen->showAlert(kRestored, QString());
             else
-                done(kFailed, kNothingRestored);
+                screen->showAlert(kFailed, kNothingRestored);
         },
-        [done](const QString& reason) {
-            qCInfo(lcLibrary) << "Restore failed:" << reason;
-            done(kFailed, kNothingRestored);
-        });
+        backupWait(waited::Alert { kFailed, kNothingRestored }));
 }
 
 } // namespace

@@ -41,14 +41,6 @@ Screen* present(Screen& from, std::unique_ptr<Screen> screen)
     return opened;
 }
 
-Screen* installRoot(Screen& from, std::unique_ptr<Screen> screen)
-{
-    Screen* opened = screen.get();
-    if (opened)
-        from.context().shell->installRoot(std::move(screen));
-    return opened;
-}
-
 QVariantMap inputsOf(const TitleInputs& title)
 {
     return { { QStringLiteral("animeID"), title.animeID }, { QStringLiteral("animeName"), title.animeName },
@@ -91,7 +83,8 @@ Screen* openTitleDetails(Screen& from, const TitleInputs& title, Animation anima
 Screen* openRelatedTitles(Screen& from, const QString& animeID, const QString& rootID)
 {
     return push(from,
-        make(from, screen::RelatedTitles, { { QStringLiteral("animeID"), animeID }, { QStringLiteral("rootID"), rootID } }));
+        make(from, screen::RelatedTitles,
+            { { QStringLiteral("animeID"), animeID }, { QStringLiteral("rootID"), rootID } }));
 }
 
 // ---- An episode ------------------------------------------------------------------------------
@@ -126,9 +119,9 @@ EpisodeInputs EpisodeInputs::fromRouted(const QVariantMap& info, Picture picture
 
 Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animation)
 {
-    QVariantMap inputs { { QStringLiteral("epID"), episode.epID }, { QStringLiteral("animeID"), episode.animeID },
-        { QStringLiteral("animeName"), episode.animeName }, { QStringLiteral("epName"), episode.epName },
-        { QStringLiteral("epImage300"), episode.epImage300 } };
+    QVariantMap inputs { { QStringLiteral("epID"), episode.epID },
+        { QStringLiteral("animeID"), episode.animeID }, { QStringLiteral("animeName"), episode.animeName },
+        { QStringLiteral("epName"), episode.epName }, { QStringLiteral("epImage300"), episode.epImage300 } };
     if (episode.epImage)
         inputs.insert(QStringLiteral("epImage"), *episode.epImage);
     if (episode.enableWriteComment)
@@ -140,13 +133,14 @@ Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animat
 
 NewsInputs NewsInputs::fromRouted(const QVariantMap& info)
 {
-    return { info.value(QStringLiteral("newsID")).toString(), info.value(QStringLiteral("newsTitle")).toString(),
-        std::nullopt };
+    return { info.value(QStringLiteral("newsID")).toString(),
+        info.value(QStringLiteral("newsTitle")).toString(), std::nullopt };
 }
 
 Screen* openNewsItem(Screen& from, const NewsInputs& item)
 {
-    QVariantMap inputs { { QStringLiteral("newsID"), item.newsID }, { QStringLiteral("newsTitle"), item.newsTitle } };
+    QVariantMap inputs { { QStringLiteral("newsID"), item.newsID },
+        { QStringLiteral("newsTitle"), item.newsTitle } };
     if (item.newsContent)
         inputs.insert(QStringLiteral("newsContent"), *item.newsContent);
     return push(from, make(from, screen::NewsItem, inputs));
@@ -156,16 +150,12 @@ Screen* openNewsItem(Screen& from, const NewsInputs& item)
 
 Screen* showFrontScreen(Screen& from, const QString& identifier)
 {
-    std::unique_ptr<Screen> front = make(from, identifier);
-    Screen* opened = front.get();
-    if (opened)
-        from.context().shell->replaceFront(std::move(front));
-    return opened;
+    return replaceFront(from.context(), identifier);
 }
 
 Screen* showAnimeList(Screen& from)
 {
-    return installRoot(from, make(from, screen::AnimeList));
+    return installRoot(from.context(), screen::AnimeList);
 }
 
 Screen* showListByCommand(Screen& from, const QString& command)
@@ -213,6 +203,39 @@ Screen* openSignUp(Screen& from)
 Screen* presentPicturePicker(Screen& from, const QString& source)
 {
     return present(from, make(from, screen::PicturePicker, { { QStringLiteral("source"), source } }));
+}
+
+// ---- From outside any screen ----------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<Screen> makePrepared(
+    const ScreenContext& context, const QString& identifier, const Prepare& prepare)
+{
+    std::unique_ptr<Screen> screen = context.factory->create(identifier);
+    if (screen && prepare)
+        prepare(*screen);
+    return screen;
+}
+
+} // namespace
+
+Screen* installRoot(const ScreenContext& context, const QString& identifier, const Prepare& prepare)
+{
+    std::unique_ptr<Screen> root = makePrepared(context, identifier, prepare);
+    Screen* opened = root.get();
+    if (opened)
+        context.shell->installRoot(std::move(root));
+    return opened;
+}
+
+Screen* replaceFront(const ScreenContext& context, const QString& identifier, const Prepare& prepare)
+{
+    std::unique_ptr<Screen> front = makePrepared(context, identifier, prepare);
+    Screen* opened = front.get();
+    if (opened)
+        context.shell->replaceFront(std::move(front));
+    return opened;
 }
 
 } // namespace navigation

@@ -4,10 +4,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class Preferences;
 class Screen;
+struct ScreenContext;
 
 // Every way one screen opens another, typed, in one place: a screen says where it goes and with
 // what, and the screen identifiers and input names are written only here and in the registry.
@@ -128,5 +130,14 @@ Screen* presentSignIn(Screen& from);
 Screen* openSignUp(Screen& from);
 // The picture picker over `from`, for `source` ("camera" or "library").
 Screen* presentPicturePicker(Screen& from, const QString& source);
+
+// ---- From outside any screen: the start, a rebuilt hierarchy, the tour -----------------------
+
+// Runs on the new screen before it is shown (a caller waiting for its first answer connects here).
+using Prepare = std::function<void(Screen&)>;
+// The screen `identifier` as the window's one root: every other stack goes.
+Screen* installRoot(const ScreenContext& context, const QString& identifier, const Prepare& prepare = {});
+// The front screen `identifier` in place of the one on display, as the side menu switches.
+Screen* replaceFront(const ScreenContext& context, const QString& identifier, const Prepare& prepare = {});
 
 } // namespace navigation

@@ -4,9 +4,9 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "core/Router.h"
+#include "platform/Connectivity.h"
 #include "ui/Palette.h"
 #include "ui/Shell.h"
-#include "platform/Connectivity.h"
 
 #include <QMetaProperty>
 
@@ -174,73 +174,6 @@ void Screen::showAlert(const QString& title, const QString& message)
 void Screen::toggleMenu()
 {
     shell().toggleMenu(true);
-}
-
-bool Screen::sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options)
-{
-    return runWaited(
-        [this, &request, apply = std::move(apply)](std::function<bool()> succeeded, Api::FailureHandler failed) {
-            api().send(
-                request, this,
-                [succeeded = std::move(succeeded), apply](const QJsonObject& answer) {
-                    if (succeeded() && apply)
-                        apply(answer);
-                },
-                std::move(failed));
-        },
-        std::move(options));
-}
-
-bool Screen::sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options)
-{
-    return runWaited(
-        [this, &request, apply = std::move(apply)](std::function<bool()> succeeded, Api::FailureHandler failed) {
-            api().sendRaw(
-                request, this,
-                [succeeded = std::move(succeeded), apply](const QByteArray& body) {
-                    if (succeeded() && apply)
-                        apply(body);
-                },
-                std::move(failed));
-        },
-        std::move(options));
-}
-
-bool Screen::runWaited(const WaitedSend& send, WaitOptions options)
-{
-    if (!connected()) {
-        if (options.whenOffline)
-            options.whenOffline();
-        showAlert(kNoConnection, QString());
-        return false;
-    }
-    const WaitOptions::Overlay overlay = options.overlay;
-    if (overlay == WaitOptions::Overlay::Shown)
-        shell().showProgress(this, Shell::Progress {});
-    shell().setNetworkActivity(true);
-    const std::function<bool()> wanted = std::move(options.stillWanted);
-    send(
-        [this, overlay, wanted] {
-            endWaited(overlay);
-            return !wanted || wanted();
-        },
-        [this, overlay, wanted, afterFailure = std::move(options.afterFailure)](const QString& reason) {
-            qCInfo(lcScreen) << m_identifier << "request failed:" << reason;
-            endWaited(overlay);
-            if (wanted && !wanted())
-                return;
-            showAlert(kConnectionError, kTryAgain);
-            if (afterFailure)
-                afterFailure();
-        });
-    return true;
-}
-
-void Screen::endWaited(WaitOptions::Overlay overlay)
-{
-    if (overlay == WaitOptions::Overlay::Shown)
-        shell().hideProgress(this);
-    shell().setNetworkActivity(false);
 }
 
 void Screen::startListening()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ScreenContext.h"
 #include "protocol/Api.h"
 #include "protocol/Request.h"
+#include "ui/ScreenContext.h"
 
 #include <QFlags>
 #include <QJsonObject>
@@ -18,19 +18,6 @@
 class ImageLoader;
 class Palette;
 class Shell;
-
-// How a screen waits for a request (Screen::sendWaited).
-struct WaitOptions {
-    enum class Overlay { Shown, Hidden };
-    Overlay overlay = Overlay::Shown;
-    // Runs before the offline alert (a pull-to-refresh ends its animation there).
-    std::function<void()> whenOffline;
-    // Runs after the connection-error alert.
-    std::function<void()> afterFailure;
-    // Asked when the answer or the failure arrives; false drops it: the overlay and the indicator
-    // still end, but nothing is applied and no alert shows (a newer request has taken its place).
-    std::function<bool()> stillWanted;
-};
 
 // The controller half of a screen (the view half is one QML file, `viewUrl`). It owns the
 // screen's state, runs its requests and decides every text, alert and navigation; the view only
@@ -128,15 +115,6 @@ public:
     // The signed-in account's identifiers as the session stores them (empty when signed out).
     [[nodiscard]] requests::Account account() const;
 
-    // A request the user waits for, in the shared steps (public: a flow that acts for a screen,
-    // such as an account change, waits on its behalf): the connectivity check (offline: the
-    // "no connection" alert, nothing sent), the progress overlay unless the options say
-    // otherwise, the activity indicator, the request; then both are hidden and the answer is
-    // applied, or the connection-error alert is shown. Returns false when offline.
-    bool sendWaited(const requests::Request& request, Api::JsonHandler apply, WaitOptions options = {});
-    // The same steps for a request whose answer is taken as raw bytes (the video source).
-    bool sendWaitedRaw(const requests::Request& request, Api::BytesHandler apply, WaitOptions options = {});
-
     // Texts every screen shares.
     static const QString kOk; // "موافق"
     static const QString kCancel; // "إلغاء"
@@ -178,12 +156,6 @@ private:
     void setIdentifier(const QString& identifier) { m_identifier = identifier; }
     void startListening();
     void stopListening();
-    // The shared steps of sendWaited and sendWaitedRaw up to the request, which `send` makes
-    // with the success and failure handlers it is given; `succeeded` says whether to apply.
-    using WaitedSend = std::function<void(std::function<bool()> succeeded, Api::FailureHandler failed)>;
-    bool runWaited(const WaitedSend& send, WaitOptions options);
-    void endWaited(WaitOptions::Overlay overlay);
-
     ScreenContext m_context;
     QString m_identifier;
     QString m_title;

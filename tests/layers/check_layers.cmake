@@ -8,6 +8,8 @@
 # A file may include its own layer and the ones below it. The screen folders of layer 3 stand
 # side by side: one includes another's header only where it is named below, with the reason.
 # Every include of our own names its folder ("ui/Screen.h", never "Screen.h").
+# Screens are made through the factory only by the typed navigation and the application's start
+# (screen_makers below): everything else opens a screen through ui/Navigation.h.
 # It also fails when a QML file holds Arabic text outside a comment (check_qml_texts.cmake).
 # Run: cmake -DSRC=<src folder> -P check_layers.cmake
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
@@ -37,6 +39,12 @@ set(shared_screen_headers
   account/AccountSession.h
   account/AccountMaintenance.h)
 
+# The files that may create screens through the factory.
+set(screen_makers
+  ui/Navigation.cpp
+  # The first screen is made and loaded before the window exists.
+  app/Application.cpp)
+
 if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layers.cmake")
 endif()
@@ -56,6 +64,13 @@ foreach(file ${files})
     message(SEND_ERROR "${file}: ${line} names no folder")
     math(EXPR violations "${violations} + 1")
   endforeach()
+  if(NOT file IN_LIST screen_makers)
+    file(STRINGS ${SRC}/${file} makers REGEX "factory(\\(\\))?(\\.|->)create\\(")
+    foreach(line ${makers})
+      message(SEND_ERROR "${file}: \"${line}\" creates a screen; open it through ui/Navigation.h")
+      math(EXPR violations "${violations} + 1")
+    endforeach()
+  endif()
   string(REGEX REPLACE "/.*$" "" own_folder "${file}")
   file(STRINGS ${SRC}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+/[^\"]+\"")
   foreach(line ${includes})

@@ -1,8 +1,8 @@
 #include "core/PreferenceKeys.h"
 #include "menu/FrontScreens.h"
-#include "ui/Palette.h"
 #include "protocol/ContentRequests.h"
 #include "support/ScreenFixture.h"
+#include "ui/Palette.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -182,80 +182,6 @@ private:
     QString m_animeID;
     QString m_year;
 };
-
-// A screen subclass that exposes the waited-for request helper.
-class RequestScreen final : public Screen {
-public:
-    using Screen::Screen;
-    QUrl viewUrl() const override { return {}; }
-    bool fetch(Api::JsonHandler apply, std::function<void()> afterFailure = {},
-        WaitOptions::Overlay overlay = WaitOptions::Overlay::Shown)
-    {
-        WaitOptions options;
-        options.overlay = overlay;
-        options.afterFailure = std::move(afterFailure);
-        return sendWaited(requests::getNews(), std::move(apply), std::move(options));
-    }
-};
-
-TEST_F(ScreenFrameworkTest, WaitedRequestOffline)
-{
-    RequestScreen screen(f.context);
-    f.connectivity.setConnected(false);
-    bool applied = false;
-    EXPECT_FALSE(screen.fetch([&](const QJsonObject&) { applied = true; }));
-    EXPECT_EQ(f.shell.log, (QStringList { "alert:لا يوجد اتصال بالانترنت|" }));
-    TestHttpServer::settle(100);
-    EXPECT_EQ(f.server.requestCount(), 0);
-    EXPECT_FALSE(applied);
-}
-
-TEST_F(ScreenFrameworkTest, WaitedRequestSuccessAndFailure)
-{
-    RequestScreen screen(f.context);
-    f.server.answerCommand("getNews", ScriptedAnswer::json(QByteArray(R"({"result":[1,2]})")));
-    QJsonObject answer;
-    ASSERT_TRUE(screen.fetch([&](const QJsonObject& a) {
-        // The overlay and the indicator are already off when the answer is applied.
-        EXPECT_FALSE(f.shell.progressVisible());
-        EXPECT_FALSE(f.shell.networkActivity());
-        answer = a;
-    }));
-    EXPECT_TRUE(f.shell.progressVisible());
-    EXPECT_TRUE(f.shell.networkActivity());
-    ASSERT_TRUE(ScreenFixture::waitFor([&] { return !answer.isEmpty(); }));
-    EXPECT_EQ(f.shell.log, (QStringList { "progress:show", "activity:on", "progress:hide", "activity:off" }));
-    EXPECT_TRUE(f.shell.alerts.isEmpty());
-
-    f.shell.log.clear();
-    f.server.answerCommand("getNews", ScriptedAnswer::json(QByteArray("{}"), 500));
-    bool applied = false;
-    bool afterFailure = false;
-    ASSERT_TRUE(screen.fetch([&](const QJsonObject&) { applied = true; },
-        [&] {
-            EXPECT_EQ(f.shell.alerts.size(), 1) << "the alert comes before the failure follow-up";
-            afterFailure = true;
-        }));
-    ASSERT_TRUE(ScreenFixture::waitFor([&] { return afterFailure; }));
-    EXPECT_FALSE(applied);
-    EXPECT_EQ(f.shell.log,
-        (QStringList { "progress:show", "activity:on", "progress:hide", "activity:off",
-            "alert:خطأ في الاتصال|حدث خطأ يرجى المحاولة مرة أخرى" }));
-}
-
-// Without the overlay (a pull to refresh) the steps are the same but for the overlay.
-TEST_F(ScreenFrameworkTest, WaitedRequestWithoutTheOverlay)
-{
-    RequestScreen screen(f.context);
-    f.server.answerCommand("getNews", ScriptedAnswer::json(QByteArray("{}"), 500));
-    bool afterFailure = false;
-    ASSERT_TRUE(screen.fetch(
-        {}, [&] { afterFailure = true; }, WaitOptions::Overlay::Hidden));
-    ASSERT_TRUE(ScreenFixture::waitFor([&] { return afterFailure; }));
-    EXPECT_EQ(f.shell.log,
-        (QStringList {
-            "activity:on", "activity:off", "alert:خطأ في الاتصال|حدث خطأ يرجى المحاولة مرة أخرى" }));
-}
 
 // Inputs are what a screen declares: a misspelt or unknown name, or a missing required one,
 // opens nothing rather than a screen with a silent extra property.

@@ -2,11 +2,11 @@
 
 #include "account/AccountSession.h"
 #include "account/LoginViewController.h"
+#include "app/tour/Tour.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "app/tour/Tour.h"
+#include "ui/Navigation.h"
 #include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 
 #include <QPointer>
@@ -20,11 +20,8 @@ namespace {
 LoginViewController* presentLogin(const ScreenContext& context)
 {
     context.shell->closeMenu(false);
-    context.shell->installRoot(context.factory->create(QStringLiteral("settingsView")));
-    std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("LoginView"));
-    auto* login = qobject_cast<LoginViewController*>(screen.get());
-    context.shell->presentModal(nullptr, std::move(screen), true);
-    return login;
+    Screen* settings = navigation::installRoot(context, navigation::screen::Settings);
+    return settings ? qobject_cast<LoginViewController*>(navigation::presentSignIn(*settings)) : nullptr;
 }
 
 } // namespace
@@ -49,9 +46,8 @@ void addAccountTourSteps(Tour& tour)
             *login = presentLogin(context);
         (*login)->pressLogin(account.email, account.password);
     });
-    tour.addStep(QStringLiteral("side-menu-account"), [](const ScreenContext& context) {
-        context.shell->openMenu(true);
-    });
+    tour.addStep(QStringLiteral("side-menu-account"),
+        [](const ScreenContext& context) { context.shell->openMenu(true); });
     tour.addStep(QStringLiteral("signup"), [](const ScreenContext& context) {
         accountSession::signOut(*context.preferences);
         if (LoginViewController* screen = presentLogin(context))

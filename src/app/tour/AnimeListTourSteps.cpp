@@ -1,14 +1,14 @@
 #include "app/tour/AnimeListTourSteps.h"
 
-#include "core/PreferenceKeys.h"
-#include "core/Preferences.h"
 #include "app/tour/Tour.h"
-#include "ui/JsonListModel.h"
-#include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
-#include "ui/Shell.h"
 #include "catalogue/AnimeListTableViewController.h"
 #include "catalogue/genresTableViewController.h"
+#include "core/PreferenceKeys.h"
+#include "core/Preferences.h"
+#include "ui/JsonListModel.h"
+#include "ui/Navigation.h"
+#include "ui/ScreenContext.h"
+#include "ui/Shell.h"
 
 #include <QPointer>
 
@@ -27,22 +27,14 @@ void showAnimeList(
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
     context.shell->closeMenu(false);
-    std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("animeListView"));
-    if (auto* list = qobject_cast<AnimeListTableViewController*>(screen.get())) {
-        QObject::connect(
-            list, &AnimeListTableViewController::loaded, list,
-            [list, whenLoaded = std::move(whenLoaded)] { whenLoaded(list); }, kOnce);
-    }
-    context.shell->installRoot(std::move(screen));
-}
-
-// The filter menu over the list, as its filter button presents it; gives the menu.
-Screen* presentFilterMenu(const ScreenContext& context, AnimeListTableViewController* list)
-{
-    std::unique_ptr<Screen> menu = context.factory->create(QStringLiteral("options"));
-    Screen* shown = menu.get();
-    context.shell->presentModal(list, std::move(menu), true);
-    return shown;
+    navigation::installRoot(
+        context, navigation::screen::AnimeList, [whenLoaded = std::move(whenLoaded)](Screen& screen) {
+            if (auto* list = qobject_cast<AnimeListTableViewController*>(&screen)) {
+                QObject::connect(
+                    list, &AnimeListTableViewController::loaded, list,
+                    [list, whenLoaded] { whenLoaded(list); }, kOnce);
+            }
+        });
 }
 
 } // namespace
@@ -62,16 +54,17 @@ void addAnimeListTourSteps(Tour& tour)
     });
     tour.addStep(QStringLiteral("anime-list-filter-menu"), [](const ScreenContext& context) {
         showAnimeList(
-            context, [&context](AnimeListTableViewController* list) { presentFilterMenu(context, list); });
+            context, [](AnimeListTableViewController* list) { navigation::presentFilterMenu(*list); });
     });
 
     // The genre picker with the first two genres it is offered, then the list they choose.
     auto picker = std::make_shared<QPointer<genresTableViewController>>();
     tour.addStep(QStringLiteral("anime-list-genre-picker"), [picker](const ScreenContext& context) {
-        showAnimeList(context, [&context, picker](AnimeListTableViewController* list) {
-            Screen* menu = presentFilterMenu(context, list);
-            std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("genresTable"));
-            auto* genres = qobject_cast<genresTableViewController*>(screen.get());
+        showAnimeList(context, [picker](AnimeListTableViewController* list) {
+            // The picker's first request is answered later, so its rows are awaited after the push.
+            Screen* menu = navigation::presentFilterMenu(*list);
+            auto* genres = menu ? qobject_cast<genresTableViewController*>(navigation::openGenrePicker(*menu))
+                                : nullptr;
             if (!genres)
                 return;
             *picker = genres;
@@ -82,7 +75,6 @@ void addAnimeListTourSteps(Tour& tour)
                     genres->toggleRow(1);
                 },
                 kOnce);
-            context.shell->push(menu, std::move(screen), true);
         });
     });
     tour.addStep(QStringLiteral("anime-list-by-genres"), [picker](const ScreenContext&) {

@@ -1,27 +1,27 @@
 #include "app/tour/HomeFeedTourSteps.h"
 
+#include "app/tour/Tour.h"
+#include "catalogue/ViewController.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "app/tour/Tour.h"
-#include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
-#include "ui/Shell.h"
-#include "catalogue/ViewController.h"
 #include "menu/FrontScreens.h"
+#include "ui/Navigation.h"
+#include "ui/ScreenContext.h"
+#include "ui/Shell.h"
 
 void showHomeFeed(const ScreenContext& context, bool lightPalette,
     const std::function<void(ViewController& feed)>& afterAnswer)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
-    std::unique_ptr<Screen> screen = context.factory->create(homeScreenIdentifier());
-    auto* feed = qobject_cast<ViewController*>(screen.get());
-    if (feed && afterAnswer) {
-        QObject::connect(
-            feed, &ViewController::feedChanged, feed, [feed, afterAnswer] { afterAnswer(*feed); },
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    }
-    context.shell->replaceFront(std::move(screen));
+    navigation::replaceFront(context, homeScreenIdentifier(), [&afterAnswer](Screen& screen) {
+        auto* feed = qobject_cast<ViewController*>(&screen);
+        if (feed && afterAnswer) {
+            QObject::connect(
+                feed, &ViewController::feedChanged, feed, [feed, afterAnswer] { afterAnswer(*feed); },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+    });
 }
 
 void addHomeFeedTourSteps(Tour& tour)

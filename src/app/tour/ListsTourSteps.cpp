@@ -1,15 +1,15 @@
 #include "app/tour/ListsTourSteps.h"
 
+#include "app/tour/Tour.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "app/tour/Tour.h"
-#include "ui/JsonListModel.h"
-#include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "lists/NewsTableViewController.h"
 #include "protocol/AnswerReader.h"
+#include "ui/JsonListModel.h"
+#include "ui/Navigation.h"
+#include "ui/ScreenContext.h"
+#include "ui/Shell.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void showFront(const ScreenContext& context, const QString& identifier, bool lig
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
-    context.shell->replaceFront(context.factory->create(identifier));
+    navigation::replaceFront(context, identifier);
 }
 
 // The first titles of the first strip become favourites, and the titles of the first newest
@@ -62,29 +62,31 @@ void addListsTourSteps(Tour& tour)
         [](const ScreenContext& context) { showFront(context, QStringLiteral("favoritesView"), true); });
     for (const bool light : { false, true }) {
         const QString palette = light ? QStringLiteral("-light") : QStringLiteral("-dark");
-        tour.addStep(QStringLiteral("last-seen") + palette,
-            [light](const ScreenContext& context) { showFront(context, QStringLiteral("lastSeenView"), light); });
+        tour.addStep(QStringLiteral("last-seen") + palette, [light](const ScreenContext& context) {
+            showFront(context, QStringLiteral("lastSeenView"), light);
+        });
     }
     for (const bool light : { false, true }) {
         const QString palette = light ? QStringLiteral("-light") : QStringLiteral("-dark");
-        tour.addStep(QStringLiteral("calendar") + palette,
-            [light](const ScreenContext& context) { showFront(context, QStringLiteral("calendarView"), light); });
+        tour.addStep(QStringLiteral("calendar") + palette, [light](const ScreenContext& context) {
+            showFront(context, QStringLiteral("calendarView"), light);
+        });
     }
     for (const bool light : { false, true }) {
         const QString palette = light ? QStringLiteral("-light") : QStringLiteral("-dark");
         tour.addStep(QStringLiteral("news") + palette,
-            [light](const ScreenContext& context) { showFront(context, QStringLiteral("newsView"), light); });
+            [light](const ScreenContext& context) { showFront(context, navigation::screen::News, light); });
     }
     // The first item of whatever list the server sends.
     tour.addStep(QStringLiteral("news-first-item"), [](const ScreenContext& context) {
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
         context.shell->closeMenu(false);
-        std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("newsView"));
-        if (auto* news = qobject_cast<NewsTableViewController*>(screen.get())) {
-            QObject::connect(
-                news->jsonData(), &JsonListModel::countChanged, news, [news] { news->selectRow(0); },
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        }
-        context.shell->replaceFront(std::move(screen));
+        navigation::replaceFront(context, navigation::screen::News, [](Screen& screen) {
+            if (auto* news = qobject_cast<NewsTableViewController*>(&screen)) {
+                QObject::connect(
+                    news->jsonData(), &JsonListModel::countChanged, news, [news] { news->selectRow(0); },
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            }
+        });
     });
 }

@@ -1,14 +1,14 @@
 #include "app/tour/SettingsTourSteps.h"
 
 #include "account/AccountSession.h"
+#include "app/tour/Tour.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "app/tour/Tour.h"
-#include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
-#include "ui/Shell.h"
 #include "protocol/AnswerReader.h"
 #include "settings/SettingsTableViewController.h"
+#include "ui/Navigation.h"
+#include "ui/ScreenContext.h"
+#include "ui/Shell.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -51,10 +51,8 @@ SettingsTableViewController* showSettings(const ScreenContext& context, bool lig
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
-    std::unique_ptr<Screen> screen = context.factory->create(QStringLiteral("settingsView"));
-    auto* settings = qobject_cast<SettingsTableViewController*>(screen.get());
-    context.shell->replaceFront(std::move(screen));
-    return settings;
+    return qobject_cast<SettingsTableViewController*>(
+        navigation::replaceFront(context, navigation::screen::Settings));
 }
 
 } // namespace
@@ -64,7 +62,8 @@ void addSettingsTourSteps(Tour& tour)
     auto account = std::make_shared<SavedAccount>();
 
     for (const bool light : { false, true }) {
-        tour.addStep(light ? QStringLiteral("settings-signed-out-light") : QStringLiteral("settings-signed-out-dark"),
+        tour.addStep(
+            light ? QStringLiteral("settings-signed-out-light") : QStringLiteral("settings-signed-out-dark"),
             [account, light](const ScreenContext& context) {
                 saveAccount(*account, *context.preferences);
                 accountSession::signOut(*context.preferences);
@@ -79,12 +78,13 @@ void addSettingsTourSteps(Tour& tour)
         withHomeFeed(context, [shared](const QJsonObject& feed) {
             const QJsonObject first
                 = answer::objectAt(answer::list(feed, QStringLiteral("result")), 0).value_or(QJsonObject());
-            setSession(*shared->preferences, answer::text(first, QStringLiteral("image")).value_or(QString()));
+            setSession(
+                *shared->preferences, answer::text(first, QStringLiteral("image")).value_or(QString()));
             showSettings(*shared, false);
         });
     });
-    tour.addStep(
-        QStringLiteral("settings-signed-in-light"), [](const ScreenContext& context) { showSettings(context, true); });
+    tour.addStep(QStringLiteral("settings-signed-in-light"),
+        [](const ScreenContext& context) { showSettings(context, true); });
 
     // The backup's confirmation, asked over the signed-in screen (nothing is sent unless it is
     // accepted, and the tour accepts nothing).

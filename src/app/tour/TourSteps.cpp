@@ -10,8 +10,8 @@
 #include "app/tour/SettingsTourSteps.h"
 #include "app/tour/Tour.h"
 #include "menu/FrontScreens.h"
+#include "ui/Navigation.h"
 #include "ui/ScreenContext.h"
-#include "ui/ScreenFactory.h"
 #include "ui/Shell.h"
 
 // What the tour shows, in order. Each front screen is opened the way the side menu opens it;
@@ -21,7 +21,7 @@ void addTourSteps(Tour& tour)
     for (const FrontScreen& front : frontScreens()) {
         tour.addStep(front.identifier, [id = front.identifier](const ScreenContext& context) {
             context.shell->closeMenu(false);
-            context.shell->replaceFront(context.factory->create(id));
+            navigation::replaceFront(context, id);
         });
     }
     tour.addStep(
