@@ -28,14 +28,14 @@ std::int64_t now()
 
 Answer statusList(const std::string& status)
 {
-    return Answer::json(Json::object({ { "result", Json::array().push(Json::object({ { "status", status } })) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ Json::object({ { "status", status } }) }) } }));
 }
 
 // The "true"/"false" answers whose title and message the client shows as they are.
 Answer verdict(bool accepted, const std::string& title, const std::string& message)
 {
     Json entry = Json::object({ { "status", accepted ? "true" : "false" }, { "title", title }, { "message", message } });
-    return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
 }
 
 Answer notVerified()
@@ -141,10 +141,10 @@ Answer signIn(const CommandRequest& request, ServerContext& context)
         { "uniqid", account->confirmed ? account->uniqid : std::string() },
     });
     if (account->confirmed && account->lastBackupAt > 0)
-        record.set("lastBackupTime", arabic_time::duration(now() - account->lastBackupAt));
+        record["lastBackupTime"] = arabic_time::duration(now() - account->lastBackupAt);
     Json result = Json::array();
-    result.push(std::move(record));
-    result.push(Json::object({ { "status", "true" } }));
+    result.push_back(std::move(record));
+    result.push_back(Json::object({ { "status", "true" } }));
     return Answer::json(Json::object({ { "result", std::move(result) } }));
 }
 

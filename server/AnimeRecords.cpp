@@ -21,7 +21,7 @@ Json recordFrom(const Statement& row, const CommandRequest& request, bool withDa
         { "keywords", row.text(5) },
     });
     if (withDay)
-        record.set("day", row.text(6));
+        record["day"] = row.text(6);
     return record;
 }
 
@@ -50,7 +50,7 @@ Json select(Database& db, const CommandRequest& request, const Filter& filter, c
         query.bindExtra(statement);
     Json records = Json::array();
     while (statement.step())
-        records.push(recordFrom(statement, request, query.withDay));
+        records.push_back(recordFrom(statement, request, query.withDay));
     return records;
 }
 

@@ -3,7 +3,7 @@
 Json errorDocument(const std::string& code, const std::string& message)
 {
     Json entry = Json::object({ { "status", "Error" }, { "title", "خطأ" }, { "message", message } });
-    return Json::object({ { "result", Json::array().push(std::move(entry)) }, { "error", code } });
+    return Json::object({ { "result", Json::array({ std::move(entry) }) }, { "error", code } });
 }
 
 Answer errorAnswer(int status, const std::string& code, const std::string& message)

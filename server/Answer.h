@@ -13,7 +13,7 @@ struct Answer {
 
     [[nodiscard]] static Answer json(const Json& document, int status = 200)
     {
-        return Answer { status, "application/json; charset=utf-8", document.dump() };
+        return Answer { status, "application/json; charset=utf-8", json::dump(document) };
     }
     [[nodiscard]] static Answer plainText(std::string text)
     {

@@ -71,7 +71,7 @@ Answer save(const CommandRequest& request, ServerContext& context)
         .bind(2, account->id)
         .run();
     transaction.commit();
-    return Answer::json(Json::object({ { "result", Json::array().push(Json::object({ { "status", "Done" } })) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ Json::object({ { "status", "Done" } }) }) } }));
 }
 
 } // namespace

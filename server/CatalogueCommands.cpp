@@ -40,7 +40,7 @@ Json newestEpisodes(Database& db, const CommandRequest& request, const anime::Fi
     Json records = Json::array();
     while (statement.step()) {
         const std::string picture = statement.text(7);
-        records.push(Json::object({
+        records.push_back(Json::object({
             { "id", statement.text(0) },
             { "name", statement.text(1) },
             { "status", statement.text(2) },
@@ -59,11 +59,11 @@ Answer homeFeed(const CommandRequest& request, ServerContext& context)
 {
     const auto filter = anime::filterOf(request);
     Json feed = Json::object();
-    feed.set("result", anime::select(context.db, request, filter, { .orderBy = "a.added_at DESC, a.id DESC", .limit = kStripLength }));
-    feed.set("result2", newestEpisodes(context.db, request, filter));
-    feed.set("result3", anime::select(context.db, request, filter, { .orderBy = "random()", .limit = kStripLength }));
-    feed.set("result4", anime::select(context.db, request, filter, { .orderBy = "a.visits DESC, a.id", .limit = kStripLength }));
-    feed.set("SettingsResult", settings::settingsResult(context.db));
+    feed["result"] = anime::select(context.db, request, filter, { .orderBy = "a.added_at DESC, a.id DESC", .limit = kStripLength });
+    feed["result2"] = newestEpisodes(context.db, request, filter);
+    feed["result3"] = anime::select(context.db, request, filter, { .orderBy = "random()", .limit = kStripLength });
+    feed["result4"] = anime::select(context.db, request, filter, { .orderBy = "a.visits DESC, a.id", .limit = kStripLength });
+    feed["SettingsResult"] = settings::settingsResult(context.db);
     return Answer::json(feed);
 }
 
@@ -123,7 +123,7 @@ CommandHandler filterValues(std::string sql, std::string key)
         auto statement = context.db.prepare(sql);
         Json values = Json::array();
         while (statement.step())
-            values.push(Json::object({ { key, statement.text(0) } }));
+            values.push_back(Json::object({ { key, statement.text(0) } }));
         return listAnswer(std::move(values));
     };
 }
@@ -147,7 +147,7 @@ Answer favorites(const CommandRequest& request, ServerContext& context)
         Json one = anime::select(context.db, request, filter,
             { .where = "a.id = ?3", .bindExtra = [value](Statement& s) { s.bind(3, value); } });
         if (one.size() == 1)
-            records.push(std::move(one.items().front()));
+            records.push_back(std::move(one.front()));
     }
     return listAnswer(std::move(records));
 }

@@ -26,7 +26,7 @@ Answer verdict(bool accepted, const std::string& title, const std::string& messa
 {
     Json entry = Json::object(
         { { "status", accepted ? "true" : "false" }, { "title", title }, { "message", message } });
-    return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
 }
 
 Answer notVerified()
@@ -178,7 +178,7 @@ Answer counts(const Comment& comment, bool accepted)
         { "dislikes", std::to_string(comment.dislikes) },
         { "status", accepted ? "true" : "false" },
     });
-    return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
 }
 
 // One vote per account and comment: voting the same way again changes nothing, voting the

@@ -42,7 +42,7 @@ Answer page(const CommandRequest& request, ServerContext& context, std::string_v
     const auto now = static_cast<std::int64_t>(std::time(nullptr));
     Json comments = Json::array();
     while (statement.step()) {
-        comments.push(Json::object({
+        comments.push_back(Json::object({
             { "id", statement.text(0) },
             { "userID", statement.text(1) },
             { "username", statement.text(2) },
@@ -64,7 +64,7 @@ Answer rules(const CommandRequest&, ServerContext& context)
         { "title", settings::read(context.db, "rules.title") },
         { "message", settings::read(context.db, "rules.message") },
     });
-    return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ Answer details(const CommandRequest& request, ServerContext& context)
     Json episodes = Json::array();
     while (list.step()) {
         const std::string picture = list.text(3);
-        episodes.push(Json::object({
+        episodes.push_back(Json::object({
             { "id", list.text(0) },
             { "name", list.text(1) },
             { "filer", list.text(2) },
@@ -68,7 +68,7 @@ Answer details(const CommandRequest& request, ServerContext& context)
 
     return Answer::json(Json::object({
         { "result", std::move(episodes) },
-        { "mainResult", Json::array().push(std::move(detail)) },
+        { "mainResult", Json::array({ std::move(detail) }) },
         { "SettingsResult", settings::settingsResult(context.db) },
     }));
 }
@@ -81,7 +81,7 @@ Answer moreDetails(const CommandRequest& request, ServerContext& context)
     if (!title.step())
         unknownTitle();
     Json entry = Json::object({ { "genres", genresOf(context.db, animeId) }, { "story", title.text(0) } });
-    return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
 }
 
 } // namespace

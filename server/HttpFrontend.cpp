@@ -175,7 +175,7 @@ void HttpFrontend::installRoutes()
         const auto connection = m_resources.connections.borrow();
         const std::string message = settings::read(connection.db(), "broadcast.message");
         Json entry = Json::object({ { "message", message } });
-        send(res, Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } })));
+        send(res, Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } })));
     });
 
     server.Get(kBackupPath, [this](const httplib::Request& req, httplib::Response& res) {

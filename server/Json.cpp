@@ -2,115 +2,111 @@
 
 #include "Utf8.h"
 
-#include <cstdio>
+#include <string_view>
+
+namespace json {
 
 namespace {
 
-void writeString(std::string& out, std::string_view text)
+bool hasInvalidText(const Json& value)
 {
-    out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t length = utf8::sequenceLength(text, i);
-            if (length == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, length));
-                i += length;
-            }
-            continue;
+    switch (value.type()) {
+    case Json::value_t::string:
+        return !utf8::isValid(value.get_ref<const std::string&>());
+    case Json::value_t::array:
+        for (const auto& element : value) {
+            if (hasInvalidText(element))
+                return true;
         }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
+        return false;
+    case Json::value_t::object:
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!utf8::isValid(it.key()) || hasInvalidText(*it))
+                return true;
         }
-        ++i;
+        return false;
+    default:
+        return false;
     }
-    out += '"';
+}
+
+// One U+FFFD for every byte that begins no valid UTF-8 sequence. The library's own replacement
+// would give one for a whole cut-off sequence, and answers have always had one per byte.
+std::string repaired(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8::sequenceLength(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+Json repairedCopy(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::string:
+        return repaired(value.get_ref<const std::string&>());
+    case Json::value_t::array: {
+        Json copy = Json::array();
+        for (const auto& element : value)
+            copy.push_back(repairedCopy(element));
+        return copy;
+    }
+    case Json::value_t::object: {
+        Json copy = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            copy[repaired(it.key())] = repairedCopy(*it);
+        return copy;
+    }
+    default:
+        return value;
+    }
+}
+
+// The library writes U+0008 and U+000C as \b and \f; answers spell them \u0008 and \u000c like
+// every other control character. In JSON text a backslash always opens a two-character escape
+// (the four digits of \uXXXX hold none), so the pairs can be rewritten without parsing.
+std::string withLongEscapes(std::string text)
+{
+    if (text.find('\\') == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] != '\\')
+            continue;
+        const char escaped = text[++i];
+        if (escaped == 'b')
+            out += "u0008";
+        else if (escaped == 'f')
+            out += "u000c";
+        else
+            out += escaped;
+    }
+    return out;
+}
+
+std::string compact(const Json& document)
+{
+    // The text is valid UTF-8 by now; replacing rather than throwing only keeps a slip from
+    // turning an answer into an exception.
+    return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace
 
-Json& Json::push(Json value)
+std::string dump(const Json& document)
 {
-    if (std::holds_alternative<std::nullptr_t>(m_value))
-        m_value = Array {};
-    std::get<Array>(m_value).push_back(std::move(value));
-    return *this;
+    return withLongEscapes(hasInvalidText(document) ? compact(repairedCopy(document)) : compact(document));
 }
 
-Json& Json::set(std::string_view key, Json value)
-{
-    if (std::holds_alternative<std::nullptr_t>(m_value))
-        m_value = Object {};
-    auto& members = std::get<Object>(m_value);
-    for (auto& member : members) {
-        if (member.first == key) {
-            member.second = std::move(value);
-            return *this;
-        }
-    }
-    members.emplace_back(std::string(key), std::move(value));
-    return *this;
-}
-
-std::size_t Json::size() const
-{
-    if (const auto* array = std::get_if<Array>(&m_value))
-        return array->size();
-    if (const auto* object = std::get_if<Object>(&m_value))
-        return object->size();
-    return 0;
-}
-
-std::string Json::dump() const
-{
-    std::string out;
-    write(out);
-    return out;
-}
-
-void Json::write(std::string& out) const
-{
-    if (std::holds_alternative<std::nullptr_t>(m_value)) {
-        out += "null";
-    } else if (const auto* flag = std::get_if<bool>(&m_value)) {
-        out += *flag ? "true" : "false";
-    } else if (const auto* number = std::get_if<std::int64_t>(&m_value)) {
-        out += std::to_string(*number);
-    } else if (const auto* text = std::get_if<std::string>(&m_value)) {
-        writeString(out, *text);
-    } else if (const auto* array = std::get_if<Array>(&m_value)) {
-        out += '[';
-        for (std::size_t i = 0; i < array->size(); ++i) {
-            if (i > 0)
-                out += ',';
-            (*array)[i].write(out);
-        }
-        out += ']';
-    } else {
-        const auto& members = std::get<Object>(m_value);
-        out += '{';
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            writeString(out, members[i].first);
-            out += ':';
-            members[i].second.write(out);
-        }
-        out += '}';
-    }
-}
+} // namespace json

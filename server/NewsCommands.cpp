@@ -25,7 +25,7 @@ Answer newsList(const CommandRequest& request, ServerContext& context)
         "SELECT id, title, image, content, views FROM news ORDER BY published_at DESC, id DESC");
     Json records = Json::array();
     while (statement.step())
-        records.push(newsRecord(statement, request));
+        records.push_back(newsRecord(statement, request));
     return Answer::json(Json::object({ { "result", std::move(records) } }));
 }
 
@@ -35,7 +35,7 @@ Answer newsDetails(const CommandRequest& request, ServerContext& context)
     statement.bind(1, request.id("newsID"));
     if (!statement.step())
         throw BadInput("not_found", "no news item has this newsID", 404);
-    return Answer::json(Json::object({ { "result", Json::array().push(newsRecord(statement, request)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ newsRecord(statement, request) }) } }));
 }
 
 Answer countReading(const CommandRequest& request, ServerContext& context)

@@ -50,7 +50,7 @@ Answer upload(const CommandRequest& request, ServerContext& context)
     }
 
     Json entry = Json::object({ { "status", "Done" }, { "imageUrl", request.publicBase() + path } });
-    return Answer::json(Json::object({ { "result", Json::array().push(std::move(entry)) } }));
+    return Answer::json(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
 }
 
 } // namespace

@@ -42,8 +42,8 @@ Answer videoSource(const CommandRequest& request, ServerContext& context)
 
     Json entry = Json::object({ { "url", url } });
     if (!note.empty())
-        entry.set("note", note);
-    const std::string plaintext = Json::object({ { "result", Json::array().push(std::move(entry)) } }).dump();
+        entry["note"] = note;
+    const std::string plaintext = json::dump(Json::object({ { "result", Json::array({ std::move(entry) }) } }));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(plaintext.data());
     const auto sealed = container::seal({ bytes, plaintext.size() }, context.passphrase);
     return Answer::plainText(container::base64Encode(sealed));
