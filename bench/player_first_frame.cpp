@@ -8,8 +8,8 @@
 //
 // Needs a display with OpenGL (scripts/run-benchmarks starts a virtual one when there is none).
 
-#include "ui/QmlShell.h"
 #include "platform/VideoSurface.h"
+#include "ui/QmlShell.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,7 +40,8 @@
 #include <optional>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(TavloraPlugin)
+Q_IMPORT_QML_PLUGIN(TavloraServicesPlugin)
+Q_IMPORT_QML_PLUGIN(TavloraUiPlugin)
 
 namespace {
 
@@ -94,13 +95,15 @@ public:
                                            QOpenGLContext::currentContext()->getProcAddress(name));
                                    },
             nullptr };
-        mpv_render_param params[] { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL) },
+        mpv_render_param params[] { { MPV_RENDER_PARAM_API_TYPE,
+                                        const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL) },
             { MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl }, { MPV_RENDER_PARAM_INVALID, nullptr } };
         mpv_render_context_create(&m_context, item->engine, params);
         mpv_render_context_set_update_callback(
             m_context,
             [](void* item) {
-                QMetaObject::invokeMethod(static_cast<BareItem*>(item), &QQuickItem::update, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    static_cast<BareItem*>(item), &QQuickItem::update, Qt::QueuedConnection);
             },
             item);
         // The file is opened once its video has somewhere to go.
@@ -122,7 +125,8 @@ public:
             && (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) && !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
         QOpenGLFramebufferObject* target = framebufferObject();
         mpv_opengl_fbo fbo { int(target->handle()), target->width(), target->height(), 0 };
-        mpv_render_param params[] { { MPV_RENDER_PARAM_OPENGL_FBO, &fbo }, { MPV_RENDER_PARAM_INVALID, nullptr } };
+        mpv_render_param params[] { { MPV_RENDER_PARAM_OPENGL_FBO, &fbo },
+            { MPV_RENDER_PARAM_INVALID, nullptr } };
         mpv_render_context_render(m_context, params);
         QQuickOpenGLUtils::resetOpenGLState();
         if (newFrame && !m_reported) {
@@ -187,7 +191,8 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
                 QMetaObject::invokeMethod(&app, report, Qt::QueuedConnection);
             };
         } else {
-            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tavlora/VideoPlayer.qml")));
+            QQmlComponent component(
+                &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/VideoPlayer.qml")));
             QObject* object = component.createWithInitialProperties(
                 { { QStringLiteral("shell"), QVariant::fromValue(&shell) },
                     { QStringLiteral("source"), QUrl::fromLocalFile(file) },
@@ -260,7 +265,8 @@ int main(int argc, char* argv[])
 {
     for (int i = 1; i + 3 < argc; ++i) {
         if (qstrcmp(argv[i], "--child") == 0 && qstrcmp(argv[i + 2], "--file") == 0)
-            return runChild(QString::fromLocal8Bit(argv[i + 1]), QString::fromLocal8Bit(argv[i + 3]), argc, argv);
+            return runChild(
+                QString::fromLocal8Bit(argv[i + 1]), QString::fromLocal8Bit(argv[i + 3]), argc, argv);
     }
 
     QCoreApplication app(argc, argv);
@@ -268,7 +274,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("runs"), QStringLiteral("Measured runs of each program (default 9)."),
         QStringLiteral("N"), QStringLiteral("9") });
-    parser.addOption({ QStringLiteral("file"), QStringLiteral("The video to open."), QStringLiteral("VIDEO") });
+    parser.addOption(
+        { QStringLiteral("file"), QStringLiteral("The video to open."), QStringLiteral("VIDEO") });
     parser.process(app);
     const QString file = parser.value(QStringLiteral("file"));
     if (file.isEmpty() || !QFile::exists(file)) {
@@ -279,7 +286,8 @@ int main(int argc, char* argv[])
 
     // One run of each first, not counted: it loads the libraries into the page cache.
     if (!measure(QStringLiteral("bare"), file) || !measure(QStringLiteral("app"), file)) {
-        std::fprintf(stderr, "bench_player_first_frame: a program did not draw the video (no OpenGL display?)\n");
+        std::fprintf(
+            stderr, "bench_player_first_frame: a program did not draw the video (no OpenGL display?)\n");
         return 1;
     }
     std::vector<double> bareMs, appMs, bareKib, appKib, ratios;

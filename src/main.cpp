@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(TavloraPlugin)
+// The three QML modules are linked in statically.
+Q_IMPORT_QML_PLUGIN(TavloraServicesPlugin)
+Q_IMPORT_QML_PLUGIN(TavloraUiPlugin)
+Q_IMPORT_QML_PLUGIN(TavloraScreensPlugin)
 
 int main(int argc, char* argv[])
 {

@@ -1,14 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
 
 // A text field of the sign-in and sign-up screens: typed from the right, on the palette's field
 // colour with a light-grey placeholder in 14 points.
 TextField {
     id: field
 
-    required property Palette colors
+    required property AppPalette colors
     property bool secure: false
 
     implicitHeight: 44

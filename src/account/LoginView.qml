@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The sign-in screen: the two fields, the sign-in button, the forgotten-password and sign-up
 // buttons; "لاحقاً" on the bar closes it. Laid out from the right.

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] static QString noAccountText();
     [[nodiscard]] static QString signupTitle();
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("LoginView.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("account/LoginView.qml")); }
 
     // The sign-in button, with the fields as typed.
     Q_INVOKABLE void pressLogin(const QString& email, const QString& password);

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtMultimedia
-import Tavlora
+import Tavlora.Screens
 
 // The camera of the picture picker (loaded only where a camera exists): the live picture and a
 // shutter button; the photo goes on to the crop step.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The picture picker: the file dialog (or the camera), then the crop step, a square the user
 // moves over the picture and sizes with the slider. Done sends the square, cancel sends nothing.

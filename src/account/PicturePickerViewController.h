@@ -36,7 +36,10 @@ public:
     [[nodiscard]] static QString dialogTitle();
     [[nodiscard]] static QStringList fileFilters();
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("PicturePicker.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("account/PicturePicker.qml"));
+    }
 
     [[nodiscard]] QString source() const { return m_source; }
     void setSource(const QString& source)

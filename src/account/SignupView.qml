@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The sign-up screen: user name, e-mail and the password twice, then the sign-up button. Laid
 // out from the right; the bar's back button returns to the sign-in screen.

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] static QString passwordAgainPlaceholder();
     [[nodiscard]] static QString signupTitle();
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("SignupView.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("account/SignupView.qml")); }
 
     // The sign-up button, with the four fields as typed.
     Q_INVOKABLE void signup(

@@ -1,10 +1,10 @@
 #include "app/Application.h"
 
 #include "app/AppServices.h"
-#include "app/tour/AccountTourSteps.h"
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
+#include "app/tour/AccountTourSteps.h"
 #include "menu/FrontScreens.h"
 #include "platform/VideoSurface.h"
 
@@ -22,7 +22,7 @@ namespace {
 const QString kTourOption = QStringLiteral("tour");
 const QString kTourEmailOption = QStringLiteral("tour-email");
 const QString kTourPasswordOption = QStringLiteral("tour-password");
-const QUrl kWindowQml(QStringLiteral("qrc:/Tavlora/Main.qml"));
+const QUrl kWindowQml(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
 // How long the window may wait for its first screen's content before it shows without it.
 constexpr std::chrono::milliseconds kRevealGrace { 150 };
 
@@ -81,8 +81,9 @@ int Application::run(QGuiApplication& app)
     parser.addOption(QCommandLineOption(kTourEmailOption,
         QStringLiteral("The account the tour signs in with (default: the demo account, %1).").arg(kTourEmail),
         QStringLiteral("address"), kTourEmail));
-    parser.addOption(QCommandLineOption(kTourPasswordOption,
-        QStringLiteral("Its password (default: the demo account's)."), QStringLiteral("password"), kTourPassword));
+    parser.addOption(
+        QCommandLineOption(kTourPasswordOption, QStringLiteral("Its password (default: the demo account's)."),
+            QStringLiteral("password"), kTourPassword));
     parser.process(app);
 
     QString error;

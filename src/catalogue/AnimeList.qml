@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The anime list: the search field at the top of the table, then one row per title. Only the
 // rows on screen (and the list's usual cache) are built, whatever the list's length.
@@ -8,7 +9,7 @@ ScreenView {
     id: list
     objectName: "animeList"
     required property AnimeListTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: list.colors.background
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // A title row: the poster on the leading (right) side, name, status and year beside it, and
 // the favourite mark at the far (left) end for a title on one of the user's lists.
@@ -11,7 +12,7 @@ Rectangle {
     required property string status
     required property string year
     required property string image
-    required property Palette colors
+    required property AppPalette colors
     required property ImageLoader images
     required property bool marked
     signal selected(int row)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Screen.h"
 #include "protocol/KeywordSearch.h"
+#include "ui/Screen.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -46,7 +46,7 @@ public:
     explicit AnimeListTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~AnimeListTableViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("AnimeList.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("catalogue/AnimeList.qml")); }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] RowSubsetModel* rows() const { return m_rows; }

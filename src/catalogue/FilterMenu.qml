@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The filter menu: ten fixed rows; the back button closes the pickers without a choice.
 ScreenView {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The genre picker: each tap toggles a genre's check mark; "موافق" confirms the selection.
 ScreenView {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The home feed: three strips of titles, then the newest episodes, in one table that is pulled
 // down to refresh. Everything it shows and does is decided by its controller.
@@ -8,7 +9,7 @@ ScreenView {
     id: feed
     objectName: "homeFeed"
     required property ViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
     // How far the table must be pulled past its top to refresh.
     readonly property real pullDistance: 70
 

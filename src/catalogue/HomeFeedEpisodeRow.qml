@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // A newest-episode row: the title's poster on the leading (right) side, the title's name and
 // the episode's name beside it.
@@ -10,7 +11,7 @@ Rectangle {
     required property string name
     required property string epName
     required property string image
-    required property Palette colors
+    required property AppPalette colors
     required property ImageLoader images
     required property bool episodeNameShown
     signal selected(int row)

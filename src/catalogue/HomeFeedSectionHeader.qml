@@ -1,12 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // A section header of the home feed: 28 high, bold 16, right-aligned; no height at all while
 // the feed shows no headers.
 Rectangle {
     id: header
-    required property Palette colors
+    required property AppPalette colors
     required property string text
     required property bool shown
 

@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // One horizontal strip of titles: posters side by side from the left, each with its name on a
 // dark band at the bottom. A tap hands the item's position back through `tapped`.
 Rectangle {
     id: strip
-    required property Palette colors
+    required property AppPalette colors
     required property ImageLoader images
     required property JsonListModel titles
     required property size itemSize

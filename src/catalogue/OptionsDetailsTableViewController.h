@@ -24,7 +24,10 @@ class OptionsDetailsTableViewController final : public Screen {
 public:
     explicit OptionsDetailsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("FilterValues.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("catalogue/FilterValues.qml"));
+    }
 
     [[nodiscard]] QString query() const { return m_query; }
     void setQuery(const QString& query);

@@ -18,7 +18,7 @@ class OptionsTableViewController final : public Screen {
 public:
     explicit OptionsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("FilterMenu.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("catalogue/FilterMenu.qml")); }
     [[nodiscard]] QStringList labels() const;
 
     Q_INVOKABLE void selectRow(int row);

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // A row of the filter pickers: its text from the right, and a check mark at the left end when
 // it is selected.
@@ -8,7 +8,7 @@ Rectangle {
     id: row
     required property int index
     required property string text
-    required property Palette colors
+    required property AppPalette colors
     property bool checked: false
     signal selected(int row)
 

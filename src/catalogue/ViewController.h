@@ -46,7 +46,7 @@ public:
     explicit ViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~ViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("HomeFeed.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("catalogue/HomeFeed.qml")); }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] JsonListModel* jsonData2() const { return m_jsonData2; }

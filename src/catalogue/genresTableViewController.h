@@ -29,7 +29,10 @@ class genresTableViewController final : public Screen {
 public:
     explicit genresTableViewController(const ScreenContext& context, QObject* parent = nullptr);
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("GenrePicker.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("catalogue/GenrePicker.qml"));
+    }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] RowSubsetModel* rows() const { return m_rows; }

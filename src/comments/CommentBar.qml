@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The comment bar along the bottom of a screen (45 points): the rules button at the left, the
 // text box (right-aligned, "تعليق" while empty) and the send button, enabled by the thread from
@@ -9,7 +10,7 @@ import Tavlora
 Rectangle {
     id: bar
     required property CommentThread thread
-    required property Palette colors
+    required property AppPalette colors
 
     objectName: "commentBar"
     height: 45

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
+import Tavlora.Services
 
 // One comment: the author's round picture at the right, beside it the name and the time, under
 // them the text (plain, line breaks kept, red for an administrator) and the controls with the
@@ -18,7 +20,7 @@ Rectangle {
     required property string isAdmin
     required property string profilePicture
     required property CommentThread thread
-    required property Palette colors
+    required property AppPalette colors
     required property ImageLoader images
 
     readonly property bool light: colors.light

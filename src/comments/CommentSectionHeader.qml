@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The header of a comment thread: "التعليقات" at the right, the order button at the left.
 Rectangle {
     id: header
     required property CommentThread thread
-    required property Palette colors
+    required property AppPalette colors
 
     objectName: "commentsHeader"
     color: colors.light ? colors.lightHeaderBackground : colors.headerViewColor

@@ -1,12 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // The one 40-point row of a comment section without comments: the thread's message, or on the
 // episode screen the prompt that turns comments on.
 Rectangle {
     id: row
-    required property Palette colors
+    required property AppPalette colors
     property string text
     property int alignment: Text.AlignHCenter
     signal tapped()

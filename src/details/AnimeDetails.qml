@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // A title's details: the header panel, then its episodes under the "الحلقات" section header.
 // The heart in the navigation bar puts the title on a list or takes it off.
@@ -9,7 +10,7 @@ ScreenView {
     id: view
     objectName: "animeDetails"
     required property AnimeDetailsTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
+import Tavlora.Services
 
 // An episode row: thumbnail on the leading (right) side, the episode's name and its filler label
 // beside it, the watched tick on the left. Swiping the row to the left (mouse or touch) uncovers
@@ -12,7 +14,7 @@ Rectangle {
     required property string name
     required property string filer
     required property string image170
-    required property Palette colors
+    required property AppPalette colors
     required property ImageLoader images
     required property AnimeDetailsTableViewController controller
     signal contextMenuRequested(int row, point position)

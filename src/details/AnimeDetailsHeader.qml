@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The header panel of a title: the poster on the right, beside it the name, year, status, age
 // rating and the stars with the rank; under them the story, related and remove-marks buttons.
@@ -8,7 +9,7 @@ import Tavlora
 Rectangle {
     id: header
     required property AnimeDetailsScreen controller
-    required property Palette colors
+    required property AppPalette colors
     // Whether the panel has a remove-marks button (the screens with an episode list).
     property bool removeMarksShown: true
     // Whether the dark palette lays the blurred poster behind the panel, and the poster's

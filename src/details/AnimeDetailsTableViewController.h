@@ -39,7 +39,7 @@ public:
     [[nodiscard]] static QString markSeenTitle();
     [[nodiscard]] static QString unmarkSeenTitle();
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("AnimeDetails.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("details/AnimeDetails.qml")); }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] QStringList seenArray() const { return m_seenArray; }
@@ -50,7 +50,10 @@ public:
     // A filler label shows texts of two characters or more.
     Q_INVOKABLE static bool fillerShown(const QString& filer) { return filer.size() >= 2; }
     // Whether `id` is in `seenArray` (the view passes the set, so its binding follows changes).
-    Q_INVOKABLE static bool isSeen(const QStringList& seenArray, const QString& id) { return seenArray.contains(id); }
+    Q_INVOKABLE static bool isSeen(const QStringList& seenArray, const QString& id)
+    {
+        return seenArray.contains(id);
+    }
 
     Q_INVOKABLE void reverseEP();
     Q_INVOKABLE void selectEpisode(int row);

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // A title's details with its comments: the header panel (no backdrop; grey 0.95 around it in
 // the light palette), then the title's thread under "التعليقات" with its order button, and the
@@ -10,7 +11,7 @@ ScreenView {
     id: view
     objectName: "newAnimeDetails"
     required property NewAnimwDetailsVC controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
     readonly property CommentThread thread: controller.thread
 
     color: colors.light ? colors.lightHeaderBackground : colors.backgroundColor1

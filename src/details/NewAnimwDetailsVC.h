@@ -22,7 +22,10 @@ public:
     explicit NewAnimwDetailsVC(const ScreenContext& context, QObject* parent = nullptr);
     ~NewAnimwDetailsVC() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("NewAnimeDetails.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("details/NewAnimeDetails.qml"));
+    }
 
     [[nodiscard]] CommentThread* thread() const { return m_thread; }
 

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // A title's poster over the whole window, the navigation bar included, while the details
 // screen says it is open; any tap closes it.

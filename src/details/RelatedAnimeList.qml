@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The related titles: a search field over a list of titles, each opening its details.
 ScreenView {
     id: view
     objectName: "relatedAnimeList"
     required property RelatedAnimeListTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

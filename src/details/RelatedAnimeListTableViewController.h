@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Screen.h"
 #include "protocol/KeywordSearch.h"
+#include "ui/Screen.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -29,7 +29,10 @@ public:
     explicit relatedAnimeListTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~relatedAnimeListTableViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("RelatedAnimeList.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("details/RelatedAnimeList.qml"));
+    }
 
     [[nodiscard]] JsonListModel* rows() const { return m_rows; }
     [[nodiscard]] QString searchText() const { return m_searchText; }

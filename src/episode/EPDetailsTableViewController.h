@@ -31,7 +31,8 @@ class EPDetailsTableViewController final : public Screen {
     Q_PROPERTY(QString epImage READ epImage MEMBER m_epImage NOTIFY inputsChanged)
     Q_PROPERTY(QString epImage300 READ epImage300 MEMBER m_epImage300 NOTIFY inputsChanged)
     // 1: the comment bar is offered (only from the title's episode list).
-    Q_PROPERTY(int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
+    Q_PROPERTY(
+        int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
 
     // What the view lays out.
     Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
@@ -54,7 +55,10 @@ public:
     explicit EPDetailsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~EPDetailsTableViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("EpisodeDetails.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("episode/EpisodeDetails.qml"));
+    }
 
     [[nodiscard]] QString epID() const { return m_epID; }
     [[nodiscard]] QString animeID() const { return m_animeID; }

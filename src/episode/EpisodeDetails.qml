@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The episode screen: the header panel (the episode picture over its blurred copy, the title's
 // name, the play and download controls), then the comment section (its header, then the prompt
@@ -10,7 +11,7 @@ ScreenView {
     id: screen
     objectName: "episodeDetails"
     required property EPDetailsTableViewController controller
-    readonly property Palette colors: screen.controller.palette
+    readonly property AppPalette colors: screen.controller.palette
     readonly property color panelText: colors.light ? colors.lightText : "white"
 
     color: colors.light ? Qt.rgba(0.95, 0.95, 0.95, 1) : colors.backgroundColor1

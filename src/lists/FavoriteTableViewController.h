@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Screen.h"
 #include "library/ListKind.h"
+#include "ui/Screen.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +42,7 @@ public:
 
     [[nodiscard]] static QString listsTitle();
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("FavoritesList.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("lists/FavoritesList.qml")); }
 
     [[nodiscard]] QString favType() const { return listKindText(m_kind); }
     [[nodiscard]] QString favTitle() const { return listKindTitle(m_kind); }

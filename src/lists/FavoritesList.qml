@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // One personal list at a time: the list button on the bar's left, a search bar above the rows
 // while the list has titles, a sad face and a line of text when it has none.
@@ -8,7 +9,7 @@ ScreenView {
     id: screen
     objectName: "favoritesView"
     required property FavoriteTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

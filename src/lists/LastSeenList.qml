@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The recently watched titles, in the order the server answered.
 ScreenView {
     id: screen
     objectName: "lastSeenView"
     required property LastSeenTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

@@ -22,7 +22,7 @@ public:
     explicit LastSeenTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~LastSeenTableViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("LastSeenList.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("lists/LastSeenList.qml")); }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
     [[nodiscard]] QStringList lastSeenArray() const { return m_lastSeenArray; }

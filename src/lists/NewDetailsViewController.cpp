@@ -3,8 +3,8 @@
 #include "platform/ImageLoader.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
+#include "ui/AppPalette.h"
 #include "ui/Navigation.h"
-#include "ui/Palette.h"
 #include "ui/Shell.h"
 #include "ui/WaitedRequest.h"
 
@@ -25,7 +25,7 @@ NewDetailsViewController::NewDetailsViewController(const ScreenContext& context,
 {
     setRoutes(Route::Episode);
     // Links carry the palette's colour in the HTML itself: a flip of the palette rebuilds it.
-    connect(palette(), &Palette::changed, this, [this] {
+    connect(palette(), &AppPalette::changed, this, [this] {
         if (!m_shownContent.isEmpty())
             render();
     });

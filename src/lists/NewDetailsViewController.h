@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/Screen.h"
 #include "lists/NewsHtml.h"
+#include "ui/Screen.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,7 +28,7 @@ public:
     explicit NewDetailsViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~NewDetailsViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("NewsDetails.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("lists/NewsDetails.qml")); }
 
     [[nodiscard]] QString newsID() const { return m_newsID; }
     [[nodiscard]] QString newsTitle() const { return m_newsTitle; }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // One news item: its content as Qt's rich text, after the controller's allow-list (no script,
 // no remote resource; pictures come from the local image cache). Tapped links go to the
@@ -9,7 +10,7 @@ ScreenView {
     id: screen
     objectName: "newsDetails"
     required property NewDetailsViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

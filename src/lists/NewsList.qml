@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The news items in the server's order: the picture on the leading (right) side, the title
 // beside it.
@@ -8,7 +9,7 @@ ScreenView {
     id: screen
     objectName: "newsView"
     required property NewsTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

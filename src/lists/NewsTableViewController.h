@@ -19,7 +19,7 @@ public:
     explicit NewsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~NewsTableViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("NewsList.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("lists/NewsList.qml")); }
 
     [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
 

@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
 
 // The week from Saturday to Friday: every day's header, with or without titles under it.
 ScreenView {
     id: screen
     objectName: "calendarView"
     required property CalenderTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
 
     color: colors.background
 

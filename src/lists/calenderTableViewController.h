@@ -29,7 +29,10 @@ public:
     explicit calenderTableViewController(const ScreenContext& context, QObject* parent = nullptr);
     ~calenderTableViewController() override;
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("ReleaseCalendar.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("lists/ReleaseCalendar.qml"));
+    }
 
     static constexpr int kDays = 7;
 

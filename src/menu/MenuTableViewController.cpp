@@ -4,9 +4,9 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "menu/FrontScreens.h"
+#include "ui/AppPalette.h"
 #include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
-#include "ui/Palette.h"
 #include "ui/Shell.h"
 
 #include <QJsonArray>
@@ -25,7 +25,7 @@ constexpr std::array<int, 8> kRowTargets { 0, 1, 4, 5, 3, 2, -1, 6 };
 
 MenuTableViewController::MenuTableViewController(const ScreenContext& context, QObject* parent)
     : Screen(context, parent)
-    , m_profilePicture(Palette::userPicture())
+    , m_profilePicture(AppPalette::userPicture())
     , m_background(palette()->menuBackground())
     , m_rows(new JsonListModel(
           { QStringLiteral("identifier"), QStringLiteral("title"), QStringLiteral("hidden") },
@@ -56,8 +56,7 @@ void MenuTableViewController::refreshRows()
     QJsonArray rows;
     for (int row = 0; row < items.size(); ++row) {
         const int target = frontScreenOfRow(row);
-        const QString title
-            = target >= 0 ? frontScreens().at(target).title : QStringLiteral("راسلنا");
+        const QString title = target >= 0 ? frontScreens().at(target).title : QStringLiteral("راسلنا");
         rows.append(QJsonObject {
             { QStringLiteral("identifier"), items.at(row) },
             { QStringLiteral("title"), title },
@@ -72,7 +71,7 @@ void MenuTableViewController::onWillAppear()
 {
     // A sign-in, sign-out or new upload shows the next time the menu opens.
     const QString picture = preferences().readString(PreferenceKeys::profilePicture);
-    const QUrl url = picture.isEmpty() ? Palette::userPicture() : QUrl(picture);
+    const QUrl url = picture.isEmpty() ? AppPalette::userPicture() : QUrl(picture);
     if (url != m_profilePicture) {
         m_profilePicture = url;
         emit profilePictureChanged();

@@ -29,7 +29,7 @@ class MenuTableViewController final : public Screen {
 public:
     explicit MenuTableViewController(const ScreenContext& context, QObject* parent = nullptr);
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("SideMenu.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("menu/SideMenu.qml")); }
 
     [[nodiscard]] QStringList menuItems() const;
     [[nodiscard]] JsonListModel* rows() const { return m_rows; }

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
+import Tavlora.Services
 
 // The side menu's view: the round profile picture and the eight rows. Row 5 folds to height 0
 // when the controller says it is hidden.

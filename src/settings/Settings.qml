@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Screens
+import Tavlora.Services
 
 // The settings screen: the account header, then the account section and the options section of
 // a fixed table. Rows report taps by section and row; switches report the state asked for.
@@ -8,7 +10,7 @@ ScreenView {
     id: screen
     objectName: "settingsView"
     required property SettingsTableViewController controller
-    readonly property Palette colors: controller.palette
+    readonly property AppPalette colors: controller.palette
     readonly property point centre: Qt.point(width / 2, height / 2)
 
     color: controller.tableBackground

@@ -1,13 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // One row of the settings table: its label at the right and, for the switch rows, the switch at
 // the left. A row the alternative layout hides folds to height 0.
 Rectangle {
     id: row
 
-    required property Palette colors
+    required property AppPalette colors
     property string label
     property bool hasSwitch: false
     property bool switchOn: false

@@ -5,13 +5,13 @@
 #include "core/Config.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "ui/Palette.h"
-#include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
 #include "platform/ImageLoader.h"
 #include "settings/ChildrenCode.h"
 #include "settings/LibraryBackup.h"
+#include "ui/AppPalette.h"
 #include "ui/Navigation.h"
+#include "ui/Shell.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -26,7 +26,8 @@ const QString SettingsTableViewController::kSignOut = QStringLiteral("تسجيل
 const QString SettingsTableViewController::kLastBackup = QStringLiteral("اخر عملية حفظ منذ %@");
 const QString SettingsTableViewController::kClearMarksQuestion
     = QStringLiteral("هل انت متأكد من حذف جميع الحلقات المؤشرة لجميع الانميات؟");
-const QString SettingsTableViewController::kClearLastSeenQuestion = QStringLiteral("هل انت متأكد من حذف اخر المشاهدات؟");
+const QString SettingsTableViewController::kClearLastSeenQuestion
+    = QStringLiteral("هل انت متأكد من حذف اخر المشاهدات؟");
 const QString SettingsTableViewController::kShareText = QStringLiteral("تطبيق تافلورا لمشاهدة الانمي ");
 const QString SettingsTableViewController::kCreateCodeTitle = QStringLiteral("انشاء رمز سري");
 const QString SettingsTableViewController::kCreateCodeMessage
@@ -69,7 +70,7 @@ SettingsTableViewController::SettingsTableViewController(const ScreenContext& co
 {
     setTitle(QStringLiteral("الإعدادات"));
     setRoutes(Route::Episode | Route::News);
-    connect(palette(), &Palette::changed, this, &SettingsTableViewController::tableChanged);
+    connect(palette(), &AppPalette::changed, this, &SettingsTableViewController::tableChanged);
     // The account changes (name, picture) and a sign-in in the modal screen update the session
     // while this screen shows: the header follows at once.
     connect(&preferences(), &Preferences::changed, this, [this](const QStringList& keys) {
@@ -92,16 +93,18 @@ QStringList SettingsTableViewController::accountRows() const
 
 QStringList SettingsTableViewController::optionRows() const
 {
-    return { QStringLiteral("الوضع الليلي"), QStringLiteral("تأشير الحلقات المشاهدة"), QStringLiteral("عرض التعليقات"),
-        QStringLiteral("حذف جميع الحلقات المؤشرة"), QStringLiteral("حذف اخر المشاهدات"),
-        QStringLiteral("فتح القائمة بالسحب"), QStringLiteral("وضع مشاهدة الاطفال"), QStringLiteral("إخفاء صور الحلقات"),
+    return { QStringLiteral("الوضع الليلي"), QStringLiteral("تأشير الحلقات المشاهدة"),
+        QStringLiteral("عرض التعليقات"), QStringLiteral("حذف جميع الحلقات المؤشرة"),
+        QStringLiteral("حذف اخر المشاهدات"), QStringLiteral("فتح القائمة بالسحب"),
+        QStringLiteral("وضع مشاهدة الاطفال"), QStringLiteral("إخفاء صور الحلقات"),
         QStringLiteral("مشاركة التطبيق") };
 }
 
 QStringList SettingsTableViewController::optionSwitches() const
 {
-    return { QStringLiteral("darkModeSwitch"), QStringLiteral("seenSwitch"), QStringLiteral("commentsSwitch"), {}, {},
-        QStringLiteral("slideSwitch"), QStringLiteral("childSwitch"), QStringLiteral("hideImageSwitch"), {} };
+    return { QStringLiteral("darkModeSwitch"), QStringLiteral("seenSwitch"), QStringLiteral("commentsSwitch"),
+        {}, {}, QStringLiteral("slideSwitch"), QStringLiteral("childSwitch"),
+        QStringLiteral("hideImageSwitch"), {} };
 }
 
 QList<bool> SettingsTableViewController::optionSwitchStates() const
@@ -113,7 +116,7 @@ QList<bool> SettingsTableViewController::optionSwitchStates() const
 QColor SettingsTableViewController::tableBackground() const
 {
     // The platform's grouped-table grey in the light palette.
-    return palette()->light() ? QColor(0xef, 0xef, 0xf4) : Palette::backgroundColor1();
+    return palette()->light() ? QColor(0xef, 0xef, 0xf4) : AppPalette::backgroundColor1();
 }
 
 bool SettingsTableViewController::rowHidden(int section, int row) const
@@ -169,7 +172,8 @@ void SettingsTableViewController::updateLoginInformation()
     m_username = textOf(store.read(PreferenceKeys::username));
     m_email = textOf(store.read(PreferenceKeys::email));
     m_lastBackup = store.isSet(PreferenceKeys::lastBackupTime)
-        ? QString(kLastBackup).replace(QStringLiteral("%@"), textOf(store.read(PreferenceKeys::lastBackupTime)))
+        ? QString(kLastBackup)
+              .replace(QStringLiteral("%@"), textOf(store.read(PreferenceKeys::lastBackupTime)))
         : QStringLiteral(" ");
     const QString picture = store.readString(PreferenceKeys::profilePicture);
     m_userImage = picture.isEmpty() ? QUrl() : QUrl(picture);
@@ -249,7 +253,8 @@ void SettingsTableViewController::confirmClearing(const QString& question, std::
     Shell::Alert alert;
     alert.message = question;
     alert.actions = { action(kCancel, Shell::Action::Style::Cancel, false),
-        action(kOk, Shell::Action::Style::Default, true, [clear = std::move(clear)](const QStringList&) { clear(); }) };
+        action(kOk, Shell::Action::Style::Default, true,
+            [clear = std::move(clear)](const QStringList&) { clear(); }) };
     shell().alert(alert);
 }
 
@@ -451,7 +456,8 @@ void SettingsTableViewController::toggleChildrenMode(const QString& typed)
 
 void SettingsTableViewController::receiveEPNotification(const QVariantMap& info)
 {
-    navigation::openEpisode(*this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+    navigation::openEpisode(
+        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
 }
 
 void SettingsTableViewController::receiveNewsNotification(const QVariantMap& info)

@@ -61,7 +61,7 @@ class SettingsTableViewController final : public Screen {
 public:
     explicit SettingsTableViewController(const ScreenContext& context, QObject* parent = nullptr);
 
-    [[nodiscard]] QUrl viewUrl() const override { return moduleUrl(QStringLiteral("Settings.qml")); }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("settings/Settings.qml")); }
 
     [[nodiscard]] QString lblUsername() const { return m_username; }
     [[nodiscard]] QString lblUserEmail() const { return m_email; }

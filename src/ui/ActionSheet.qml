@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
 
 // The action sheet on display (QmlShell.sheet). On a phone-sized window it rises from the
 // bottom with the cancel action apart; on a wide window it is a popover at the anchor the

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // The network-activity indicator: a small white spinner shown while requests run.
 Item {

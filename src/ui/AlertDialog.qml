@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import Tavlora
+import Tavlora.Ui
 
 // The alert on display (QmlShell.alert): title, message, text fields and the actions. Two
 // actions sit side by side, the cancel action at the right whatever their order; more are

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // The card banners on display (QmlShell.banners), stacked at the top of the window, newest on
 // top. Each keeps its own time and is dismissed on its own.

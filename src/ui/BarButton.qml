@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // A button for the navigation bar (views put them in their `barLeft` / `barRight`): a white
 // icon or white text on the gradient, a light press highlight. Give each an objectName.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // A remote picture as a soft backdrop: decoded at a few pixels and scaled up smoothly, which
 // blurs it on every renderer without a shader, under a veil in the palette's tone (dark by

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Tavlora.Ui
 
 // One card banner: warning, success or error. A tap, or a swipe up or sideways, dismisses it.
 Item {

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 import "PlayTime.mjs" as PlayTime
 
 // The cast sender's two faces over the whole window: the expanded controls of the session (a

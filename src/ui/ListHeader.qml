@@ -1,4 +1,5 @@
 import QtQuick
+import Tavlora.Ui
 
 // What a list shows above its first row. Qt 6.4's lists make no `header` from a document whose
 // components are bound to it, so this column sits in the list's content instead, in the margin

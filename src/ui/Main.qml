@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // The window: the drawer's front stack, modal stacks over it and, on top, the side menu and the
 // shell's alerts, sheets, banners and overlay.
@@ -16,7 +17,7 @@ Window {
     id: window
 
     required property QmlShell shell
-    required property MenuTableViewController menu
+    required property Screen menu
     // The cast sender, where the app has one: its chooser and its expanded controls.
     property DesktopCastSender cast: null
 

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // The navigation bar: the blue gradient from left to right, a white title, on the right the
 // back button "رجوع" or, on the root of the front stack, the menu button. A view may add its

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // One navigation stack on screen: the bar and the pages, which are the screens' views. The C++
 // NavigationStack decides what is shown; this file lays the views out, slides them and reports

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // A button of the video player: a white symbol or short text on the dark bar, a light press and
 // hover highlight.

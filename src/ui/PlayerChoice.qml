@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Tavlora.Ui
 
 // A player button that opens a short list above itself (speeds, sound tracks, subtitles); the
 // current choice is marked. `choices`: { value, label }; with `noneLabel`, a first choice of

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 import "PlayTime.mjs" as PlayTime
 
 // The player's control bar, left to right: the timeline with the elapsed and the total time

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // The progress overlay: while shown it takes every touch and key of the window. A plain
 // spinner, or a ring filling with the progress and a label under it.

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // A remote picture with the palette's placeholder underneath. A picture that had to be
 // downloaded fades in over half a second; one from the disk cache shows at once.

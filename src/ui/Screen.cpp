@@ -5,7 +5,7 @@
 #include "core/Preferences.h"
 #include "core/Router.h"
 #include "platform/Connectivity.h"
-#include "ui/Palette.h"
+#include "ui/AppPalette.h"
 #include "ui/Shell.h"
 
 #include <QMetaProperty>
@@ -22,7 +22,7 @@ const QString Screen::kSignInFirst = QStringLiteral("يجب  تسجيل الدخ
 Screen::Screen(const ScreenContext& context, QObject* parent)
     : QObject(parent)
     , m_context(context)
-    , m_palette(new Palette(context.preferences, this))
+    , m_palette(new AppPalette(context.preferences, this))
 {
 }
 
@@ -42,9 +42,9 @@ void Screen::setTitle(const QString& title)
     emit titleChanged();
 }
 
-QUrl Screen::moduleUrl(const QString& fileName)
+QUrl Screen::viewAt(const QString& path)
 {
-    return QUrl(QStringLiteral("qrc:/Tavlora/") + fileName);
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Screens/") + path);
 }
 
 namespace {

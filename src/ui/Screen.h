@@ -16,7 +16,7 @@
 #include <functional>
 
 class ImageLoader;
-class Palette;
+class AppPalette;
 class Shell;
 
 // The controller half of a screen (the view half is one QML file, `viewUrl`). It owns the
@@ -30,12 +30,14 @@ class Screen : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the ScreenFactory")
-    Q_MOC_INCLUDE("ui/Palette.h")
+    Q_MOC_INCLUDE("ui/AppPalette.h")
     Q_MOC_INCLUDE("platform/ImageLoader.h")
 
     Q_PROPERTY(QString identifier READ identifier CONSTANT)
+    // The view that shows this controller (the window loads the side menu's by it).
+    Q_PROPERTY(QUrl viewUrl READ viewUrl CONSTANT)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(Palette* palette READ palette CONSTANT)
+    Q_PROPERTY(AppPalette* palette READ palette CONSTANT)
     Q_PROPERTY(ImageLoader* images READ images CONSTANT)
     // Whether the side drawer can be pulled open over this screen; re-read at each appearance.
     Q_PROPERTY(bool panGestureEnabled READ panGestureEnabled NOTIFY panGestureEnabledChanged)
@@ -59,7 +61,7 @@ public:
     [[nodiscard]] QString identifier() const { return m_identifier; }
     [[nodiscard]] QString title() const { return m_title; }
     void setTitle(const QString& title);
-    [[nodiscard]] Palette* palette() const { return m_palette; }
+    [[nodiscard]] AppPalette* palette() const { return m_palette; }
     [[nodiscard]] ImageLoader* images() const { return m_context.images; }
     [[nodiscard]] bool panGestureEnabled() const { return m_panGestureEnabled; }
     [[nodiscard]] bool onDisplay() const { return m_onDisplay; }
@@ -77,8 +79,9 @@ public:
     // The QML file that shows this controller; it receives the controller as its typed
     // `required property <Class> controller`.
     [[nodiscard]] virtual QUrl viewUrl() const = 0;
-    // "qrc:/Tavlora/<fileName>": where the module puts every QML file of src/.
-    [[nodiscard]] static QUrl moduleUrl(const QString& fileName);
+    // A view of the screens' QML module by its path under the module, which keeps the folders
+    // ("catalogue/HomeFeed.qml").
+    [[nodiscard]] static QUrl viewAt(const QString& path);
 
     // Inputs are the writable properties a screen class declares itself (not those of Screen);
     // the ones declared REQUIRED must be given. `setInputs` writes them before the screen is
@@ -159,7 +162,7 @@ private:
     ScreenContext m_context;
     QString m_identifier;
     QString m_title;
-    Palette* m_palette;
+    AppPalette* m_palette;
     QVariantMap m_inputs;
     Routes m_routes;
     bool m_loaded = false;

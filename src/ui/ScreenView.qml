@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // The root of every screen's view. A view declares its controller as
 // `required property <ItsController> controller` (the shell sets it) and may give its navigation

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
 
 // A search field on a bar: the placeholder while empty; once it has the focus, the cancel button
 // at its left empties it and ends the search (both texts are the screen's). Typed from the right.
@@ -8,7 +8,7 @@ import Tavlora
 Rectangle {
     id: bar
 
-    required property Palette colors
+    required property AppPalette colors
     required property string placeholder
     required property string cancelTitle
     property bool active: false

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // A title in a list: the poster on the leading (right) side, then the name, the status and the
 // year, right-aligned. Shared by the personal lists, the last-seen list and the calendar.
@@ -11,7 +12,7 @@ Rectangle {
     required property string status
     required property string year
     required property string image
-    required property Palette colors
+    required property AppPalette colors
     required property ImageLoader images
     signal selected(int row)
 

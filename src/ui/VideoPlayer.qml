@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Tavlora
+import Tavlora.Ui
+import Tavlora.Services
 
 // The full-window video player, over the whole app. The picture fills a black window; the
 // title sits at the top right, the controls at the bottom, laid out left to right as players

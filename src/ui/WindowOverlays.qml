@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import Tavlora
+import Tavlora.Ui
 
 // Everything of the window that is built on Qt Quick Controls: the side drawer and the shell's
 // banners, action sheet and alert. The window loads this once its first frame is out (or sooner,
@@ -12,7 +12,7 @@ Item {
     id: overlays
 
     required property QmlShell shell
-    required property MenuTableViewController menu
+    required property Screen menu
     // How far the menu is open, in pixels: the window slides its front stack by as much.
     Binding {
         target: overlays.shell
@@ -39,7 +39,7 @@ Item {
 
         onAboutToShow: {
             if (menuLoader.status === Loader.Null)
-                menuLoader.setSource("SideMenu.qml", { controller: overlays.menu })
+                menuLoader.setSource(overlays.menu.viewUrl, { controller: overlays.menu })
             overlays.menu.willAppear()
         }
         onOpened: { overlays.menu.didAppear(); overlays.shell.menuOpen = true }

@@ -1,10 +1,10 @@
-#include "ui/QmlShell.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/ImageLoader.h"
 #include "platform/cast/CastDiscovery.h"
+#include "ui/QmlShell.h"
 
-#include "cast/FakeCastReceiver.h"
 #include "QmlWarnings.h"
+#include "cast/FakeCastReceiver.h"
 
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
@@ -67,7 +67,8 @@ void expectMarkupShownPlain(QQuickItem* root)
 {
     for (QQuickItem* item : textItems(root)) {
         if (item->property("text").toString().contains(QLatin1Char('<'))) {
-            EXPECT_EQ(item->property("textFormat").toInt(), Qt::PlainText) << item->property("text").toString().toStdString();
+            EXPECT_EQ(item->property("textFormat").toInt(), Qt::PlainText)
+                << item->property("text").toString().toStdString();
         }
     }
 }
@@ -127,7 +128,8 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     QQuickWindow window;
     window.resize(420, 800);
     window.show();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tavlora/CastOverlay.qml")));
+    QQmlComponent component(
+        &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/CastOverlay.qml")));
     std::unique_ptr<QObject> object(component.createWithInitialProperties(
         { { "cast", QVariant::fromValue(&sender) }, { "images", QVariant::fromValue(&images) } }));
     ASSERT_TRUE(object) << component.errorString().toStdString();
@@ -179,7 +181,8 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sender.position() == 75; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(timeline->property("visualPosition").toDouble(), 0);
-    EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castTotal"))->property("text").toString(), QString());
+    EXPECT_EQ(
+        overlay->findChild<QQuickItem*>(QStringLiteral("castTotal"))->property("text").toString(), QString());
     EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castElapsed"))->property("text").toString(),
         QStringLiteral("1:15"));
 

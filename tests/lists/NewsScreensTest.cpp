@@ -3,10 +3,10 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Router.h"
-#include "ui/Palette.h"
-#include "ui/JsonListModel.h"
 #include "lists/NewDetailsViewController.h"
 #include "lists/NewsTableViewController.h"
+#include "ui/AppPalette.h"
+#include "ui/JsonListModel.h"
 
 #include "platform/ImageLoader.h"
 
@@ -40,11 +40,13 @@ protected:
         h.server.answerCommand(QStringLiteral("getNews"),
             ScriptedAnswer::json(QJsonObject { { "result",
                 QJsonArray { item("3", QStringLiteral("ثالث"), QStringLiteral("<p>مكتوب</p>")),
-                    item(5, QStringLiteral("خامس"), QJsonValue::Null), item("1", QStringLiteral("أول"), QString()),
+                    item(5, QStringLiteral("خامس"), QJsonValue::Null),
+                    item("1", QStringLiteral("أول"), QString()),
                     item("2", QStringLiteral("ثان"), QJsonValue::Undefined) } } }));
         h.server.answerCommand(QStringLiteral("getNewsDetails"),
             ScriptedAnswer::json(QJsonObject { { "result",
-                QJsonArray { QJsonObject { { "content", QStringLiteral("<p>من الخادم</p><script>x()</script>") } } } } }));
+                QJsonArray { QJsonObject {
+                    { "content", QStringLiteral("<p>من الخادم</p><script>x()</script>") } } } } }));
     }
     bool settle()
     {
@@ -165,10 +167,12 @@ TEST_F(NewsScreensTest, ANewsNotificationOpensTheItemOverTheListButNotOverTheIte
 TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
 {
     auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
-        { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", "<a href=\"https://example.org/\">x</a>" } });
+        { { "newsID", "3" }, { "newsTitle", "t" },
+            { "newsContent", "<a href=\"https://example.org/\">x</a>" } });
     ASSERT_TRUE(details);
     ScreenFixture::show(*details);
-    for (const char* link : { "javascript:alert(1)", "file:///etc/passwd", "https://example.org/", "mailto:a@b.test" })
+    for (const char* link :
+        { "javascript:alert(1)", "file:///etc/passwd", "https://example.org/", "mailto:a@b.test" })
         details->openLink(QString::fromLatin1(link));
     EXPECT_EQ(h.shell.openedUrls, (QList<QUrl> { QUrl("https://example.org/"), QUrl("mailto:a@b.test") }));
 }
@@ -177,7 +181,8 @@ TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
 double contrast(const QColor& a, const QColor& b)
 {
     const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto channel
+            = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
     const double la = luminance(a);
@@ -196,7 +201,8 @@ std::pair<QColor, bool> drawnAs(const QString& html, const QString& words, const
             if (!fragment.text().contains(words))
                 continue;
             const QTextCharFormat format = fragment.charFormat();
-            const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : text;
+            const QColor colour
+                = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : text;
             return { colour, format.isAnchor() && !format.anchorHref().isEmpty() };
         }
     }
@@ -212,10 +218,11 @@ TEST_F(NewsScreensTest, LinksAreDrawnInThePaletteLinkColourReadableOnBothPalette
     auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
         { { "newsID", "3" }, { "newsTitle", "t" },
             { "newsContent",
-                QStringLiteral("<p>اقرأ <a href=\"https://example.org/\">%1</a> و<a name=\"x\">%2</a></p>").arg(link, notLink) } });
+                QStringLiteral("<p>اقرأ <a href=\"https://example.org/\">%1</a> و<a name=\"x\">%2</a></p>")
+                    .arg(link, notLink) } });
     ASSERT_TRUE(details);
     ScreenFixture::show(*details);
-    const Palette& palette = *details->palette();
+    const AppPalette& palette = *details->palette();
     for (const bool light : { false, true }) {
         SCOPED_TRACE(light ? "light" : "dark");
         // The flag set is the light palette; absent, the dark one.
@@ -277,7 +284,8 @@ TEST_F(NewsScreensTest, HostileNestingIsCutToWhatTheRichTextLaysOutQuickly)
     const Case cases[] {
         { "tables", QStringLiteral("<table><tr><td>").repeated(20) + deepText, { "table" }, 3, deepText },
         // Cells and sections without a table: the rich text would build the tables itself.
-        { "strayCells", QStringLiteral("<td><thead><tr><td>").repeated(20) + deepText, { "table" }, 0, deepText },
+        { "strayCells", QStringLiteral("<td><thead><tr><td>").repeated(20) + deepText, { "table" }, 0,
+            deepText },
         { "quotes", QStringLiteral("<blockquote>").repeated(3000) + deepText, { "blockquote" }, 8, deepText },
         { "listsAndQuotes", QStringLiteral("<ul><li><blockquote><ol><li>").repeated(10) + deepText,
             { "ul", "ol", "blockquote" }, 8, deepText },
@@ -314,13 +322,16 @@ TEST_F(NewsScreensTest, PicturesAreShownFromTheLocalCopyAndOnlyWhenTheyAreFitToS
 {
     ImageLoader images(&h.network, h.dir.filePath(QStringLiteral("images")));
     h.context.images = &images;
-    h.server.answerPath(QStringLiteral("/wide.png"), ScriptedAnswer::withType("image/png", png(QSize(1000, 500))));
-    h.server.answerPath(QStringLiteral("/huge.png"), ScriptedAnswer::withType("image/png", png(QSize(5000, 4000))));
+    h.server.answerPath(
+        QStringLiteral("/wide.png"), ScriptedAnswer::withType("image/png", png(QSize(1000, 500))));
+    h.server.answerPath(
+        QStringLiteral("/huge.png"), ScriptedAnswer::withType("image/png", png(QSize(5000, 4000))));
     h.server.answerPath(QStringLiteral("/text.png"), ScriptedAnswer::withType("image/png", "not a picture"));
     h.server.answerPath(QStringLiteral("/gone.png"), ScriptedAnswer::json("{}", 404));
     QString content;
     for (const char* name : { "wide", "huge", "text", "gone" })
-        content += QStringLiteral("<img src=\"%1\">").arg(h.server.url(QStringLiteral("/%1.png").arg(name)).toString());
+        content += QStringLiteral("<img src=\"%1\">")
+                       .arg(h.server.url(QStringLiteral("/%1.png").arg(name)).toString());
     auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
         { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", content } });
     ASSERT_TRUE(details);
@@ -331,7 +342,8 @@ TEST_F(NewsScreensTest, PicturesAreShownFromTheLocalCopyAndOnlyWhenTheyAreFitToS
 
     const QUrl local = QUrl::fromLocalFile(images.cachePath(h.server.url(QStringLiteral("/wide.png"))));
     EXPECT_EQ(details->html(),
-        QStringLiteral("<img src=\"%1\" width=\"368\" height=\"184\">").arg(local.toString(QUrl::FullyEncoded)));
+        QStringLiteral("<img src=\"%1\" width=\"368\" height=\"184\">")
+            .arg(local.toString(QUrl::FullyEncoded)));
     h.context.images = nullptr;
 }
 

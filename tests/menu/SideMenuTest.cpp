@@ -1,9 +1,9 @@
 #include "core/PreferenceKeys.h"
 #include "menu/FrontScreens.h"
 #include "menu/MenuTableViewController.h"
-#include "ui/JsonListModel.h"
-#include "ui/Palette.h"
 #include "support/ScreenFixture.h"
+#include "ui/AppPalette.h"
+#include "ui/JsonListModel.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ TEST_F(SideMenuTest, ChoosingAFrontScreenReplacesTheFrontWithAFreshCopyAndCloses
         const auto* shown = f.shell.lastPresentation();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->kind, RecordingShell::Presentation::Kind::ReplaceFront);
-        EXPECT_EQ(shown->identifier,
-            frontScreens().at(MenuTableViewController::frontScreenOfRow(row)).identifier);
+        EXPECT_EQ(
+            shown->identifier, frontScreens().at(MenuTableViewController::frontScreenOfRow(row)).identifier);
         EXPECT_FALSE(shown->animated);
         EXPECT_FALSE(f.shell.menuOpen());
     }
@@ -106,19 +106,19 @@ TEST_F(SideMenuTest, PictureAndPaletteAreRefreshedOnEveryAppearance)
 {
     menu.willAppear();
     menu.didAppear();
-    EXPECT_EQ(menu.profilePicture(), Palette::userPicture());
-    EXPECT_EQ(menu.background(), Palette::backgroundColor1());
+    EXPECT_EQ(menu.profilePicture(), AppPalette::userPicture());
+    EXPECT_EQ(menu.background(), AppPalette::backgroundColor1());
 
     f.preferences.write(QString(PreferenceKeys::profilePicture), "http://127.0.0.1/p/me.png");
     f.preferences.write(QString(PreferenceKeys::enableDarkMode), false);
     menu.willAppear();
     menu.didAppear();
     EXPECT_EQ(menu.profilePicture(), QUrl("http://127.0.0.1/p/me.png"));
-    EXPECT_EQ(menu.background(), Palette::lightText());
+    EXPECT_EQ(menu.background(), AppPalette::lightText());
 
     f.preferences.remove(QString(PreferenceKeys::profilePicture)); // signed out
     menu.willAppear();
-    EXPECT_EQ(menu.profilePicture(), Palette::userPicture());
+    EXPECT_EQ(menu.profilePicture(), AppPalette::userPicture());
 }
 
 } // namespace

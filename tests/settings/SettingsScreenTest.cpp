@@ -1,9 +1,9 @@
 #include "ScreenFixture.h"
 
 #include "core/PreferenceKeys.h"
-#include "ui/Palette.h"
 #include "settings/ChildrenCode.h"
 #include "settings/SettingsTableViewController.h"
+#include "ui/AppPalette.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -60,12 +60,14 @@ TEST_F(SettingsScreenTest, EachSwitchStartsAsOnAFreshInstallAndWritesItsFlag)
     const std::vector<Case> cases {
         { Settings::DarkModeRow, "enableDarkMode", true, QJsonValue(false),
             [](const Preferences& p) { return p.lightPalette(); } },
-        { Settings::SeenRow, "enableSeen", true, QJsonValue(false), [](const Preferences& p) { return !p.recordsSeen(); } },
+        { Settings::SeenRow, "enableSeen", true, QJsonValue(false),
+            [](const Preferences& p) { return !p.recordsSeen(); } },
         { Settings::CommentsRow, "enableComments", false, QJsonValue(true),
             [](const Preferences& p) { return p.loadsComments(); } },
         { Settings::SlideRow, "enableSlide", true, QJsonValue(false),
             [](const Preferences& p) { return !p.slideGestureEnabled(); } },
-        { Settings::HideImageRow, "hideImage", false, QJsonValue(false), [](const Preferences& p) { return p.hidesImages(); } },
+        { Settings::HideImageRow, "hideImage", false, QJsonValue(false),
+            [](const Preferences& p) { return p.hidesImages(); } },
     };
     auto screen = open();
     ASSERT_TRUE(screen);
@@ -114,7 +116,7 @@ TEST_F(SettingsScreenTest, DarkModeRepaintsThisAndEveryOtherScreenAtOnce)
 {
     auto screen = open();
     auto other = h.create(QStringLiteral("calendarView"));
-    QSignalSpy otherRepaints(other->palette(), &Palette::changed);
+    QSignalSpy otherRepaints(other->palette(), &AppPalette::changed);
     QSignalSpy tableRepaints(screen.get(), &Settings::tableChanged);
 
     screen->darkModeAction(false);
@@ -125,8 +127,8 @@ TEST_F(SettingsScreenTest, DarkModeRepaintsThisAndEveryOtherScreenAtOnce)
     EXPECT_EQ(otherRepaints.size(), 1);
 
     screen->darkModeAction(true);
-    EXPECT_EQ(screen->tableBackground(), Palette::backgroundColor1());
-    EXPECT_EQ(other->palette()->background(), Palette::backgroundColor1());
+    EXPECT_EQ(screen->tableBackground(), AppPalette::backgroundColor1());
+    EXPECT_EQ(other->palette()->background(), AppPalette::backgroundColor1());
 }
 
 TEST_F(SettingsScreenTest, TheSlideSwitchAttachesAndDetachesTheDrawerGestureAtOnce)
@@ -158,7 +160,8 @@ TEST_P(ChildrenModeTest, TheCodeDecides)
     const ChildrenCase& c = GetParam();
     if (c.storedCode) {
         const QString code = *c.storedCode;
-        h.preferences.write("ChildrenPassword", code.startsWith("sealed:") ? childrenCode::seal(code.mid(7)) : code);
+        h.preferences.write(
+            "ChildrenPassword", code.startsWith("sealed:") ? childrenCode::seal(code.mid(7)) : code);
     }
     h.preferences.setFlag("enableChildrenMode", c.modeOn);
     auto screen = open();
@@ -208,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, ChildrenModeTest,
     ::testing::Values(
         // First time: the code typed twice.
         ChildrenCase { "FirstTimeEqual", std::nullopt, false, "موافق", { "2468", "2468" }, true, {} },
-        ChildrenCase { "FirstTimeDifferent", std::nullopt, false, "موافق", { "2468", "2469" }, false, kDiffer },
+        ChildrenCase {
+            "FirstTimeDifferent", std::nullopt, false, "موافق", { "2468", "2469" }, false, kDiffer },
         ChildrenCase { "FirstTimeEmpty", std::nullopt, false, "موافق", { "", "" }, true, {} },
         ChildrenCase { "FirstTimeCancelled", std::nullopt, false, "إلغاء", { "2468", "2468" }, false, {} },
         // A code stored: typed once, toggling either way.
@@ -281,7 +285,8 @@ TEST_F(SettingsScreenTest, EachClearingActionAsksFirstAndClearsOnlyItsOwnTable)
         bool marksLeft;
         bool lastSeenLeft;
     };
-    for (const Case& c : { Case { Settings::ClearMarksRow, "هل انت متأكد من حذف جميع الحلقات المؤشرة لجميع الانميات؟", false, true },
+    for (const Case& c : { Case { Settings::ClearMarksRow,
+                               "هل انت متأكد من حذف جميع الحلقات المؤشرة لجميع الانميات؟", false, true },
              Case { Settings::ClearLastSeenRow, "هل انت متأكد من حذف اخر المشاهدات؟", true, false } }) {
         SCOPED_TRACE(c.row);
         fill();
@@ -412,7 +417,8 @@ TEST_F(SettingsScreenTest, SignOutRemovesTheSessionInOneWriteAndSendsNothing)
     QStringList removed = writes.at(0).at(0).toStringList();
     removed.sort();
     EXPECT_EQ(removed,
-        (QStringList { "Login", "email", "lastBackupTime", "password", "profilePicture", "uniqid", "userid", "username" }));
+        (QStringList { "Login", "email", "lastBackupTime", "password", "profilePicture", "uniqid", "userid",
+            "username" }));
     for (const QLatin1String key : PreferenceKeys::accountKeys)
         EXPECT_FALSE(h.preferences.isSet(key)) << key.data();
     EXPECT_TRUE(h.preferences.isSet("enableSeen"));
@@ -440,7 +446,8 @@ TEST_F(SettingsScreenTest, ShareHandsOverTheTextWithTheConfiguredStoreLink)
 {
     auto screen = open();
     screen->selectRow(1, Settings::ShareRow);
-    EXPECT_EQ(h.shell.shared, QStringList { "تطبيق تافلورا لمشاهدة الانمي \n https://store.tavlora.test/app" });
+    EXPECT_EQ(
+        h.shell.shared, QStringList { "تطبيق تافلورا لمشاهدة الانمي \n https://store.tavlora.test/app" });
     // The switch rows do nothing on a tap.
     for (const int row : { 0, 1, 2, 5, 6, 7 })
         screen->selectRow(1, row);

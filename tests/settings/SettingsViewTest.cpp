@@ -1,12 +1,12 @@
-#include "WindowFixture.h"
 #include "TestPictures.h"
+#include "WindowFixture.h"
 
 #include "account/ProfilePicture.h"
 #include "core/PreferenceKeys.h"
-#include "ui/NavigationStack.h"
-#include "ui/Palette.h"
-#include "ui/ShellDialog.h"
 #include "settings/SettingsTableViewController.h"
+#include "ui/AppPalette.h"
+#include "ui/NavigationStack.h"
+#include "ui/ShellDialog.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -27,7 +27,8 @@ protected:
             return view && view->mapToScene({}).x() == 0;
         })) << "the screen slides in";
         // The drawer (loaded just after the first frame) watches every press once it is there.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return findInWindow(window, QStringLiteral("sideDrawer")) != nullptr; }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return findInWindow(window, QStringLiteral("sideDrawer")) != nullptr; }));
         QTest::qWait(100);
         return qobject_cast<SettingsTableViewController*>(shell.front()->top());
     }
@@ -46,7 +47,8 @@ TEST_F(SettingsViewTest, TheHeaderAndTheRowsReadFromTheRightWithSwitchesAtTheLef
     const QRectF name = drawnText(item("lblUsername"));
     EXPECT_NEAR(name.right(), pictureLeft - 14, 2) << "the name beside it";
 
-    EXPECT_NEAR(drawnText(item("optionsSectionHeader")).right(), right - 16, 2) << "headers end at the right edge";
+    EXPECT_NEAR(drawnText(item("optionsSectionHeader")).right(), right - 16, 2)
+        << "headers end at the right edge";
     const QRectF label = drawnText(item("optionRow0Label"));
     EXPECT_NEAR(label.right(), right - 16, 2);
     QQuickItem* toggle = item("darkModeSwitch");
@@ -61,7 +63,7 @@ TEST_F(SettingsViewTest, TheDarkModeSwitchRepaintsAtOnceAndARefusedCodeLeavesThe
     ASSERT_TRUE(screen);
     QQuickItem* view = item("settingsView");
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->property("color").value<QColor>(), Palette::backgroundColor1());
+    EXPECT_EQ(view->property("color").value<QColor>(), AppPalette::backgroundColor1());
 
     click("darkModeSwitch");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.preferences.lightPalette(); }));

@@ -1,10 +1,7 @@
 #include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <utility>
-
-Q_IMPORT_QML_PLUGIN(TavloraPlugin)
 
 // Every test program runs inside a Qt application so that sockets, timers and QML work.
 int main(int argc, char* argv[])

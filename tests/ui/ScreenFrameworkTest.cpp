@@ -2,7 +2,7 @@
 #include "menu/FrontScreens.h"
 #include "protocol/ContentRequests.h"
 #include "support/ScreenFixture.h"
-#include "ui/Palette.h"
+#include "ui/AppPalette.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -204,13 +204,13 @@ TEST_F(ScreenFrameworkTest, TheFactoryRefusesInputsTheScreenDoesNotDeclare)
 
 TEST_F(ScreenFrameworkTest, PaletteIsDarkUntilTheLightFlagIsPresent)
 {
-    Palette palette(&f.preferences);
-    QSignalSpy changed(&palette, &Palette::changed);
+    AppPalette palette(&f.preferences);
+    QSignalSpy changed(&palette, &AppPalette::changed);
     EXPECT_FALSE(palette.light());
-    EXPECT_EQ(palette.background(), Palette::backgroundColor1());
-    EXPECT_EQ(palette.cellBackground(), Palette::backgroundColor2());
-    EXPECT_EQ(palette.headerBackground(), Palette::headerViewColor());
-    EXPECT_EQ(palette.separator(), Palette::cellSeparatorColor());
+    EXPECT_EQ(palette.background(), AppPalette::backgroundColor1());
+    EXPECT_EQ(palette.cellBackground(), AppPalette::backgroundColor2());
+    EXPECT_EQ(palette.headerBackground(), AppPalette::headerViewColor());
+    EXPECT_EQ(palette.separator(), AppPalette::cellSeparatorColor());
     EXPECT_EQ(palette.text(), QColor(Qt::white));
     EXPECT_EQ(palette.placeholderName(), "placeholderDark.png");
 
@@ -219,8 +219,8 @@ TEST_F(ScreenFrameworkTest, PaletteIsDarkUntilTheLightFlagIsPresent)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(palette.light());
     EXPECT_EQ(palette.placeholderName(), "placeholder.png");
-    EXPECT_EQ(palette.text(), Palette::lightText());
-    EXPECT_EQ(palette.headerBackground(), Palette::lightHeaderBackground());
+    EXPECT_EQ(palette.text(), AppPalette::lightText());
+    EXPECT_EQ(palette.headerBackground(), AppPalette::lightHeaderBackground());
 
     f.preferences.write(QStringLiteral("messageid"), "3");
     EXPECT_EQ(changed.count(), 1) << "other keys do not repaint";
@@ -228,9 +228,9 @@ TEST_F(ScreenFrameworkTest, PaletteIsDarkUntilTheLightFlagIsPresent)
     EXPECT_EQ(changed.count(), 2);
     EXPECT_FALSE(palette.light());
 
-    EXPECT_EQ(Palette::gradientStart(), QColor::fromRgbF(0.26f, 0.4f, 1.0f));
-    EXPECT_EQ(Palette::gradientEnd(), QColor::fromRgbF(0.08f, 0.75f, 1.0f));
-    EXPECT_EQ(Palette::backgroundColor2(), QColor::fromRgbF(0.16f, 0.16f, 0.18f));
+    EXPECT_EQ(AppPalette::gradientStart(), QColor::fromRgbF(0.26f, 0.4f, 1.0f));
+    EXPECT_EQ(AppPalette::gradientEnd(), QColor::fromRgbF(0.08f, 0.75f, 1.0f));
+    EXPECT_EQ(AppPalette::backgroundColor2(), QColor::fromRgbF(0.16f, 0.16f, 0.18f));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 #include "ScreenFixture.h"
 #include "core/PreferenceKeys.h"
 #include "menu/MenuTableViewController.h"
-#include "ui/QmlShell.h"
 #include "platform/ImageLoader.h"
+#include "ui/QmlShell.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -20,8 +20,8 @@ namespace {
 QStringList moduleQmlFiles()
 {
     QStringList files;
-    QDirIterator it(
-        QStringLiteral(":/Tavlora"), { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(":/qt-project.org/imports/Tavlora"), { QStringLiteral("*.qml") },
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(QStringLiteral("qrc") + it.next());
     files.sort();
@@ -43,7 +43,8 @@ protected:
 TEST_F(QmlFilesTest, EveryFileCompiles)
 {
     const QStringList files = moduleQmlFiles();
-    ASSERT_TRUE(files.contains("qrc:/Tavlora/Main.qml")) << files.join(' ').toStdString();
+    ASSERT_TRUE(files.contains("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"))
+        << files.join(' ').toStdString();
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QQmlComponent component(&engine, QUrl(file));
@@ -93,7 +94,7 @@ TEST_F(QmlFilesTest, TheWindowLoadsWithTheShellAndTheMenu)
 {
     QmlShell shell(&engine);
     MenuTableViewController menu(f.context);
-    QQmlComponent component(&engine, QUrl("qrc:/Tavlora/Main.qml"));
+    QQmlComponent component(&engine, QUrl("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         { { "shell", QVariant::fromValue(&shell) }, { "menu", QVariant::fromValue(&menu) } }));
     ASSERT_TRUE(root) << component.errorString().toStdString();

@@ -1,4 +1,4 @@
-#include "ui/Palette.h"
+#include "ui/AppPalette.h"
 
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
@@ -10,7 +10,7 @@ QColor rgb(double r, double g, double b)
 }
 } // namespace
 
-Palette::Palette(Preferences* preferences, QObject* parent)
+AppPalette::AppPalette(Preferences* preferences, QObject* parent)
     : QObject(parent)
     , m_preferences(preferences)
 {
@@ -22,122 +22,122 @@ Palette::Palette(Preferences* preferences, QObject* parent)
     }
 }
 
-bool Palette::light() const
+bool AppPalette::light() const
 {
     return m_preferences && m_preferences->lightPalette();
 }
 
 // The light palette keeps the platform's standard surfaces: white backgrounds, hairline grey
 // separators.
-QColor Palette::background() const
+QColor AppPalette::background() const
 {
     return light() ? QColor(Qt::white) : backgroundColor1();
 }
-QColor Palette::cellBackground() const
+QColor AppPalette::cellBackground() const
 {
     return light() ? QColor(Qt::white) : backgroundColor2();
 }
-QColor Palette::text() const
+QColor AppPalette::text() const
 {
     return light() ? lightText() : QColor(Qt::white);
 }
-QColor Palette::secondaryText() const
+QColor AppPalette::secondaryText() const
 {
     return light() ? QColor(0x8e, 0x8e, 0x93) : QColor(0xb0, 0xb0, 0xb5);
 }
-QColor Palette::headerBackground() const
+QColor AppPalette::headerBackground() const
 {
     return light() ? lightHeaderBackground() : headerViewColor();
 }
-QColor Palette::headerText() const
+QColor AppPalette::headerText() const
 {
     return light() ? lightText() : QColor(Qt::white);
 }
-QColor Palette::headerBorder() const
+QColor AppPalette::headerBorder() const
 {
     return light() ? QColor(Qt::gray) : QColor(Qt::transparent);
 }
-QColor Palette::separator() const
+QColor AppPalette::separator() const
 {
     return light() ? QColor(0xc8, 0xc7, 0xcc) : cellSeparatorColor();
 }
-QColor Palette::imageBorder() const
+QColor AppPalette::imageBorder() const
 {
     return light() ? QColor(Qt::lightGray) : cellSeparatorColor();
 }
-QColor Palette::fieldBackground() const
+QColor AppPalette::fieldBackground() const
 {
     return light() ? QColor(Qt::white) : backgroundColor3();
 }
-QColor Palette::menuBackground() const
+QColor AppPalette::menuBackground() const
 {
     return light() ? lightText() : backgroundColor1();
 }
-QColor Palette::refreshTint() const
+QColor AppPalette::refreshTint() const
 {
     return light() ? QColor(Qt::lightGray) : gradientEnd();
 }
-QColor Palette::link() const
+QColor AppPalette::link() const
 {
     // 6.4:1 on white; 8.9:1 on the dark background.
     return light() ? QColor(0x0b, 0x57, 0xd0) : QColor(0x8a, 0xb4, 0xf8);
 }
-QColor Palette::searchCancel() const
+QColor AppPalette::searchCancel() const
 {
     return light() ? accent() : QColor(Qt::white);
 }
 
-QString Palette::placeholderName() const
+QString AppPalette::placeholderName() const
 {
     return light() ? QStringLiteral("placeholder.png") : QStringLiteral("placeholderDark.png");
 }
-QUrl Palette::placeholder() const
+QUrl AppPalette::placeholder() const
 {
     return image(placeholderName());
 }
 
-QColor Palette::backgroundColor1()
+QColor AppPalette::backgroundColor1()
 {
     return rgb(0.07, 0.07, 0.07);
 }
-QColor Palette::backgroundColor2()
+QColor AppPalette::backgroundColor2()
 {
     return rgb(0.16, 0.16, 0.18);
 }
-QColor Palette::backgroundColor3()
+QColor AppPalette::backgroundColor3()
 {
     return rgb(0.32, 0.32, 0.32);
 }
-QColor Palette::headerViewColor()
+QColor AppPalette::headerViewColor()
 {
     return rgb(0.23, 0.23, 0.23);
 }
-QColor Palette::cellSeparatorColor()
+QColor AppPalette::cellSeparatorColor()
 {
     return rgb(0.1, 0.1, 0.1);
 }
-QColor Palette::lightText()
+QColor AppPalette::lightText()
 {
     return rgb(0.22, 0.22, 0.22);
 }
-QColor Palette::lightHeaderBackground()
+QColor AppPalette::lightHeaderBackground()
 {
     return rgb(0.95, 0.95, 0.95);
 }
-QColor Palette::gradientStart()
+QColor AppPalette::gradientStart()
 {
     return rgb(0.26, 0.4, 1.0);
 }
-QColor Palette::gradientEnd()
+QColor AppPalette::gradientEnd()
 {
     return rgb(0.08, 0.75, 1.0);
 }
-QColor Palette::accent()
+QColor AppPalette::accent()
 {
     return QColor(0x1a, 0x73, 0xe8);
 }
 
-QUrl Palette::image(const QString& fileName)
+QUrl AppPalette::image(const QString& fileName)
 {
     return QUrl(QStringLiteral("qrc:/Tavlora/images/") + fileName);
 }

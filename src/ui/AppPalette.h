@@ -8,15 +8,16 @@
 
 class Preferences;
 
-// The dark and the light palette. The choice is read from the preferences at every use (the
+// The dark and the light palette (named apart from Qt Quick's own Palette type, which a view
+// importing both modules would otherwise be given). The choice is read from the preferences at every use (the
 // dark palette while `enableDarkMode` is absent), and `changed` fires when that flag flips, so
 // views bound to these properties repaint without being rebuilt.
 //
 // The role properties (`background`, `cellBackground`, `text`...) already resolve the palette;
 // the named colours are the fixed constants both palettes are made of.
-class Palette final : public QObject {
+class AppPalette final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(Palette)
+    Q_DISABLE_COPY_MOVE(AppPalette)
     QML_ELEMENT
     QML_UNCREATABLE("A palette belongs to a screen controller")
 
@@ -54,7 +55,7 @@ class Palette final : public QObject {
     Q_PROPERTY(QUrl userPicture READ userPicture CONSTANT)
 
 public:
-    explicit Palette(Preferences* preferences, QObject* parent = nullptr);
+    explicit AppPalette(Preferences* preferences, QObject* parent = nullptr);
 
     [[nodiscard]] bool light() const;
 
