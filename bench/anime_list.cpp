@@ -17,7 +17,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/RowSubsetModel.h"
 #include "ui/ScreenContext.h"
-#include "catalogue/AnimeListTableViewController.h"
+#include "catalogue/AnimeListScreen.h"
 #include "protocol/KeywordSearch.h"
 
 #include <QCommandLineParser>
@@ -217,7 +217,7 @@ int main(int argc, char* argv[])
     malloc_trim(0);
     const long before = residentKib();
     resetPeak();
-    auto screen = std::make_unique<AnimeListTableViewController>(context);
+    auto screen = std::make_unique<AnimeListScreen>(context);
     const long emptyKib = peakKib() - before;
     resetPeak();
     screen->showList(QJsonDocument::fromJson(body).object());
@@ -246,7 +246,7 @@ int main(int argc, char* argv[])
             KeywordSearch(list).prepare();
             index.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        auto fresh = std::make_unique<AnimeListTableViewController>(context);
+        auto fresh = std::make_unique<AnimeListScreen>(context);
         clock.restart();
         fresh->showList(QJsonDocument::fromJson(body).object());
         load.push_back(double(clock.nsecsElapsed()) / 1e6);

@@ -9,7 +9,7 @@ import Tavlora.Screens
 Item {
     id: root
 
-    required property PicturePickerViewController controller
+    required property PicturePickerScreen controller
 
     CaptureSession {
         id: session

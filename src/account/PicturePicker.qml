@@ -10,7 +10,7 @@ import Tavlora.Screens
 ScreenView {
     id: root
 
-    required property PicturePickerViewController controller
+    required property PicturePickerScreen controller
 
     objectName: "picturePicker"
     color: "black"

@@ -33,7 +33,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.images = &images;
     context.cast = &cast;
     registerScreens(factory);
-    menu = std::make_unique<MenuTableViewController>(context);
+    menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
 
     // The delegate hears the push service's notifications itself; the token refresh is the
     // start-up's last step.

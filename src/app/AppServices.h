@@ -5,7 +5,7 @@
 #include "core/Config.h"
 #include "core/Preferences.h"
 #include "core/Router.h"
-#include "menu/MenuTableViewController.h"
+#include "menu/SideMenuScreen.h"
 #include "app/tour/Tour.h"
 #include "ui/QmlShell.h"
 #include "ui/ScreenContext.h"
@@ -54,7 +54,7 @@ public:
     // read the shell and the menu: the window goes first, then the menu, then the shell.
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QmlShell> shell;
-    std::unique_ptr<MenuTableViewController> menu;
+    std::unique_ptr<SideMenuScreen> menu;
     std::unique_ptr<QObject> window;
     std::unique_ptr<Tour> tour;
 };

@@ -8,7 +8,7 @@ import Tavlora.Screens
 ScreenView {
     id: list
     objectName: "animeList"
-    required property AnimeListTableViewController controller
+    required property AnimeListScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: list.colors.background

@@ -7,7 +7,7 @@ import Tavlora.Screens
 ScreenView {
     id: menu
     objectName: "filterMenu"
-    required property OptionsTableViewController controller
+    required property FilterMenuScreen controller
 
     color: menu.controller.palette.background
 

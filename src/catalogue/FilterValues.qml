@@ -7,7 +7,7 @@ import Tavlora.Screens
 ScreenView {
     id: values
     objectName: "filterValues"
-    required property OptionsDetailsTableViewController controller
+    required property FilterValuesScreen controller
 
     color: values.controller.palette.background
 

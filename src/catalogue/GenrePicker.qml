@@ -7,7 +7,7 @@ import Tavlora.Screens
 ScreenView {
     id: picker
     objectName: "genrePicker"
-    required property GenresTableViewController controller
+    required property GenrePickerScreen controller
 
     color: picker.controller.palette.background
 

@@ -8,7 +8,7 @@ import Tavlora.Screens
 ScreenView {
     id: feed
     objectName: "homeFeed"
-    required property ViewController controller
+    required property HomeFeedScreen controller
     readonly property AppPalette colors: controller.palette
     // How far the table must be pulled past its top to refresh.
     readonly property real pullDistance: 70

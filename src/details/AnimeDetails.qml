@@ -9,7 +9,7 @@ import Tavlora.Screens
 ScreenView {
     id: view
     objectName: "animeDetails"
-    required property AnimeDetailsTableViewController controller
+    required property AnimeDetailsScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: colors.background

@@ -16,7 +16,7 @@ Rectangle {
     required property string image170
     required property AppPalette colors
     required property ImageLoader images
-    required property AnimeDetailsTableViewController controller
+    required property AnimeDetailsScreen controller
     signal contextMenuRequested(int row, point position)
 
     readonly property bool seen: controller.isSeen(controller.seenArray, id)

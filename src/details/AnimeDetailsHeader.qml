@@ -8,7 +8,7 @@ import Tavlora.Screens
 // In the dark palette the poster, blurred and dimmed, lies behind the whole panel.
 Rectangle {
     id: header
-    required property AnimeDetailsScreen controller
+    required property TitleDetailsBase controller
     required property AppPalette colors
     // Whether the panel has a remove-marks button (the screens with an episode list).
     property bool removeMarksShown: true

@@ -2,233 +2,137 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
-#include "library/LibraryDatabase.h"
-#include "library/ListKind.h"
-#include "protocol/AnswerReader.h"
-#include "protocol/ContentRequests.h"
-#include "ui/Navigation.h"
+#include "ui/JsonListModel.h"
 #include "ui/Shell.h"
-#include "ui/WaitedRequest.h"
+#include "library/LibraryDatabase.h"
+#include "protocol/AnswerReader.h"
+#include "ui/Navigation.h"
 
-#include <array>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
-const QString kYearFormat = QStringLiteral("التاريخ: %1");
-const QString kStatusFormat = QStringLiteral("الحالة: %1");
-const QString kAgeFormat = QStringLiteral("التصنيف العمري: %1");
-const QString kAddToTitle = QStringLiteral("إضافة الى ..");
-// The story alert; the line feeds and blanks are part of the layout.
-const QString kStoryFormat = QStringLiteral("التصنيف \n%1 \n\n القصة \n%2");
-const QString kStoryButton = QStringLiteral("حسنا");
+const QString kEpisodesCaption = QStringLiteral("الحلقات");
+const QString kAdsCaption = QStringLiteral("الاعلانات");
+const QString kRemoveMarksQuestion = QStringLiteral("هل انت متأكد من حذف جميع الحلقات المؤشرة لهذا الانمي؟");
 
-constexpr double kMaxStars = 5;
-// Where the "add to" sheet points on wide windows: this far in from the right, at the top.
-constexpr double kSheetAnchorInset = 40;
+const QStringList kDetailsEpisodeKeys { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("filer"),
+    QStringLiteral("image170") };
 
 } // namespace
 
-const QString AnimeDetailsScreen::kTitleNoRelated = QStringLiteral("لا توجد انميات ذات صلة.");
-
 AnimeDetailsScreen::AnimeDetailsScreen(const ScreenContext& context, QObject* parent)
-    : Screen(context, parent)
+    : TitleDetailsBase(context, parent)
+    , m_jsonData(new JsonListModel(kDetailsEpisodeKeys, this))
 {
+    setRoutes(Route::Episode | Route::News);
 }
 
 AnimeDetailsScreen::~AnimeDetailsScreen() = default;
 
-void AnimeDetailsScreen::setAnimeName(const QString& value)
+QString AnimeDetailsScreen::sectionCaption() const
 {
-    setTitle(value);
-    if (m_animeName == value)
-        return;
-    m_animeName = value;
-    emit inputsChanged();
+    return reverseShown() ? kEpisodesCaption : kAdsCaption;
 }
 
-QString AnimeDetailsScreen::yearText() const
+bool AnimeDetailsScreen::reverseShown() const
 {
-    return kYearFormat.arg(m_year);
+    // The settings as they were when the screen loaded (before its own answer stores new ones).
+    return !Preferences::settingEquals(
+        settingsDic(), ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
 }
 
-QString AnimeDetailsScreen::statusText() const
+void AnimeDetailsScreen::onWillAppear()
 {
-    return kStatusFormat.arg(m_status);
-}
-
-QString AnimeDetailsScreen::ageText() const
-{
-    return kAgeFormat.arg(answer::text(m_detailRecord, QStringLiteral("age")).value_or(QString()));
-}
-
-double AnimeDetailsScreen::starsForRank(const QJsonValue& rank)
-{
-    double value = 0;
-    if (rank.isDouble()) {
-        value = rank.toDouble();
-    } else if (rank.isString()) {
-        bool ok = false;
-        value = rank.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            value = 0;
+    const bool hidden = preferences().hidesImages();
+    if (hidden != m_thumbnailsHidden) {
+        m_thumbnailsHidden = hidden;
+        emit thumbnailsHiddenChanged();
     }
-    if (!std::isfinite(value))
-        return 0;
-    return std::clamp(value * 0.5, 0.0, kMaxStars);
-}
-
-void AnimeDetailsScreen::onLoad()
-{
-    m_settingsDic = preferences().readObject(PreferenceKeys::settingsDic);
-    favoriteBtnStatusSQlLite();
-    getData();
-}
-
-void AnimeDetailsScreen::onRotate(double /*width*/)
-{
-    removePhotoViewer();
-}
-
-void AnimeDetailsScreen::getData()
-{
-    waited::send(*this, requests::getAnimeDetails(m_animeID),
-        [this](const QJsonObject& answer) { applyDetails(answer); });
+    // Marks made on the episode screen show on the way back, without asking the server again.
+    updateSeenArray();
 }
 
 void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
 {
-    // An answer without a detail record still shows the header with what the opening list gave.
-    m_detailRecord
-        = answer::objectAt(answer::list(answer, QStringLiteral("mainResult")), 0).value_or(QJsonObject());
-    const QJsonValue rank = m_detailRecord.value(QStringLiteral("rank"));
-    m_starValue = starsForRank(rank);
-    m_rankText = answer::text(rank).value_or(QString());
-    if (const auto settings = answer::object(answer, QStringLiteral("SettingsResult"))) {
-        if (preferences().read(PreferenceKeys::settingsDic) != QJsonValue(*settings))
-            preferences().write(PreferenceKeys::settingsDic, *settings);
+    // Episode records are objects; anything else in the list could not be opened or marked.
+    QJsonArray episodes;
+    for (const QJsonValue& value : answer::list(answer, QStringLiteral("result"))) {
+        if (value.isObject())
+            episodes.append(value);
     }
-    m_headerVisible = true;
-    emit detailsChanged();
+    m_jsonData->replace(episodes);
+    TitleDetailsBase::applyDetails(answer);
 }
 
-void AnimeDetailsScreen::favoriteBtnStatusSQlLite()
+void AnimeDetailsScreen::updateSeenArray()
 {
-    setFavourite(context().library && context().library->favouriteState(m_animeID) > 0);
-}
-
-void AnimeDetailsScreen::setFavourite(bool favourite)
-{
-    if (favourite == m_favourite)
+    QStringList seen = context().library ? context().library->loadSeenSet(animeID()) : QStringList();
+    if (seen == m_seenArray)
         return;
-    m_favourite = favourite;
-    emit favouriteChanged();
+    m_seenArray = std::move(seen);
+    emit seenArrayChanged();
 }
 
-void AnimeDetailsScreen::addFavoriteActionSQlLite()
+void AnimeDetailsScreen::reverseEP()
 {
-    const LibraryDatabase* library = context().library;
-    if (!library)
+    QJsonArray reversed;
+    const QJsonArray& episodes = m_jsonData->array();
+    for (auto it = episodes.end(); it != episodes.begin();)
+        reversed.append(*--it);
+    m_jsonData->replace(reversed);
+}
+
+QString AnimeDetailsScreen::episodeId(int row) const
+{
+    return answer::text(m_jsonData->record(row), QStringLiteral("id")).value_or(QString());
+}
+
+void AnimeDetailsScreen::selectEpisode(int row)
+{
+    if (row < 0 || row >= m_jsonData->count())
         return;
-    if (library->favouriteState(m_animeID) > 0) {
-        library->removeFromLists(m_animeID);
-        setFavourite(false);
-        return;
-    }
-    Shell::Sheet sheet;
-    sheet.title = kAddToTitle;
-    sheet.actions.append(Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} });
-    static constexpr std::array kinds { ListKind::Favourites, ListKind::Watched, ListKind::WatchLater,
-        ListKind::WatchingNow };
-    for (const ListKind kind : kinds) {
-        sheet.actions.append(Shell::Action {
-            listKindLabel(kind), Shell::Action::Style::Default, false, [this, kind](const QStringList&) {
-                if (!context().library)
-                    return;
-                context().library->addToList(m_animeID, kind);
-                favoriteBtnStatusSQlLite();
-            } });
-    }
-    if (wide())
-        sheet.anchor = Shell::Anchor { QPointF(width() - kSheetAnchorInset, 0), Shell::Anchor::Arrow::Up };
-    shell().actionSheet(this, sheet);
-}
-
-void AnimeDetailsScreen::moreDetails()
-{
-    waited::send(*this, requests::getAnimeMoreDetails(m_animeID), [this](const QJsonObject& answer) {
-        const std::optional<QJsonObject> entry
-            = answer::objectAt(answer::list(answer, QStringLiteral("result")), 0);
-        if (!entry) {
-            showAlert(kConnectionError, kTryAgain);
-            return;
-        }
-        const QString genres = answer::text(*entry, QStringLiteral("genres")).value_or(QString());
-        const QString story = answer::text(*entry, QStringLiteral("story")).value_or(QString());
-        Shell::Alert alert;
-        alert.title = m_animeName;
-        alert.message = kStoryFormat.arg(genres, story);
-        alert.actions.append(Shell::Action { kStoryButton, Shell::Action::Style::Default, true, {} });
-        shell().alert(alert);
-    });
-}
-
-void AnimeDetailsScreen::relatedAnime()
-{
-    // Before the details have come (or when they carry no family) there is nothing to open.
-    const QString rootID = answer::text(m_detailRecord, QStringLiteral("relatedID")).value_or(QString());
-    if (rootID.isEmpty() || rootID == QLatin1String("0")) {
-        showAlert(QString(), kTitleNoRelated);
-        return;
-    }
-    navigation::openRelatedTitles(*this, m_animeID, rootID);
-}
-
-void AnimeDetailsScreen::photoViewer()
-{
-    setPosterViewerOpen(true);
-}
-
-void AnimeDetailsScreen::removePhotoViewer()
-{
-    setPosterViewerOpen(false);
-}
-
-void AnimeDetailsScreen::setPosterViewerOpen(bool open)
-{
-    if (open == m_posterViewerOpen)
-        return;
-    m_posterViewerOpen = open;
-    emit posterViewerOpenChanged();
-}
-
-void AnimeDetailsScreen::receiveEPNotification(const QVariantMap& info)
-{
     navigation::openEpisode(
-        *this, navigation::EpisodeInputs::fromRouted(info, navigation::EpisodeInputs::Picture::Included));
+        *this, navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row)));
 }
 
-void AnimeDetailsScreen::receiveNewsNotification(const QVariantMap& info)
+void AnimeDetailsScreen::makeEPSeen(int row)
 {
-    navigation::openNewsItem(*this, navigation::NewsInputs::fromRouted(info));
+    const QString id = episodeId(row);
+    if (id.isEmpty() || !context().library)
+        return;
+    context().library->markEpisodeSeen(id, animeID());
+    updateSeenArray();
 }
 
-QString AnimeDetailsScreen::ratingCaption()
+void AnimeDetailsScreen::removeEPSeen(int row)
 {
-    return QStringLiteral("التقييم:");
+    const QString id = episodeId(row);
+    if (id.isEmpty() || !context().library)
+        return;
+    context().library->unmarkEpisode(id);
+    updateSeenArray();
 }
 
-QString AnimeDetailsScreen::storyTitle()
+void AnimeDetailsScreen::removeSeenAction()
 {
-    return QStringLiteral("القصة");
+    Shell::Alert alert;
+    alert.message = kRemoveMarksQuestion;
+    alert.actions.append(Shell::Action { kCancel, Shell::Action::Style::Cancel, false, {} });
+    alert.actions.append(Shell::Action { kOk, Shell::Action::Style::Default, true, [this](const QStringList&) {
+                                            if (context().library)
+                                                context().library->clearTitleMarks(animeID());
+                                            updateSeenArray();
+                                        } });
+    shell().alert(alert);
 }
 
-QString AnimeDetailsScreen::relatedTitle()
+QString AnimeDetailsScreen::markSeenTitle()
 {
-    return QStringLiteral("ذات صلة");
+    return QStringLiteral("تأشير");
 }
 
-QString AnimeDetailsScreen::removeMarksTitle()
+QString AnimeDetailsScreen::unmarkSeenTitle()
 {
-    return QStringLiteral("حذف التأشيرات");
+    return QStringLiteral("إزالة");
 }

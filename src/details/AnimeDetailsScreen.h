@@ -1,125 +1,80 @@
 #pragma once
 
-#include "ui/Screen.h"
+#include "details/TitleDetailsBase.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QString>
+#include <QJsonArray>
+#include <QStringList>
 
-// What both details screens of a title share: the five inputs from the opening list, the header
-// (name, year, status, age rating, stars and rank, poster), the favourite button and its "add
-// to" sheet, the story alert, the related titles and the full-window poster viewer. A details
-// screen adds what it lists under the header (episodes, or a comment thread) and applies the
-// `getAnimeDetails` answer through `applyDetails`.
-class AnimeDetailsScreen : public Screen {
+class JsonListModel;
+
+// The details screen of a title with its episode list ("AnimeDetails"): under the shared header,
+// the episodes in the server's order (or reversed), each with its filler label, thumbnail and
+// watched tick; a row opens the episode, a swipe (or the row's context menu) marks or unmarks it,
+// and a header button clears every mark of the title.
+class AnimeDetailsScreen final : public TitleDetailsBase {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AnimeDetailsScreen)
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
+    Q_MOC_INCLUDE("ui/JsonListModel.h")
 
-    // The header panel's texts.
-    Q_PROPERTY(QString ratingCaption READ ratingCaption CONSTANT)
-    Q_PROPERTY(QString storyTitle READ storyTitle CONSTANT)
-    Q_PROPERTY(QString relatedTitle READ relatedTitle CONSTANT)
-    Q_PROPERTY(QString removeMarksTitle READ removeMarksTitle CONSTANT)
+    // An episode row's two actions (its buttons and its menu).
+    Q_PROPERTY(QString markSeenTitle READ markSeenTitle CONSTANT)
+    Q_PROPERTY(QString unmarkSeenTitle READ unmarkSeenTitle CONSTANT)
 
-    // Inputs, from the tapped anime record (always text).
-    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED)
-    Q_PROPERTY(QString animeName READ animeName WRITE setAnimeName NOTIFY inputsChanged)
-    Q_PROPERTY(QString status READ status MEMBER m_status NOTIFY inputsChanged)
-    Q_PROPERTY(QString year READ year MEMBER m_year NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeImageURL READ animeImageURL MEMBER m_animeImageURL NOTIFY inputsChanged)
-
-    // The header.
-    Q_PROPERTY(bool headerVisible READ headerVisible NOTIFY detailsChanged)
-    Q_PROPERTY(QString yearText READ yearText NOTIFY inputsChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY inputsChanged)
-    Q_PROPERTY(QString ageText READ ageText NOTIFY detailsChanged)
-    Q_PROPERTY(double starValue READ starValue NOTIFY detailsChanged) // 0 to 5, in halves or finer
-    Q_PROPERTY(QString rankText READ rankText NOTIFY detailsChanged)
-    Q_PROPERTY(bool favourite READ favourite NOTIFY favouriteChanged)
-    Q_PROPERTY(bool posterViewerOpen READ posterViewerOpen NOTIFY posterViewerOpenChanged)
+    // The episode records (`result`), in the order shown.
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    // The ids of this title's watched episodes.
+    Q_PROPERTY(QStringList seenArray READ seenArray NOTIFY seenArrayChanged)
+    // The episode section's caption and whether it has the reverse button.
+    Q_PROPERTY(QString sectionCaption READ sectionCaption CONSTANT)
+    Q_PROPERTY(bool reverseShown READ reverseShown CONSTANT)
+    // `hideImage`: thumbnails show the placeholder (read at each appearance).
+    Q_PROPERTY(bool thumbnailsHidden READ thumbnailsHidden NOTIFY thumbnailsHiddenChanged)
 
 public:
+    explicit AnimeDetailsScreen(const ScreenContext& context, QObject* parent = nullptr);
     ~AnimeDetailsScreen() override;
 
-    [[nodiscard]] static QString ratingCaption();
-    [[nodiscard]] static QString storyTitle();
-    [[nodiscard]] static QString relatedTitle();
-    [[nodiscard]] static QString removeMarksTitle();
+    [[nodiscard]] static QString markSeenTitle();
+    [[nodiscard]] static QString unmarkSeenTitle();
 
-    [[nodiscard]] QString animeID() const { return m_animeID; }
-    [[nodiscard]] QString animeName() const { return m_animeName; }
-    void setAnimeName(const QString& value);
-    [[nodiscard]] QString status() const { return m_status; }
-    [[nodiscard]] QString year() const { return m_year; }
-    [[nodiscard]] QString animeImageURL() const { return m_animeImageURL; }
+    [[nodiscard]] QUrl viewUrl() const override { return viewAt(QStringLiteral("details/AnimeDetails.qml")); }
 
-    [[nodiscard]] bool headerVisible() const { return m_headerVisible; }
-    [[nodiscard]] QString yearText() const;
-    [[nodiscard]] QString statusText() const;
-    [[nodiscard]] QString ageText() const;
-    [[nodiscard]] double starValue() const { return m_starValue; }
-    [[nodiscard]] QString rankText() const { return m_rankText; }
-    [[nodiscard]] bool favourite() const { return m_favourite; }
-    [[nodiscard]] bool posterViewerOpen() const { return m_posterViewerOpen; }
-    // The detail record of the last answer (element 0 of `mainResult`), empty before it.
-    [[nodiscard]] QJsonObject detailRecord() const { return m_detailRecord; }
+    [[nodiscard]] JsonListModel* jsonData() const { return m_jsonData; }
+    [[nodiscard]] QStringList seenArray() const { return m_seenArray; }
+    [[nodiscard]] QString sectionCaption() const;
+    [[nodiscard]] bool reverseShown() const;
+    [[nodiscard]] bool thumbnailsHidden() const { return m_thumbnailsHidden; }
 
-    // The stars a `rank` fills: half its value, within 0 to 5; a rank that is not a number (or
-    // not finite) fills none.
-    [[nodiscard]] static double starsForRank(const QJsonValue& rank);
+    // A filler label shows texts of two characters or more.
+    Q_INVOKABLE static bool fillerShown(const QString& filer) { return filer.size() >= 2; }
+    // Whether `id` is in `seenArray` (the view passes the set, so its binding follows changes).
+    Q_INVOKABLE static bool isSeen(const QStringList& seenArray, const QString& id)
+    {
+        return seenArray.contains(id);
+    }
 
-    // The heart in the navigation bar: off a list without asking, onto one through the sheet.
-    Q_INVOKABLE void addFavoriteActionSQlLite();
-    // The story alert (`getAnimeMoreDetails`).
-    Q_INVOKABLE void moreDetails();
-    // The related titles, or the alert that there are none.
-    Q_INVOKABLE void relatedAnime();
-    // The full-window poster viewer, opened by a tap on the poster and closed by any tap.
-    Q_INVOKABLE void photoViewer();
-    Q_INVOKABLE void removePhotoViewer();
-
-    void receiveEPNotification(const QVariantMap& info) override;
-    void receiveNewsNotification(const QVariantMap& info) override;
-
-    static const QString kTitleNoRelated; // "لا توجد انميات ذات صلة."
+    Q_INVOKABLE void reverseEP();
+    Q_INVOKABLE void selectEpisode(int row);
+    Q_INVOKABLE void makeEPSeen(int row);
+    Q_INVOKABLE void removeEPSeen(int row);
+    // Asks first, then clears every watched mark of this title.
+    Q_INVOKABLE void removeSeenAction();
 
 signals:
-    void inputsChanged();
-    void detailsChanged();
-    void favouriteChanged();
-    void posterViewerOpenChanged();
+    void seenArrayChanged();
+    void thumbnailsHiddenChanged();
 
 protected:
-    explicit AnimeDetailsScreen(const ScreenContext& context, QObject* parent = nullptr);
-
-    // The server settings as stored when the screen loaded.
-    [[nodiscard]] QJsonObject settingsDic() const { return m_settingsDic; }
-    // Reads the settings copy and the favourite state, then asks for the details.
-    void onLoad() override;
-    void onRotate(double width) override;
-    // Sends `getAnimeDetails`; the answer goes to `applyDetails`.
-    void getData();
-    // The header from the answer's detail record, and its settings stored when it has them.
-    // Derived screens extend it with their own lists and call it first.
-    virtual void applyDetails(const QJsonObject& answer);
+    void onWillAppear() override;
+    void applyDetails(const QJsonObject& answer) override;
 
 private:
-    void favoriteBtnStatusSQlLite();
-    void setFavourite(bool favourite);
-    void setPosterViewerOpen(bool open);
+    void updateSeenArray();
+    [[nodiscard]] QString episodeId(int row) const;
 
-    QString m_animeID;
-    QString m_animeName;
-    QString m_status;
-    QString m_year;
-    QString m_animeImageURL;
-    QJsonObject m_settingsDic;
-    QJsonObject m_detailRecord;
-    bool m_headerVisible = false;
-    double m_starValue = 0;
-    QString m_rankText;
-    bool m_favourite = false;
-    bool m_posterViewerOpen = false;
+    JsonListModel* m_jsonData;
+    QStringList m_seenArray;
+    bool m_thumbnailsHidden = false;
 };

@@ -9,7 +9,7 @@ import Tavlora.Screens
 // screen says it is open; any tap closes it.
 Popup {
     id: viewer
-    required property AnimeDetailsScreen controller
+    required property TitleDetailsBase controller
 
     objectName: "photoViewer"
     parent: T.Overlay.overlay

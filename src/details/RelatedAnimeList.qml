@@ -7,7 +7,7 @@ import Tavlora.Screens
 ScreenView {
     id: view
     objectName: "relatedAnimeList"
-    required property RelatedAnimeListTableViewController controller
+    required property RelatedAnimeListScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: colors.background

@@ -8,7 +8,7 @@ import Tavlora.Screens
 ScreenView {
     id: screen
     objectName: "favoritesView"
-    required property FavoriteTableViewController controller
+    required property FavoritesListScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: colors.background

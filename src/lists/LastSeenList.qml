@@ -7,7 +7,7 @@ import Tavlora.Screens
 ScreenView {
     id: screen
     objectName: "lastSeenView"
-    required property LastSeenTableViewController controller
+    required property LastSeenListScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: colors.background

@@ -8,7 +8,7 @@ import Tavlora.Screens
 ScreenView {
     id: screen
     objectName: "newsView"
-    required property NewsTableViewController controller
+    required property NewsListScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: colors.background

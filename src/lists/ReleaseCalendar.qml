@@ -7,7 +7,7 @@ import Tavlora.Screens
 ScreenView {
     id: screen
     objectName: "calendarView"
-    required property CalenderTableViewController controller
+    required property ReleaseCalendarScreen controller
     readonly property AppPalette colors: controller.palette
 
     color: colors.background

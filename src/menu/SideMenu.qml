@@ -10,7 +10,7 @@ import Tavlora.Services
 Rectangle {
     id: root
 
-    required property MenuTableViewController controller
+    required property SideMenuScreen controller
 
     objectName: "sideMenu"
     color: controller.background

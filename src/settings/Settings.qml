@@ -9,7 +9,7 @@ import Tavlora.Services
 ScreenView {
     id: screen
     objectName: "settingsView"
-    required property SettingsTableViewController controller
+    required property SettingsScreen controller
     readonly property AppPalette colors: controller.palette
     readonly property point centre: Qt.point(width / 2, height / 2)
 

@@ -1,7 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/AccountMaintenance.h"
-#include "account/PicturePickerViewController.h"
+#include "account/PicturePickerScreen.h"
 #include "account/ProfilePicture.h"
 #include "core/PreferenceKeys.h"
 
@@ -133,18 +133,18 @@ protected:
         return QUrl::fromLocalFile(path);
     }
     // The picker the sheet's album action opens, on display.
-    PicturePickerViewController* openPicker()
+    PicturePickerScreen* openPicker()
     {
         accountMaintenance::changePicture(*from, Shell::Anchor { { 50, 60 } });
         EXPECT_TRUE(h.shell.press(QStringLiteral("اختيار من البوم الصور")));
         const auto* shown = h.shell.lastPresentation();
-        auto* picker = shown ? qobject_cast<PicturePickerViewController*>(shown->screen.data()) : nullptr;
+        auto* picker = shown ? qobject_cast<PicturePickerScreen*>(shown->screen.data()) : nullptr;
         if (picker)
             ScreenFixture::show(*picker);
         return picker;
     }
 
-    static bool reached(PicturePickerViewController* picker, const QString& stage)
+    static bool reached(PicturePickerScreen* picker, const QString& stage)
     {
         return ScreenFixture::waitFor([picker, stage] { return picker->stage() == stage; });
     }
@@ -240,7 +240,7 @@ TEST_F(PictureTest, AFileThatIsNotAPictureSendsNothingAndSaysWhy)
     file.close();
     picker->openFile(QUrl::fromLocalFile(path));
     ASSERT_TRUE(ScreenFixture::waitFor([this] { return !h.shell.alerts.isEmpty(); }));
-    EXPECT_EQ(lastAlert(h.shell), QStringLiteral("|") + PicturePickerViewController::kNotAPicture);
+    EXPECT_EQ(lastAlert(h.shell), QStringLiteral("|") + PicturePickerScreen::kNotAPicture);
     EXPECT_TRUE(h.shell.log.last().startsWith(QStringLiteral("dismiss:")));
     picker->openFile(QUrl::fromLocalFile(h.dir.filePath(QStringLiteral("missing.jpg"))));
     ASSERT_TRUE(ScreenFixture::waitFor([this] { return h.shell.alerts.size() == 2; }));

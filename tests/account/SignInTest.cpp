@@ -1,6 +1,6 @@
 #include "AccountTestSupport.h"
 
-#include "account/LoginViewController.h"
+#include "account/SignInScreen.h"
 #include "core/PreferenceKeys.h"
 
 #include <QJsonArray>
@@ -36,9 +36,9 @@ QJsonObject signedIn(const QJsonValue& record)
 class SignInTest : public ::testing::Test {
 protected:
     SignInTest()
-        : login(h.create<LoginViewController>(QStringLiteral("LoginView")))
+        : signIn(h.create<SignInScreen>(QStringLiteral("LoginView")))
     {
-        ScreenFixture::show(*login);
+        ScreenFixture::show(*signIn);
     }
     void answerLogin(const QJsonObject& answer)
     {
@@ -54,7 +54,7 @@ protected:
     }
 
     ScreenFixture h;
-    std::unique_ptr<LoginViewController> login;
+    std::unique_ptr<SignInScreen> signIn;
 };
 
 TEST_F(SignInTest, TypedFieldsAreCheckedInOrderBeforeAnyRequest)
@@ -77,11 +77,11 @@ TEST_F(SignInTest, TypedFieldsAreCheckedInOrderBeforeAnyRequest)
         { "a line break stays and fails", QStringLiteral("neo@example.com\n"), QStringLiteral("secret1"), invalid },
     };
     for (const Case& c : cases) {
-        login->pressLogin(c.email, c.password);
+        signIn->pressLogin(c.email, c.password);
         EXPECT_EQ(lastAlert(h.shell), c.alert) << c.why;
     }
     h.connectivity.setConnected(false);
-    login->pressLogin(QStringLiteral("neo@example.info"), QStringLiteral("secret1"));
+    signIn->pressLogin(QStringLiteral("neo@example.info"), QStringLiteral("secret1"));
     EXPECT_EQ(lastAlert(h.shell), QStringLiteral("خطأ|تأكد من اتصالك بالانترنت"));
     QTest::qWait(50);
     EXPECT_TRUE(h.server.requests().isEmpty());
@@ -90,7 +90,7 @@ TEST_F(SignInTest, TypedFieldsAreCheckedInOrderBeforeAnyRequest)
 TEST_F(SignInTest, SendsTheTrimmedAddressAndThePasswordAsTyped)
 {
     answerLogin({ { "result", QJsonArray { QJsonObject { { "status", "false" } } } } });
-    login->pressLogin(QStringLiteral(" \tneo@example.info\u00a0"), QStringLiteral(" p&ss 1"));
+    signIn->pressLogin(QStringLiteral(" \tneo@example.info\u00a0"), QStringLiteral(" p&ss 1"));
     EXPECT_TRUE(h.shell.progressVisible());
     ASSERT_TRUE(answered(h, 1));
     EXPECT_EQ(h.server.requests().at(0).body, "command=userLogin&email=neo%40example.info&password=%20p%26ss%201");
@@ -124,7 +124,7 @@ TEST_F(SignInTest, AnswersThatAreNotAnAcceptedAccountStoreNothing)
     qsizetype sent = 0;
     for (const Case& c : cases) {
         answerLogin(c.answer);
-        login->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
+        signIn->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
         ASSERT_TRUE(answered(h, ++sent)) << c.why;
         if (c.alert.isEmpty()) {
             ASSERT_TRUE(h.shell.pendingAlert()) << c.why;
@@ -139,7 +139,7 @@ TEST_F(SignInTest, AnswersThatAreNotAnAcceptedAccountStoreNothing)
     EXPECT_FALSE(h.shell.log.join(',').contains(QStringLiteral("dismiss:")));
 
     h.server.answerCommand(QStringLiteral("userLogin"), ScriptedAnswer::json(QByteArray("{}"), 500));
-    login->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
+    signIn->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(answered(h, ++sent));
     EXPECT_EQ(lastAlert(h.shell), kTryAgain);
     EXPECT_FALSE(sessionStored());
@@ -152,7 +152,7 @@ TEST_F(SignInTest, AnAcceptedAccountIsStoredInOneFlushWithoutItsPasswordAndTheSc
         { PreferenceKeys::lastBackupTime, QStringLiteral("old") } });
     answerLogin(signedIn(account({ { "id", 7 }, { "password", "secret in clear" }, { "lastBackupTime", QJsonValue::Null } })));
     QSignalSpy flushes(&h.preferences, &Preferences::changed);
-    login->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
+    signIn->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(answered(h, 1));
 
     EXPECT_EQ(flushes.count(), 1);
@@ -180,7 +180,7 @@ TEST_F(SignInTest, AnAcceptedAccountIsStoredInOneFlushWithoutItsPasswordAndTheSc
 TEST_F(SignInTest, ActivationSendsTheCodeWithTheFieldsAsTypedAndNeverSignsIn)
 {
     answerLogin(signedIn(account({ { "confirm", 0 } })));
-    login->pressLogin(QStringLiteral(" neo@example.com"), QStringLiteral("secret1"));
+    signIn->pressLogin(QStringLiteral(" neo@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(answered(h, 1));
     const auto* prompt = h.shell.pendingAlert();
     ASSERT_TRUE(prompt);
@@ -212,7 +212,7 @@ TEST_F(SignInTest, ActivationSendsTheCodeWithTheFieldsAsTypedAndNeverSignsIn)
     qsizetype sent = 1;
     for (const Case& c : cases) {
         h.server.answerCommand(QStringLiteral("activateUserAccount"), json(c.answer));
-        login->activateAccountWithCode(QStringLiteral("1234"));
+        signIn->activateAccountWithCode(QStringLiteral("1234"));
         ASSERT_TRUE(answered(h, ++sent));
         EXPECT_EQ(lastAlert(h.shell), c.alert);
     }
@@ -232,14 +232,14 @@ TEST_F(SignInTest, ActivationSendsTheCodeWithTheFieldsAsTypedAndNeverSignsIn)
 
 TEST_F(SignInTest, PasswordRecoveryChecksTheAddressAndReadsEachStatus)
 {
-    login->recoverPassword();
+    signIn->recoverPassword();
     ASSERT_TRUE(h.shell.pendingAlert());
     EXPECT_EQ(h.shell.pendingAlert()->title, QStringLiteral("استرجاع كلمة المرور"));
     EXPECT_EQ(h.shell.pendingAlert()->message, QStringLiteral("ادخل البريد الالكتروني الخاص بك"));
     ASSERT_TRUE(h.shell.press(QStringLiteral("موافق"), { QStringLiteral("ab") }));
     EXPECT_EQ(lastAlert(h.shell), QStringLiteral("خطأ|الرجاء ادخال بريد الكتروني صحيح"));
     h.connectivity.setConnected(false);
-    login->recoverPasswordWithEmail(QStringLiteral("neo@example.com"));
+    signIn->recoverPasswordWithEmail(QStringLiteral("neo@example.com"));
     EXPECT_EQ(lastAlert(h.shell), QStringLiteral("خطأ|تأكد من اتصالك بالانترنت"));
     h.connectivity.setConnected(true);
 
@@ -260,7 +260,7 @@ TEST_F(SignInTest, PasswordRecoveryChecksTheAddressAndReadsEachStatus)
     qsizetype sent = 0;
     for (const Case& c : cases) {
         h.server.answerCommand(QStringLiteral("recoverPassword"), json(c.answer));
-        login->recoverPasswordWithEmail(QStringLiteral("\tneo@example.com "));
+        signIn->recoverPasswordWithEmail(QStringLiteral("\tneo@example.com "));
         ASSERT_TRUE(answered(h, ++sent));
         EXPECT_EQ(lastAlert(h.shell), c.alert);
     }
@@ -269,11 +269,11 @@ TEST_F(SignInTest, PasswordRecoveryChecksTheAddressAndReadsEachStatus)
 
 TEST_F(SignInTest, TheSignUpButtonPushesTheSignUpScreenAndLaterCloses)
 {
-    login->openSignup();
+    signIn->openSignup();
     ASSERT_TRUE(h.shell.lastPresentation());
     EXPECT_EQ(h.shell.lastPresentation()->identifier, QStringLiteral("SignupView"));
     EXPECT_EQ(h.shell.lastPresentation()->kind, RecordingShell::Presentation::Kind::Push);
-    login->cancel();
+    signIn->cancel();
     EXPECT_TRUE(h.shell.log.contains(QStringLiteral("dismiss:LoginView")));
     EXPECT_FALSE(h.preferences.signedIn());
 }

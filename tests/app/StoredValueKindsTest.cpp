@@ -1,13 +1,13 @@
 #include "ScreenFixture.h"
 
 #include "core/PreferenceKeys.h"
-#include "menu/MenuTableViewController.h"
+#include "menu/SideMenuScreen.h"
 #include "ui/JsonListModel.h"
-#include "catalogue/AnimeListTableViewController.h"
+#include "catalogue/AnimeListScreen.h"
 #include "comments/CommentThread.h"
-#include "details/AnimeDetailsTableViewController.h"
-#include "episode/EPDetailsTableViewController.h"
-#include "settings/SettingsTableViewController.h"
+#include "details/AnimeDetailsScreen.h"
+#include "episode/EpisodeScreen.h"
+#include "settings/SettingsScreen.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST_P(StoredValueKindsTest, EveryScreenReadsTheAccountIdAndTheServerSettingsAli
     };
     h.server.answerCommand("getComments",
         ScriptedAnswer::json(QJsonObject { { "result", QJsonArray { comment("31", 7), comment("32", "50") } } }));
-    auto episode = h.create<EPDetailsTableViewController>(QStringLiteral("EPDetails"),
+    auto episode = h.create<EpisodeScreen>(QStringLiteral("EPDetails"),
         { { "epID", "9051" }, { "animeID", "412" }, { "animeName", "a" }, { "epName", "e" },
             { "enableWriteComment", 1 } });
     ASSERT_TRUE(episode);
@@ -100,11 +100,11 @@ TEST_P(StoredValueKindsTest, EveryScreenReadsTheAccountIdAndTheServerSettingsAli
         ASSERT_TRUE(h.shell.press(QStringLiteral("موافق")));
 
     // Settings screen: the backup goes out under the same id, or is refused the same way.
-    auto settings = h.create<SettingsTableViewController>(QStringLiteral("settingsView"));
+    auto settings = h.create<SettingsScreen>(QStringLiteral("settingsView"));
     ASSERT_TRUE(settings);
     ScreenFixture::show(*settings);
     EXPECT_EQ(settings->optionRowsHidden(), c.settingsHold);
-    settings->selectRow(0, SettingsTableViewController::BackUp);
+    settings->selectRow(0, SettingsScreen::BackUp);
     if (c.sentId) {
         ASSERT_TRUE(h.shell.press(QStringLiteral("موافق")));
         ASSERT_TRUE(h.server.waitForRequests(h.server.requestCount() + 1));
@@ -122,7 +122,7 @@ TEST_P(StoredValueKindsTest, EveryScreenReadsTheAccountIdAndTheServerSettingsAli
     h.server.answerCommand("getAnimeDetails",
         ScriptedAnswer::json(QJsonObject { { "result", QJsonArray { QJsonObject { { "id", "1" } } } },
             { "mainResult", QJsonArray { QJsonObject { { "rank", "7" } } } } }));
-    auto details = h.create<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"),
+    auto details = h.create<AnimeDetailsScreen>(QStringLiteral("AnimeDetails"),
         { { "animeID", "412" }, { "animeName", "a" }, { "status", "s" }, { "year", "2020" }, { "animeImageURL", "" } });
     ASSERT_TRUE(details);
     ScreenFixture::show(*details);
@@ -131,12 +131,12 @@ TEST_P(StoredValueKindsTest, EveryScreenReadsTheAccountIdAndTheServerSettingsAli
     EXPECT_EQ(details->reverseShown(), !c.settingsHold);
 
     // The side menu and the opening of a title from a list.
-    MenuTableViewController menu(h.context);
+    SideMenuScreen menu(h.context);
     ScreenFixture::show(menu);
-    EXPECT_EQ(menu.rows()->record(MenuTableViewController::kHideableRow).value("hidden").toBool(), c.settingsHold);
+    EXPECT_EQ(menu.rows()->record(SideMenuScreen::kHideableRow).value("hidden").toBool(), c.settingsHold);
     h.server.answerCommand("getAllAnime",
         ScriptedAnswer::json(QJsonObject { { "result", QJsonArray { QJsonObject { { "id", "5" }, { "name", "n" } } } } }));
-    auto list = h.create<AnimeListTableViewController>(QStringLiteral("animeListView"));
+    auto list = h.create<AnimeListScreen>(QStringLiteral("animeListView"));
     ASSERT_TRUE(list);
     ScreenFixture::show(*list);
     ASSERT_TRUE(settle());

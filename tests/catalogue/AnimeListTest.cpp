@@ -3,7 +3,7 @@
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
 #include "ui/RowSubsetModel.h"
-#include "catalogue/AnimeListTableViewController.h"
+#include "catalogue/AnimeListScreen.h"
 #include "protocol/KeywordSearch.h"
 #include "library/ListKind.h"
 #include "support/AlertTexts.h"
@@ -48,7 +48,7 @@ protected:
     }
     void open()
     {
-        list = h.create<AnimeListTableViewController>(QStringLiteral("animeListView"));
+        list = h.create<AnimeListScreen>(QStringLiteral("animeListView"));
         ASSERT_TRUE(list);
         ScreenFixture::show(*list);
         ASSERT_TRUE(settle());
@@ -95,7 +95,7 @@ protected:
     }
 
     ScreenFixture h;
-    std::unique_ptr<AnimeListTableViewController> list;
+    std::unique_ptr<AnimeListScreen> list;
 };
 
 // ---- The list chosen in the pickers ---------------------------------------------------
@@ -227,7 +227,7 @@ TEST_P(AnimeListArrivalTest, OnlyTheNewestListRequestFillsTheTable)
     h.server.answerCommand(QStringLiteral("getAllAnime"), held(listAnswer(2), c.allStatus));
     h.server.answerCommand(QStringLiteral("getByRank"), held(listAnswer(3, 10), c.rankStatus));
     h.preferences.write(PreferenceKeys::command, QStringLiteral("getByRank"));
-    list = h.create<AnimeListTableViewController>(QStringLiteral("animeListView"));
+    list = h.create<AnimeListScreen>(QStringLiteral("animeListView"));
     ASSERT_TRUE(list);
     ScreenFixture::show(*list);
     ASSERT_TRUE(h.server.waitForRequests(2));

@@ -3,9 +3,9 @@
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
 #include "ui/RowSubsetModel.h"
-#include "catalogue/OptionsDetailsTableViewController.h"
-#include "catalogue/OptionsTableViewController.h"
-#include "catalogue/genresTableViewController.h"
+#include "catalogue/FilterMenuScreen.h"
+#include "catalogue/FilterValuesScreen.h"
+#include "catalogue/GenrePickerScreen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(FilterPickersTest, MenuShowsTheTenRowsInOrder)
 {
-    auto menu = open<OptionsTableViewController>(QStringLiteral("options"));
+    auto menu = open<FilterMenuScreen>(QStringLiteral("options"));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->labels(),
         (QStringList { "الاعلى مشاهدة", "السنة", "الموسم", "التصنيف", "التقييم العالمي", "مستمر", "مكتمل",
@@ -82,7 +82,7 @@ TEST_F(FilterPickersTest, MenuRowsChooseAListOrOpenTheirPicker)
         h.preferences.write(PreferenceKeys::name, QStringLiteral("earlier"));
         h.shell.log.clear();
         h.shell.presentations.clear();
-        auto menu = open<OptionsTableViewController>(QStringLiteral("options"));
+        auto menu = open<FilterMenuScreen>(QStringLiteral("options"));
         menu->selectRow(c.row);
         EXPECT_EQ(stored(PreferenceKeys::name), QStringLiteral("earlier"))
             << "a menu row never writes a name";
@@ -104,7 +104,7 @@ TEST_F(FilterPickersTest, MenuRowsChooseAListOrOpenTheirPicker)
 
 TEST_F(FilterPickersTest, MenuBackClosesWithoutAChoice)
 {
-    auto menu = open<OptionsTableViewController>(QStringLiteral("options"));
+    auto menu = open<FilterMenuScreen>(QStringLiteral("options"));
     menu->back();
     EXPECT_EQ(h.shell.log.last(), QStringLiteral("dismiss:options"));
     EXPECT_FALSE(h.preferences.isSet(PreferenceKeys::command));
@@ -126,7 +126,7 @@ TEST_P(FilterValuesTest, AsksForItsValuesAndChoosesTheTappedOne)
 {
     const ValueCase& c = GetParam();
     h.server.answerCommand(QString::fromLatin1(c.query), ScriptedAnswer::json(c.answer));
-    auto values = open<OptionsDetailsTableViewController>(
+    auto values = open<FilterValuesScreen>(
         QStringLiteral("optionsDetails"), { { "query", QString::fromLatin1(c.query) } });
     ASSERT_TRUE(values);
     ASSERT_EQ(h.server.requestCount(), 1);
@@ -159,7 +159,7 @@ TEST_F(FilterPickersTest, GenresAreJoinedInTheOrderTheyWereSelected)
 {
     h.server.answerCommand(QStringLiteral("getGenres"),
         ScriptedAnswer::json(R"({"result":[{"name":"Action"},{"name":"Drama"},{"name":"Comedy"}]})"));
-    auto genres = open<genresTableViewController>(QStringLiteral("genresTable"));
+    auto genres = open<GenrePickerScreen>(QStringLiteral("genresTable"));
     ASSERT_TRUE(genres);
     EXPECT_EQ(h.server.lastRequest().body, QByteArray("command=getGenres"));
     EXPECT_EQ(genres->title(), QStringLiteral("التصنيف"));
@@ -180,7 +180,7 @@ TEST_F(FilterPickersTest, GenresAreJoinedInTheOrderTheyWereSelected)
     EXPECT_EQ(h.shell.log.last(), QStringLiteral("dismiss:genresTable"));
 
     // Shown again: nothing selected.
-    auto again = open<genresTableViewController>(QStringLiteral("genresTable"));
+    auto again = open<GenrePickerScreen>(QStringLiteral("genresTable"));
     EXPECT_TRUE(again->selectedItems().isEmpty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(FilterPickersTest, ConfirmingNoGenreAlertsAndChoosesNothing)
 {
     h.server.answerCommand(QStringLiteral("getGenres"),
         ScriptedAnswer::json(R"({"result":[{"name":"Action"},{"name":"Drama"}]})"));
-    auto genres = open<genresTableViewController>(QStringLiteral("genresTable"));
+    auto genres = open<GenrePickerScreen>(QStringLiteral("genresTable"));
     genres->handelOkButton(); // nothing selected yet
     genres->toggleRow(0);
     genres->toggleRow(0);

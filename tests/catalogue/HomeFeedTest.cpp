@@ -2,7 +2,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
-#include "catalogue/ViewController.h"
+#include "catalogue/HomeFeedScreen.h"
 #include "library/ListKind.h"
 #include "support/AlertTexts.h"
 
@@ -84,7 +84,7 @@ protected:
     // Creates the home feed as the navigation stack shows it and waits for its requests.
     void open()
     {
-        feed = h.create<ViewController>(QStringLiteral("mainV"));
+        feed = h.create<HomeFeedScreen>(QStringLiteral("mainV"));
         ASSERT_TRUE(feed);
         feed->rotate(420);
         ScreenFixture::show(*feed);
@@ -109,7 +109,7 @@ protected:
     }
 
     ScreenFixture h;
-    std::unique_ptr<ViewController> feed;
+    std::unique_ptr<HomeFeedScreen> feed;
 };
 
 // ---- Requests ---------------------------------------------------------------------------
@@ -157,7 +157,7 @@ TEST(HomeFeedRules, HiddenModeNeedsMoreThan5FavouritesAndMoreThan20SeenEpisodes)
     };
     for (const Case c : { Case { 5, 21, false }, Case { 6, 20, false }, Case { 6, 21, true },
              Case { 0, 0, false }, Case { 9, 40, true } }) {
-        EXPECT_EQ(ViewController::earnsHiddenMode(c.favourites, c.seen), c.earned)
+        EXPECT_EQ(HomeFeedScreen::earnsHiddenMode(c.favourites, c.seen), c.earned)
             << c.favourites << " favourites, " << c.seen << " seen";
     }
 }
@@ -342,10 +342,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, HomeFeedVersionTest,
 
 TEST_F(HomeFeedTest, VersionIsReadAsItsLeadingSinglePrecisionNumber)
 {
-    EXPECT_EQ(ViewController::versionNumber(QStringLiteral("6.4.1")), 6.4f);
-    EXPECT_EQ(ViewController::versionNumber(QStringLiteral("1e2x")), 100.0f);
-    EXPECT_EQ(ViewController::versionNumber(QStringLiteral("-")), 0.0f);
-    EXPECT_EQ(ViewController::versionNumber(QStringLiteral("1e999")) > ViewController::kAppVersion, true);
+    EXPECT_EQ(HomeFeedScreen::versionNumber(QStringLiteral("6.4.1")), 6.4f);
+    EXPECT_EQ(HomeFeedScreen::versionNumber(QStringLiteral("1e2x")), 100.0f);
+    EXPECT_EQ(HomeFeedScreen::versionNumber(QStringLiteral("-")), 0.0f);
+    EXPECT_EQ(HomeFeedScreen::versionNumber(QStringLiteral("1e999")) > HomeFeedScreen::kAppVersion, true);
 }
 
 struct MessageCase {
@@ -513,7 +513,7 @@ TEST_F(HomeFeedTest, LastAnswerWinsWhenLoadAndRefreshCross)
         answer.delayMs = asked == 1 ? 400 : 0;
         return answer;
     });
-    feed = h.create<ViewController>(QStringLiteral("mainV"));
+    feed = h.create<HomeFeedScreen>(QStringLiteral("mainV"));
     feed->willAppear();
     feed->refreshView();
     ASSERT_TRUE(settle());
@@ -561,7 +561,7 @@ TEST_F(HomeFeedTest, ALaunchNotificationAnsweredBeforeTheScreenAppearsOpensWhenI
     h.preferences.write(PreferenceKeys::userINFO, payload);
     answerFeed(fullFeed());
     // At launch the first screen loads, and may be answered, before the window exists.
-    feed = h.create<ViewController>(QStringLiteral("mainV"));
+    feed = h.create<HomeFeedScreen>(QStringLiteral("mainV"));
     ASSERT_TRUE(feed);
     feed->load();
     ASSERT_TRUE(settle());

@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "core/PreferenceKeys.h"
-#include "catalogue/ViewController.h"
+#include "catalogue/HomeFeedScreen.h"
 #include "platform/ImageLoader.h"
 
 #include <QJsonArray>
@@ -46,7 +46,7 @@ protected:
     void show()
     {
         f.server.answerCommand(QStringLiteral("getNewEpAndAnime"), ScriptedAnswer::json(feedAnswer));
-        controller = f.create<ViewController>(QStringLiteral("mainV"));
+        controller = f.create<HomeFeedScreen>(QStringLiteral("mainV"));
         ASSERT_TRUE(controller);
         controller->rotate(420);
         ScreenFixture::show(*controller);
@@ -96,7 +96,7 @@ protected:
     QJsonObject feedAnswer;
     QQmlEngine engine;
     QQuickWindow window;
-    std::unique_ptr<ViewController> controller;
+    std::unique_ptr<HomeFeedScreen> controller;
     std::unique_ptr<QQuickItem> view;
     QStringList warnings;
 };

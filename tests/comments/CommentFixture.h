@@ -4,8 +4,8 @@
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
 #include "comments/CommentThread.h"
-#include "details/NewAnimwDetailsVC.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "details/CommentedDetailsScreen.h"
+#include "episode/EpisodeScreen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,7 +71,7 @@ protected:
     void openEpisode(int enableWriteComment = 1)
     {
         h.preferences.setFlag(PreferenceKeys::enableComments, true);
-        episode = h.create<EPDetailsTableViewController>(QStringLiteral("EPDetails"),
+        episode = h.create<EpisodeScreen>(QStringLiteral("EPDetails"),
             { { "epID", "9051" }, { "animeID", "412" }, { "animeName", QStringLiteral("جزيرة الفوانيس") },
                 { "epName", QStringLiteral("الحلقة 3") }, { "enableWriteComment", enableWriteComment } });
         ASSERT_TRUE(episode);
@@ -81,7 +81,7 @@ protected:
     }
     void openTitle()
     {
-        title = h.create<NewAnimwDetailsVC>(QStringLiteral("NewAnimeDetails"),
+        title = h.create<CommentedDetailsScreen>(QStringLiteral("NewAnimeDetails"),
             { { "animeID", "412" }, { "animeName", QStringLiteral("جزيرة الفوانيس") }, { "status", "x" },
                 { "year", "2020" }, { "animeImageURL", "" } });
         ASSERT_TRUE(title);
@@ -139,7 +139,7 @@ protected:
     }
 
     ScreenFixture h;
-    std::unique_ptr<EPDetailsTableViewController> episode;
-    std::unique_ptr<NewAnimwDetailsVC> title;
+    std::unique_ptr<EpisodeScreen> episode;
+    std::unique_ptr<CommentedDetailsScreen> title;
     CommentThread* thread = nullptr;
 };

@@ -310,7 +310,7 @@ TEST_F(CommentTest, TheRulesShowOnlyWhenTheServerSaysTrue)
 TEST_F(CommentTest, ThePromptRowLoadsTheEpisodeThreadOnce)
 {
     servePages({ 1 });
-    episode = h.create<EPDetailsTableViewController>(QStringLiteral("EPDetails"),
+    episode = h.create<EpisodeScreen>(QStringLiteral("EPDetails"),
         { { "epID", "9051" }, { "animeID", "412" }, { "animeName", "x" }, { "epName", "y" } });
     ScreenFixture::show(*episode);
     ASSERT_TRUE(settle());

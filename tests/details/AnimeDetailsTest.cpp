@@ -2,7 +2,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
-#include "details/AnimeDetailsTableViewController.h"
+#include "details/AnimeDetailsScreen.h"
 #include "library/ListKind.h"
 
 #include <QJsonArray>
@@ -47,7 +47,7 @@ protected:
     }
     void open(const QString& animeID = QStringLiteral("42"))
     {
-        details = h.create<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"),
+        details = h.create<AnimeDetailsScreen>(QStringLiteral("AnimeDetails"),
             { { "animeID", animeID }, { "animeName", QStringLiteral("جزيرة <b>الفوانيس</b>") },
                 { "status", QStringLiteral("مستمر") }, { "year", "2024" }, { "animeImageURL", "http://127.0.0.1:1/p.jpg" } });
         ASSERT_TRUE(details);
@@ -68,7 +68,7 @@ protected:
     }
 
     ScreenFixture h;
-    std::unique_ptr<AnimeDetailsTableViewController> details;
+    std::unique_ptr<AnimeDetailsScreen> details;
 };
 
 TEST_F(AnimeDetailsTest, LoadsTheTitleAndFillsTheHeader)
@@ -102,14 +102,14 @@ TEST(AnimeDetailsRules, StarsAreHalfTheRankWithinZeroToFive)
         { "abc", 0 }, { "", 0 }, { QJsonValue::Null, 0 }, { QJsonValue::Undefined, 0 }, { true, 0 }, { "nan", 0 },
         { "inf", 0 }, { nan, 0 } };
     for (const auto& c : cases)
-        EXPECT_EQ(AnimeDetailsScreen::starsForRank(c.rank), c.stars) << QJsonDocument(QJsonArray { c.rank }).toJson().constData();
+        EXPECT_EQ(TitleDetailsBase::starsForRank(c.rank), c.stars) << QJsonDocument(QJsonArray { c.rank }).toJson().constData();
 }
 
 TEST(AnimeDetailsRules, FillerLabelShowsTextsOfTwoCharactersOrMore)
 {
-    EXPECT_FALSE(AnimeDetailsTableViewController::fillerShown(QString()));
-    EXPECT_FALSE(AnimeDetailsTableViewController::fillerShown(QStringLiteral("ف")));
-    EXPECT_TRUE(AnimeDetailsTableViewController::fillerShown(QStringLiteral("فل")));
+    EXPECT_FALSE(AnimeDetailsScreen::fillerShown(QString()));
+    EXPECT_FALSE(AnimeDetailsScreen::fillerShown(QStringLiteral("ف")));
+    EXPECT_TRUE(AnimeDetailsScreen::fillerShown(QStringLiteral("فل")));
 }
 
 TEST_F(AnimeDetailsTest, ReversedListOpensTheTappedRecordAndTwoReversalsRestoreTheOrder)

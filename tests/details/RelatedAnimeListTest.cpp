@@ -2,7 +2,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
-#include "details/RelatedAnimeListTableViewController.h"
+#include "details/RelatedAnimeListScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class RelatedAnimeListTest : public ::testing::Test {
 protected:
     void open()
     {
-        related = h.create<relatedAnimeListTableViewController>(
+        related = h.create<RelatedAnimeListScreen>(
             QStringLiteral("RelatedAnimeList"), { { "animeID", "42" }, { "rootID", "7" } });
         ASSERT_TRUE(related);
         ScreenFixture::show(*related);
@@ -34,7 +34,7 @@ protected:
     }
 
     ScreenFixture h;
-    std::unique_ptr<relatedAnimeListTableViewController> related;
+    std::unique_ptr<RelatedAnimeListScreen> related;
 };
 
 TEST_F(RelatedAnimeListTest, AsksOnceWithTheModesFixedAtLoadAndKeepsTheServersOrder)

@@ -3,10 +3,10 @@
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
 #include "library/ListKind.h"
-#include "lists/FavoriteTableViewController.h"
-#include "lists/LastSeenTableViewController.h"
-#include "lists/NewsTableViewController.h"
-#include "lists/calenderTableViewController.h"
+#include "lists/FavoritesListScreen.h"
+#include "lists/LastSeenListScreen.h"
+#include "lists/NewsListScreen.h"
+#include "lists/ReleaseCalendarScreen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,7 +82,7 @@ TEST_F(ListScreensTest, FavouritesAskForTheLibraryIdsInOrderAndCountThemInTheTit
     h.server.answerCommand(QStringLiteral("getFavorite"),
         ScriptedAnswer::json(result({ anime("7", QStringLiteral("سبعة")), anime(12, QStringLiteral("اثنا عشر")) })));
 
-    auto screen = open<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    auto screen = open<FavoritesListScreen>(QStringLiteral("favoritesView"));
     EXPECT_EQ(bodies(QStringLiteral("getFavorite")),
         QList<QByteArray> { "cmode=0&command=getFavorite&favoriteIDs%5B%5D=12&favoriteIDs%5B%5D=7&hiddenMode=0" });
     EXPECT_EQ(screen->title(), QStringLiteral("المفضلة (2)"));
@@ -96,7 +96,7 @@ TEST_F(ListScreensTest, FavouritesAskForTheLibraryIdsInOrderAndCountThemInTheTit
 TEST_F(ListScreensTest, AnEmptyListAsksWithoutIdsAndShowsTheSadFaceOnlyAfterTheAnswer)
 {
     h.server.answerCommand(QStringLiteral("getFavorite"), ScriptedAnswer::json(QByteArray("{}")));
-    auto screen = h.create<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    auto screen = h.create<FavoritesListScreen>(QStringLiteral("favoritesView"));
     ScreenFixture::show(*screen);
     EXPECT_FALSE(screen->emptyShown()) << "not before the answer";
     ASSERT_TRUE(settle());
@@ -114,7 +114,7 @@ TEST_F(ListScreensTest, FavouritesReloadAtEveryAppearanceAndAfterAListIsChosen)
     h.library.addToList(QStringLiteral("1"), ListKind::Favourites);
     for (const char* id : { "30", "4", "100" })
         h.library.addToList(QString::fromLatin1(id), ListKind::WatchLater);
-    auto screen = open<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    auto screen = open<FavoritesListScreen>(QStringLiteral("favoritesView"));
 
     // Taken off the list on a details screen, then back here: asked again, without it.
     h.library.removeFromLists(QStringLiteral("1"));
@@ -152,7 +152,7 @@ TEST_F(ListScreensTest, SearchIgnoresLetterCaseOnlyAndATapOpensTheFilteredRecord
         ScriptedAnswer::json(result({ anime("1", QStringLiteral("أ"), QStringLiteral("naruto ninja")),
             anime("2", QStringLiteral("ب"), QStringLiteral("one piece كتاب")),
             anime("3", QStringLiteral("ج"), QStringLiteral("NINJA كَتب")) })));
-    auto screen = open<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    auto screen = open<FavoritesListScreen>(QStringLiteral("favoritesView"));
 
     struct Case {
         QString text;
@@ -183,7 +183,7 @@ TEST_F(ListScreensTest, SearchIgnoresLetterCaseOnlyAndATapOpensTheFilteredRecord
 
 TEST_F(ListScreensTest, LastSeenAsksOldestFirstAtEveryAppearanceEvenWhenEmpty)
 {
-    auto screen = open<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
+    auto screen = open<LastSeenListScreen>(QStringLiteral("lastSeenView"));
     EXPECT_EQ(screen->title(), QStringLiteral("اخر المشاهدات"));
 
     // Played A, then B, then A again.
@@ -210,7 +210,7 @@ TEST_F(ListScreensTest, LastSeenGivesWayToTheRankedListInTheAlternativeLayout)
     h.preferences.write(PreferenceKeys::settingsDic,
         QJsonObject { { QString(ServerSettingKeys::showPurchaseButtonForRigserUserOnly), "1" } });
     h.library.recordWatching(QStringLiteral("e1"), QStringLiteral("10"));
-    auto screen = open<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
+    auto screen = open<LastSeenListScreen>(QStringLiteral("lastSeenView"));
 
     ASSERT_TRUE(ScreenFixture::waitFor([this] { return h.shell.lastPresentation() != nullptr; }));
     EXPECT_EQ(h.shell.lastPresentation()->kind, RecordingShell::Presentation::Kind::InstallRoot);
@@ -233,7 +233,7 @@ TEST_F(ListScreensTest, CalendarSortsTheWeekIntoSevenDaysFromSaturdayAndAsksOnce
         ScriptedAnswer::json(result({ record("a", "3"), record("b", "7"), record("c", "3"), record("d", "8"),
             record("e", "0"), record("f", QJsonValue::Null), record("g", QJsonValue::Undefined), record("h", 7),
             record("i", 2.5), record("j", " 1"), record("k", "1"), record("l", QJsonArray { "1" }), record("m", 0) })));
-    auto screen = open<calenderTableViewController>(QStringLiteral("calendarView"));
+    auto screen = open<ReleaseCalendarScreen>(QStringLiteral("calendarView"));
 
     EXPECT_EQ(bodies(QStringLiteral("getAnimeWithDays")),
         QList<QByteArray> { "cmode=0&command=getAnimeWithDays&hiddenMode=0" });
@@ -243,7 +243,7 @@ TEST_F(ListScreensTest, CalendarSortsTheWeekIntoSevenDaysFromSaturdayAndAsksOnce
             QStringLiteral("  الثلاثاء"), QStringLiteral("  الاربعاء"), QStringLiteral("  الخميس"),
             QStringLiteral("  الجمعة") }));
     const QList<QStringList> expected { { "k" }, {}, { "a", "c" }, {}, {}, {}, { "b", "h" } };
-    for (int day = 0; day < calenderTableViewController::kDays; ++day)
+    for (int day = 0; day < ReleaseCalendarScreen::kDays; ++day)
         EXPECT_EQ(names(screen->dayList(day)), expected.at(day)) << "section " << day;
     EXPECT_EQ(screen->dayList(7), nullptr);
     EXPECT_TRUE(h.shell.alerts.isEmpty());
@@ -269,12 +269,12 @@ TEST_F(ListScreensTest, OddAnswersGiveEmptyListsWithoutAnAlert)
         SCOPED_TRACE(body.toStdString());
         for (const char* command : { "getFavorite", "getAnimeWithDays", "getNews" })
             h.server.answerCommand(QString::fromLatin1(command), ScriptedAnswer::json(body));
-        auto favourites = open<FavoriteTableViewController>(QStringLiteral("favoritesView"));
-        auto lastSeen = open<LastSeenTableViewController>(QStringLiteral("lastSeenView"));
-        auto calendar = open<calenderTableViewController>(QStringLiteral("calendarView"));
-        auto news = open<NewsTableViewController>(QStringLiteral("newsView"));
+        auto favourites = open<FavoritesListScreen>(QStringLiteral("favoritesView"));
+        auto lastSeen = open<LastSeenListScreen>(QStringLiteral("lastSeenView"));
+        auto calendar = open<ReleaseCalendarScreen>(QStringLiteral("calendarView"));
+        auto news = open<NewsListScreen>(QStringLiteral("newsView"));
         EXPECT_EQ(favourites->jsonData()->count() + lastSeen->jsonData()->count(), 0);
-        for (int day = 0; day < calenderTableViewController::kDays; ++day)
+        for (int day = 0; day < ReleaseCalendarScreen::kDays; ++day)
             EXPECT_EQ(calendar->dayList(day)->count(), 0);
         EXPECT_EQ(news->jsonData()->count(), 0);
         EXPECT_TRUE(h.shell.alerts.isEmpty());

@@ -3,8 +3,8 @@
 
 #include "core/PreferenceKeys.h"
 #include "core/Router.h"
-#include "lists/NewDetailsViewController.h"
-#include "lists/NewsTableViewController.h"
+#include "lists/NewsItemScreen.h"
+#include "lists/NewsListScreen.h"
 #include "ui/AppPalette.h"
 #include "ui/JsonListModel.h"
 
@@ -54,20 +54,20 @@ protected:
         TestHttpServer::settle(30);
         return done;
     }
-    std::unique_ptr<NewsTableViewController> openList()
+    std::unique_ptr<NewsListScreen> openList()
     {
-        auto list = h.create<NewsTableViewController>(QStringLiteral("newsView"));
+        auto list = h.create<NewsListScreen>(QStringLiteral("newsView"));
         EXPECT_TRUE(list);
         ScreenFixture::show(*list);
         EXPECT_TRUE(settle());
         return list;
     }
     // Opens row `row` of the list and shows the details screen it pushed.
-    NewDetailsViewController* openRow(NewsTableViewController& list, int row)
+    NewsItemScreen* openRow(NewsListScreen& list, int row)
     {
         h.server.clearRequests();
         list.selectRow(row);
-        auto* details = qobject_cast<NewDetailsViewController*>(h.shell.lastScreen());
+        auto* details = qobject_cast<NewsItemScreen*>(h.shell.lastScreen());
         EXPECT_TRUE(details);
         if (details) {
             ScreenFixture::hide(list);
@@ -122,7 +122,7 @@ TEST_F(NewsScreensTest, ContentFromTheListShowsAtOnceAndMissingContentIsFetched)
                  QStringLiteral("<p>من الخادم</p>") },
          }) {
         SCOPED_TRACE(c.row);
-        NewDetailsViewController* details = openRow(*list, c.row);
+        NewsItemScreen* details = openRow(*list, c.row);
         ASSERT_TRUE(details);
         EXPECT_EQ(h.shell.lastPresentation()->inputs.value("newsID"), c.id);
         EXPECT_EQ(details->title(), list->jsonData()->record(c.row).value("title").toString());
@@ -147,7 +147,7 @@ TEST_F(NewsScreensTest, ANewsNotificationOpensTheItemOverTheListButNotOverTheIte
     auto list = openList();
     const QVariantMap info { { "newsID", "9" }, { "newsTitle", QStringLiteral("عاجل") } };
     h.router.post(QString(Router::openNewsview), nullptr, info);
-    auto* details = qobject_cast<NewDetailsViewController*>(h.shell.lastScreen());
+    auto* details = qobject_cast<NewsItemScreen*>(h.shell.lastScreen());
     ASSERT_TRUE(details);
     EXPECT_EQ(details->newsID(), QStringLiteral("9"));
     ScreenFixture::hide(*list);
@@ -166,7 +166,7 @@ TEST_F(NewsScreensTest, ANewsNotificationOpensTheItemOverTheListButNotOverTheIte
 
 TEST_F(NewsScreensTest, OnlyWebAndMailLinksReachTheSystemBrowser)
 {
-    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+    auto details = h.create<NewsItemScreen>(QStringLiteral("newsDetails"),
         { { "newsID", "3" }, { "newsTitle", "t" },
             { "newsContent", "<a href=\"https://example.org/\">x</a>" } });
     ASSERT_TRUE(details);
@@ -215,7 +215,7 @@ TEST_F(NewsScreensTest, LinksAreDrawnInThePaletteLinkColourReadableOnBothPalette
 {
     const QString link = QStringLiteral("الخبر كاملا");
     const QString notLink = QStringLiteral("ليس رابطا");
-    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+    auto details = h.create<NewsItemScreen>(QStringLiteral("newsDetails"),
         { { "newsID", "3" }, { "newsTitle", "t" },
             { "newsContent",
                 QStringLiteral("<p>اقرأ <a href=\"https://example.org/\">%1</a> و<a name=\"x\">%2</a></p>")
@@ -293,7 +293,7 @@ TEST_F(NewsScreensTest, HostileNestingIsCutToWhatTheRichTextLaysOutQuickly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+        auto details = h.create<NewsItemScreen>(QStringLiteral("newsDetails"),
             { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", c.content } });
         ASSERT_TRUE(details);
         details->rotate(400);
@@ -332,7 +332,7 @@ TEST_F(NewsScreensTest, PicturesAreShownFromTheLocalCopyAndOnlyWhenTheyAreFitToS
     for (const char* name : { "wide", "huge", "text", "gone" })
         content += QStringLiteral("<img src=\"%1\">")
                        .arg(h.server.url(QStringLiteral("/%1.png").arg(name)).toString());
-    auto details = h.create<NewDetailsViewController>(QStringLiteral("newsDetails"),
+    auto details = h.create<NewsItemScreen>(QStringLiteral("newsDetails"),
         { { "newsID", "3" }, { "newsTitle", "t" }, { "newsContent", content } });
     ASSERT_TRUE(details);
     details->rotate(400);

@@ -1,6 +1,6 @@
 #include "core/PreferenceKeys.h"
 #include "menu/FrontScreens.h"
-#include "menu/MenuTableViewController.h"
+#include "menu/SideMenuScreen.h"
 #include "support/ScreenFixture.h"
 #include "ui/AppPalette.h"
 #include "ui/JsonListModel.h"
@@ -13,7 +13,7 @@ namespace {
 class SideMenuTest : public ::testing::Test {
 protected:
     ScreenFixture f;
-    MenuTableViewController menu { f.context };
+    SideMenuScreen menu { f.context };
 
     void setAlternativeLayout(bool on)
     {
@@ -34,7 +34,7 @@ TEST_F(SideMenuTest, EveryFrontScreenHasOneRowAndRowSixIsContact)
     EXPECT_EQ(menu.menuItems(), (QStringList { "1", "2", "3", "4", "5", "6", "7", "8" }));
     QList<int> targets;
     for (int row = 0; row < 8; ++row)
-        targets.append(MenuTableViewController::frontScreenOfRow(row));
+        targets.append(SideMenuScreen::frontScreenOfRow(row));
     EXPECT_EQ(targets.at(6), -1);
     EXPECT_EQ(targets.at(0), 0) << "the first row is the home feed";
     QList<int> sorted = targets;
@@ -51,7 +51,7 @@ TEST_F(SideMenuTest, ChoosingAFrontScreenReplacesTheFrontWithAFreshCopyAndCloses
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->kind, RecordingShell::Presentation::Kind::ReplaceFront);
         EXPECT_EQ(
-            shown->identifier, frontScreens().at(MenuTableViewController::frontScreenOfRow(row)).identifier);
+            shown->identifier, frontScreens().at(SideMenuScreen::frontScreenOfRow(row)).identifier);
         EXPECT_FALSE(shown->animated);
         EXPECT_FALSE(f.shell.menuOpen());
     }
@@ -83,7 +83,7 @@ TEST_F(SideMenuTest, RowFiveIsHiddenOnlyInTheAlternativeLayout)
 TEST_F(SideMenuTest, ContactByMailOrTheAlertWithTheAddress)
 {
     f.shell.openMenu(true);
-    menu.selectRow(MenuTableViewController::kContactRow);
+    menu.selectRow(SideMenuScreen::kContactRow);
     ASSERT_EQ(f.shell.mails.size(), 1);
     EXPECT_EQ(f.shell.mails.at(0).recipients, QStringList { "support@tavlora.test" });
     EXPECT_TRUE(f.shell.mails.at(0).subject.isEmpty());
@@ -93,7 +93,7 @@ TEST_F(SideMenuTest, ContactByMailOrTheAlertWithTheAddress)
 
     f.shell.mailAvailable = false;
     f.shell.openMenu(true);
-    menu.selectRow(MenuTableViewController::kContactRow);
+    menu.selectRow(SideMenuScreen::kContactRow);
     ASSERT_NE(f.shell.pendingAlert(), nullptr);
     EXPECT_EQ(f.shell.pendingAlert()->title, "");
     EXPECT_EQ(f.shell.pendingAlert()->message, "يمكنك الاتصال بنا عن طريق هذا البريد support@tavlora.test");

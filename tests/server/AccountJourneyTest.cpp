@@ -1,9 +1,9 @@
 #include "ServerJourney.h"
 
 #include "account/AccountMaintenance.h"
-#include "account/LoginViewController.h"
 #include "account/ProfilePicture.h"
-#include "account/SignupViewController.h"
+#include "account/SignInScreen.h"
+#include "account/SignUpScreen.h"
 #include "core/PreferenceKeys.h"
 #include "app/tour/AccountTourSteps.h"
 
@@ -30,11 +30,11 @@ protected:
         while (h.shell.hasPending())
             h.shell.press(h.shell.pendingAlert() ? h.shell.pendingAlert()->actions.last().title : QString());
     }
-    std::unique_ptr<LoginViewController> freshLogin()
+    std::unique_ptr<SignInScreen> freshSignIn()
     {
-        auto login = h.create<LoginViewController>(QStringLiteral("LoginView"));
-        ScreenFixture::show(*login);
-        return login;
+        auto signIn = h.create<SignInScreen>(QStringLiteral("LoginView"));
+        ScreenFixture::show(*signIn);
+        return signIn;
     }
     void signOut()
     {
@@ -46,12 +46,12 @@ protected:
 TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThenSignInAgain)
 {
     const QString email = QStringLiteral("journey@mail.test");
-    auto login = freshLogin();
-    login->openSignup();
-    auto* signup = qobject_cast<SignupViewController*>(h.shell.lastScreen());
-    ASSERT_TRUE(signup);
-    ScreenFixture::show(*signup);
-    signup->signup(QStringLiteral(" رحّالة "), email, QStringLiteral("first-pass"), QStringLiteral("first-pass"));
+    auto signIn = freshSignIn();
+    signIn->openSignup();
+    auto* signUp = qobject_cast<SignUpScreen*>(h.shell.lastScreen());
+    ASSERT_TRUE(signUp);
+    ScreenFixture::show(*signUp);
+    signUp->signup(QStringLiteral(" رحّالة "), email, QStringLiteral("first-pass"), QStringLiteral("first-pass"));
     ASSERT_TRUE(settle());
     EXPECT_TRUE(lastAlert().startsWith(QStringLiteral("|تم ارسال رسالة الى البريد الالكتروني")));
     EXPECT_TRUE(h.shell.log.contains(QStringLiteral("pop:SignupView")));
@@ -61,7 +61,7 @@ TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThe
     static const QRegularExpression digits(QStringLiteral("^(\\d{6})$"), QRegularExpression::MultilineOption);
     const QString code = digits.match(server().lastMailTo(email)).captured(1);
     ASSERT_FALSE(code.isEmpty());
-    login->pressLogin(email, QStringLiteral("first-pass"));
+    signIn->pressLogin(email, QStringLiteral("first-pass"));
     ASSERT_TRUE(settle());
     ASSERT_TRUE(h.shell.pendingAlert());
     ASSERT_EQ(h.shell.pendingAlert()->title, QStringLiteral("تفعيل العضوية"));
@@ -71,7 +71,7 @@ TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThe
     EXPECT_FALSE(h.preferences.signedIn());
     closeAlerts();
 
-    login->pressLogin(email, QStringLiteral("first-pass"));
+    signIn->pressLogin(email, QStringLiteral("first-pass"));
     ASSERT_TRUE(settle());
     ASSERT_TRUE(h.preferences.signedInWithAccountId()) << lastAlert().toStdString();
     EXPECT_TRUE(h.shell.log.contains(QStringLiteral("dismiss:LoginView")));
@@ -107,7 +107,7 @@ TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThe
 
     // Signed out and in again: the new password, the new name and picture.
     signOut();
-    auto again = freshLogin();
+    auto again = freshSignIn();
     again->pressLogin(email, QStringLiteral("first-pass"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(lastAlert(), QStringLiteral("خطأ|الرجاء التأكد من البريد الالتكروني او كلمة المرور"));
@@ -121,8 +121,8 @@ TEST_F(AccountJourneyTest, SignUpActivateSignInRenameChangePasswordAndPictureThe
 
 TEST_F(AccountJourneyTest, TheDemoDataHoldsTheAccountTheTourSignsInWith)
 {
-    auto login = freshLogin();
-    login->pressLogin(kTourEmail, kTourPassword);
+    auto signIn = freshSignIn();
+    signIn->pressLogin(kTourEmail, kTourPassword);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(h.preferences.signedInWithAccountId()) << lastAlert().toStdString();
 }

@@ -2,8 +2,8 @@
 
 #include "account/AccountSession.h"
 #include "ui/JsonListModel.h"
-#include "catalogue/ViewController.h"
-#include "lists/FavoriteTableViewController.h"
+#include "catalogue/HomeFeedScreen.h"
+#include "lists/FavoritesListScreen.h"
 #include "protocol/CommunityRequests.h"
 #include "settings/LibraryBackup.h"
 
@@ -48,7 +48,7 @@ TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)
     ASSERT_TRUE(h.preferences.signedInWithAccountId());
 
     // Two titles of the catalogue on the favourites list.
-    auto feed = h.create<ViewController>(QStringLiteral("mainV"));
+    auto feed = h.create<HomeFeedScreen>(QStringLiteral("mainV"));
     ASSERT_TRUE(feed);
     ScreenFixture::show(*feed);
     ASSERT_TRUE(settle());
@@ -68,7 +68,7 @@ TEST_F(BackupJourneyTest, FavouritesComeBackFromTheServer)
     libraryBackup::restore(*host);
     ASSERT_EQ(confirmAndWait(), QStringLiteral("تم استرجاع البيانات"));
 
-    auto list = h.create<FavoriteTableViewController>(QStringLiteral("favoritesView"));
+    auto list = h.create<FavoritesListScreen>(QStringLiteral("favoritesView"));
     ASSERT_TRUE(list);
     ScreenFixture::show(*list);
     ASSERT_TRUE(settle());

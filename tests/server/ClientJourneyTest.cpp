@@ -1,8 +1,8 @@
 #include "ServerJourney.h"
 
 #include "ui/JsonListModel.h"
-#include "catalogue/ViewController.h"
-#include "details/AnimeDetailsTableViewController.h"
+#include "catalogue/HomeFeedScreen.h"
+#include "details/AnimeDetailsScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,14 @@ protected:
 
 TEST_F(ClientJourneyTest, FromTheHomeFeedIntoATitleAndBackWithItsMarksKept)
 {
-    auto feed = h.create<ViewController>(QStringLiteral("mainV"));
+    auto feed = h.create<HomeFeedScreen>(QStringLiteral("mainV"));
     ASSERT_TRUE(feed);
     ScreenFixture::show(*feed);
     ASSERT_TRUE(settle());
     ASSERT_GT(feed->jsonData()->count(), 0);
 
     feed->goToAnime(0);
-    auto* details = shownPush<AnimeDetailsTableViewController>();
+    auto* details = shownPush<AnimeDetailsScreen>();
     ASSERT_TRUE(details);
     EXPECT_TRUE(h.shell.alerts.isEmpty());
     EXPECT_TRUE(details->headerVisible());
@@ -50,7 +50,7 @@ TEST_F(ClientJourneyTest, FromTheHomeFeedIntoATitleAndBackWithItsMarksKept)
 
     // Opened again, as a fresh screen: the library kept both.
     feed->goToAnime(0);
-    auto* again = shownPush<AnimeDetailsTableViewController>();
+    auto* again = shownPush<AnimeDetailsScreen>();
     ASSERT_TRUE(again);
     ASSERT_NE(again, details);
     EXPECT_EQ(again->animeID(), titleId);

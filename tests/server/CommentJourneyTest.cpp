@@ -4,7 +4,7 @@
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
 #include "comments/CommentThread.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "episode/EpisodeScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(CommentJourneyTest, WriteEditLikeReportAndDeleteAComment)
     ASSERT_EQ(episodeRecord.value("enableComment").toString(), "1");
 
     h.preferences.setFlag(PreferenceKeys::enableComments, true);
-    auto episode = h.create<EPDetailsTableViewController>(QStringLiteral("EPDetails"),
+    auto episode = h.create<EpisodeScreen>(QStringLiteral("EPDetails"),
         { { "epID", episodeRecord.value("id").toString() }, { "animeID", "1" }, { "animeName", "x" },
             { "epName", episodeRecord.value("name").toString() }, { "enableWriteComment", 1 } });
     ASSERT_TRUE(episode);

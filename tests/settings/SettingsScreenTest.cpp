@@ -2,7 +2,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "settings/ChildrenCode.h"
-#include "settings/SettingsTableViewController.h"
+#include "settings/SettingsScreen.h"
 #include "ui/AppPalette.h"
 
 #include <QSignalSpy>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using Settings = SettingsTableViewController;
+using Settings = SettingsScreen;
 
 class SettingsScreenTest : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 
 #include "account/ProfilePicture.h"
 #include "core/PreferenceKeys.h"
-#include "settings/SettingsTableViewController.h"
+#include "settings/SettingsScreen.h"
 #include "ui/AppPalette.h"
 #include "ui/NavigationStack.h"
 #include "ui/ShellDialog.h"
@@ -18,7 +18,7 @@ namespace {
 // store says.
 class SettingsViewTest : public WindowFixture {
 protected:
-    SettingsTableViewController* showSettings()
+    SettingsScreen* showSettings()
     {
         shell.replaceFront(f.factory.create(QStringLiteral("settingsView")));
         EXPECT_TRUE(settle());
@@ -30,7 +30,7 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return findInWindow(window, QStringLiteral("sideDrawer")) != nullptr; }));
         QTest::qWait(100);
-        return qobject_cast<SettingsTableViewController*>(shell.front()->top());
+        return qobject_cast<SettingsScreen*>(shell.front()->top());
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(SettingsViewTest, TheHeaderAndTheRowsReadFromTheRightWithSwitchesAtTheLef
 
 TEST_F(SettingsViewTest, TheDarkModeSwitchRepaintsAtOnceAndARefusedCodeLeavesTheSwitch)
 {
-    SettingsTableViewController* screen = showSettings();
+    SettingsScreen* screen = showSettings();
     ASSERT_TRUE(screen);
     QQuickItem* view = item("settingsView");
     ASSERT_TRUE(view);
@@ -180,7 +180,7 @@ TEST_P(SameAddressUploadTest, ShowsTheNewPictureInTheHeaderAndTheMenu)
         ScriptedAnswer::json(QJsonObject {
             { "result", QJsonArray { QJsonObject { { "status", "Done" }, { "imageUrl", address } } } } }));
 
-    SettingsTableViewController* screen = showSettings();
+    SettingsScreen* screen = showSettings();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownColour("userImage") == QColor(Qt::red); }));
     const QUrl before = shownSource("userImage");

@@ -7,7 +7,7 @@ void WindowFixture::SetUp()
 {
     f.context.images = &images;
     f.context.shell = &shell;
-    menu = std::make_unique<MenuTableViewController>(f.context);
+    menu = std::make_unique<SideMenuScreen>(f.context);
     QQmlComponent component(&engine, QUrl("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
     root.reset(component.createWithInitialProperties(
         { { "shell", QVariant::fromValue(&shell) }, { "menu", QVariant::fromValue(menu.get()) } }));

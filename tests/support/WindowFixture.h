@@ -2,7 +2,7 @@
 
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
-#include "menu/MenuTableViewController.h"
+#include "menu/SideMenuScreen.h"
 #include "ui/QmlShell.h"
 #include "platform/ImageLoader.h"
 
@@ -35,7 +35,7 @@ protected:
     ImageLoader images { &f.network, f.dir.filePath("images") };
     QQmlEngine engine;
     QmlShell shell { &engine };
-    std::unique_ptr<MenuTableViewController> menu; // made once the context holds the QML shell
+    std::unique_ptr<SideMenuScreen> menu; // made once the context holds the QML shell
     std::unique_ptr<QObject> root;
     QQuickWindow* window = nullptr;
 };

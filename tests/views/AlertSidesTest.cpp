@@ -1,13 +1,13 @@
 #include "VideoAnswer.h"
 #include "WindowFixture.h"
 
-#include "account/LoginViewController.h"
+#include "account/SignInScreen.h"
 #include "core/PreferenceKeys.h"
 #include "ui/JsonListModel.h"
 #include "comments/CommentThread.h"
-#include "details/AnimeDetailsTableViewController.h"
-#include "episode/EPDetailsTableViewController.h"
-#include "settings/SettingsTableViewController.h"
+#include "details/AnimeDetailsScreen.h"
+#include "episode/EpisodeScreen.h"
+#include "settings/SettingsScreen.h"
 
 #include <QFont>
 #include <QJsonArray>
@@ -57,13 +57,13 @@ protected:
 
 TEST_F(AlertSidesTest, CancelSitsAtTheRightOnlyThePreferredIsBoldAndEscapeCancels)
 {
-    auto settings = f.create<SettingsTableViewController>(QStringLiteral("settingsView"));
-    auto login = f.create<LoginViewController>(QStringLiteral("LoginView"));
-    auto details = f.create<AnimeDetailsTableViewController>(QStringLiteral("AnimeDetails"),
+    auto settings = f.create<SettingsScreen>(QStringLiteral("settingsView"));
+    auto signIn = f.create<SignInScreen>(QStringLiteral("LoginView"));
+    auto details = f.create<AnimeDetailsScreen>(QStringLiteral("AnimeDetails"),
         { { "animeID", "412" }, { "animeName", "a" }, { "status", "s" }, { "year", "2020" }, { "animeImageURL", "" } });
-    auto episode = f.create<EPDetailsTableViewController>(QStringLiteral("EPDetails"),
+    auto episode = f.create<EpisodeScreen>(QStringLiteral("EPDetails"),
         { { "epID", "9051" }, { "animeID", "412" }, { "animeName", "a" }, { "epName", "e" }, { "enableWriteComment", 1 } });
-    ASSERT_TRUE(settings && login && details && episode);
+    ASSERT_TRUE(settings && signIn && details && episode);
     episode->setRingStepInterval(1);
     f.server.answerCommand(QStringLiteral("getVideoURL"),
         ScriptedAnswer::withType("text/plain",
@@ -73,7 +73,7 @@ TEST_F(AlertSidesTest, CancelSitsAtTheRightOnlyThePreferredIsBoldAndEscapeCancel
     ASSERT_TRUE(QTest::qWaitFor([&] { return episode->thread()->jsonData()->count() == 1 && f.api.inFlight() == 0; }));
     CommentThread* thread = episode->thread();
 
-    using Settings = SettingsTableViewController;
+    using Settings = SettingsScreen;
     struct Case {
         const char* name;
         QString other; // the action that is not "إلغاء"
@@ -94,7 +94,7 @@ TEST_F(AlertSidesTest, CancelSitsAtTheRightOnlyThePreferredIsBoldAndEscapeCancel
                 f.preferences.write(PreferenceKeys::ChildrenPassword, QStringLiteral("x"));
                 settings->switchRow(Settings::ChildrenRow, true);
             } },
-        { "recoverPassword", ok, true, [&] { login->recoverPassword(); } },
+        { "recoverPassword", ok, true, [&] { signIn->recoverPassword(); } },
         { "removeMarks", ok, true, [&] { details->removeSeenAction(); } },
         { "editComment", ok, false, [&] { thread->handleEditCommentsButton(0); } },
         { "deleteComment", ok, true, [&] { thread->handleDeleteComentsButton(0); } },

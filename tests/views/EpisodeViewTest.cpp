@@ -4,7 +4,7 @@
 #include "VideoAnswer.h"
 #include "core/PreferenceKeys.h"
 #include "ui/ShellDialog.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "episode/EpisodeScreen.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -26,12 +26,12 @@ protected:
         auto screen = f.factory.create(QStringLiteral("EPDetails"),
             { { "epID", "9051" }, { "animeID", "412" }, { "animeName", QStringLiteral("جزيرة الفوانيس") },
                 { "epName", QStringLiteral("الحلقة 3") }, { "epImage", f.server.url("/ep/170.png").toString() } });
-        episode = qobject_cast<EPDetailsTableViewController*>(screen.get());
+        episode = qobject_cast<EpisodeScreen*>(screen.get());
         shell.replaceFront(std::move(screen));
         ASSERT_TRUE(settle());
         ASSERT_TRUE(QTest::qWaitFor([&] { return images.pending() == 0 && f.api.inFlight() == 0; }));
     }
-    EPDetailsTableViewController* episode = nullptr;
+    EpisodeScreen* episode = nullptr;
     // The backdrop's picture has arrived.
     bool backdropShown()
     {

@@ -1,7 +1,7 @@
 #include "QmlWarnings.h"
 #include "ScreenFixture.h"
 #include "core/PreferenceKeys.h"
-#include "menu/MenuTableViewController.h"
+#include "menu/SideMenuScreen.h"
 #include "platform/ImageLoader.h"
 #include "ui/QmlShell.h"
 
@@ -93,7 +93,7 @@ TEST_F(QmlFilesTest, EveryScreenViewLoadsWithItsController)
 TEST_F(QmlFilesTest, TheWindowLoadsWithTheShellAndTheMenu)
 {
     QmlShell shell(&engine);
-    MenuTableViewController menu(f.context);
+    SideMenuScreen menu(f.context);
     QQmlComponent component(&engine, QUrl("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         { { "shell", QVariant::fromValue(&shell) }, { "menu", QVariant::fromValue(&menu) } }));

@@ -1,6 +1,6 @@
 #include "ui/QmlShell.h"
 #include "WindowFixture.h"
-#include "menu/MenuTableViewController.h"
+#include "menu/SideMenuScreen.h"
 #include "ui/NavigationStack.h"
 #include "platform/ImageLoader.h"
 

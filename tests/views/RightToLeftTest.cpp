@@ -2,7 +2,7 @@
 
 #include "core/PreferenceKeys.h"
 #include "ui/NavigationStack.h"
-#include "catalogue/ViewController.h"
+#include "catalogue/HomeFeedScreen.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -30,7 +30,7 @@ protected:
             ScriptedAnswer::json({ { "result", titles }, { "result2", QJsonArray { episode } },
                 { "result3", titles }, { "result4", titles }, { "SettingsResult", QJsonObject {} } }));
         shell.replaceFront(f.factory.create(QStringLiteral("mainV")));
-        auto* feed = qobject_cast<ViewController*>(shell.front()->top());
+        auto* feed = qobject_cast<HomeFeedScreen*>(shell.front()->top());
         ASSERT_TRUE(feed);
         ASSERT_TRUE(QTest::qWaitFor([&] { return feed->stripsVisible() && shell.settled(); }));
         ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -1,7 +1,7 @@
 #include "app/tour/AccountTourSteps.h"
 
 #include "account/AccountSession.h"
-#include "account/LoginViewController.h"
+#include "account/SignInScreen.h"
 #include "app/tour/Tour.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
@@ -17,11 +17,11 @@ namespace {
 
 // The sign-in screen as the settings screen presents it: over the settings screen, full-screen,
 // in its own navigation stack.
-LoginViewController* presentLogin(const ScreenContext& context)
+SignInScreen* presentSignIn(const ScreenContext& context)
 {
     context.shell->closeMenu(false);
     Screen* settings = navigation::installRoot(context, navigation::screen::Settings);
-    return settings ? qobject_cast<LoginViewController*>(navigation::presentSignIn(*settings)) : nullptr;
+    return settings ? qobject_cast<SignInScreen*>(navigation::presentSignIn(*settings)) : nullptr;
 }
 
 } // namespace
@@ -29,28 +29,28 @@ LoginViewController* presentLogin(const ScreenContext& context)
 void addAccountTourSteps(Tour& tour)
 {
     const Tour::Account account = tour.account();
-    auto login = std::make_shared<QPointer<LoginViewController>>();
+    auto signIn = std::make_shared<QPointer<SignInScreen>>();
 
-    tour.addStep(QStringLiteral("login"), [login](const ScreenContext& context) {
+    tour.addStep(QStringLiteral("login"), [signIn](const ScreenContext& context) {
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
         accountSession::signOut(*context.preferences);
-        *login = presentLogin(context);
+        *signIn = presentSignIn(context);
     });
-    tour.addStep(QStringLiteral("login-refused"), [login, account](const ScreenContext& context) {
-        if (!*login)
-            *login = presentLogin(context);
-        (*login)->pressLogin(account.email, account.password + QStringLiteral("-wrong"));
+    tour.addStep(QStringLiteral("login-refused"), [signIn, account](const ScreenContext& context) {
+        if (!*signIn)
+            *signIn = presentSignIn(context);
+        (*signIn)->pressLogin(account.email, account.password + QStringLiteral("-wrong"));
     });
-    tour.addStep(QStringLiteral("login-demo-account"), [login, account](const ScreenContext& context) {
-        if (!*login)
-            *login = presentLogin(context);
-        (*login)->pressLogin(account.email, account.password);
+    tour.addStep(QStringLiteral("login-demo-account"), [signIn, account](const ScreenContext& context) {
+        if (!*signIn)
+            *signIn = presentSignIn(context);
+        (*signIn)->pressLogin(account.email, account.password);
     });
     tour.addStep(QStringLiteral("side-menu-account"),
         [](const ScreenContext& context) { context.shell->openMenu(true); });
     tour.addStep(QStringLiteral("signup"), [](const ScreenContext& context) {
         accountSession::signOut(*context.preferences);
-        if (LoginViewController* screen = presentLogin(context))
+        if (SignInScreen* screen = presentSignIn(context))
             screen->openSignup();
     });
 }

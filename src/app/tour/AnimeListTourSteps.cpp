@@ -1,8 +1,8 @@
 #include "app/tour/AnimeListTourSteps.h"
 
 #include "app/tour/Tour.h"
-#include "catalogue/AnimeListTableViewController.h"
-#include "catalogue/genresTableViewController.h"
+#include "catalogue/AnimeListScreen.h"
+#include "catalogue/GenrePickerScreen.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "ui/JsonListModel.h"
@@ -23,15 +23,15 @@ constexpr int kTypedLetters = 2;
 // A fresh anime list in front, as the home feed's magnifier opens it (a new root: whatever an
 // earlier step presented goes away); `whenLoaded` runs once its first list is on screen.
 void showAnimeList(
-    const ScreenContext& context, std::function<void(AnimeListTableViewController*)> whenLoaded)
+    const ScreenContext& context, std::function<void(AnimeListScreen*)> whenLoaded)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
     context.shell->closeMenu(false);
     navigation::installRoot(
         context, navigation::screen::AnimeList, [whenLoaded = std::move(whenLoaded)](Screen& screen) {
-            if (auto* list = qobject_cast<AnimeListTableViewController*>(&screen)) {
+            if (auto* list = qobject_cast<AnimeListScreen*>(&screen)) {
                 QObject::connect(
-                    list, &AnimeListTableViewController::loaded, list,
+                    list, &AnimeListScreen::loaded, list,
                     [list, whenLoaded] { whenLoaded(list); }, kOnce);
             }
         });
@@ -43,7 +43,7 @@ void addAnimeListTourSteps(Tour& tour)
 {
     // The tour walks by the answers: the search types the start of the first title's keywords.
     tour.addStep(QStringLiteral("anime-list-search"), [](const ScreenContext& context) {
-        showAnimeList(context, [](AnimeListTableViewController* list) {
+        showAnimeList(context, [](AnimeListScreen* list) {
             const QJsonObject first = list->jsonData()->record(0);
             QString keywords = first.value(QStringLiteral("keywords")).toString();
             if (keywords.isEmpty())
@@ -54,16 +54,16 @@ void addAnimeListTourSteps(Tour& tour)
     });
     tour.addStep(QStringLiteral("anime-list-filter-menu"), [](const ScreenContext& context) {
         showAnimeList(
-            context, [](AnimeListTableViewController* list) { navigation::presentFilterMenu(*list); });
+            context, [](AnimeListScreen* list) { navigation::presentFilterMenu(*list); });
     });
 
     // The genre picker with the first two genres it is offered, then the list they choose.
-    auto picker = std::make_shared<QPointer<genresTableViewController>>();
+    auto picker = std::make_shared<QPointer<GenrePickerScreen>>();
     tour.addStep(QStringLiteral("anime-list-genre-picker"), [picker](const ScreenContext& context) {
-        showAnimeList(context, [picker](AnimeListTableViewController* list) {
+        showAnimeList(context, [picker](AnimeListScreen* list) {
             // The picker's first request is answered later, so its rows are awaited after the push.
             Screen* menu = navigation::presentFilterMenu(*list);
-            auto* genres = menu ? qobject_cast<genresTableViewController*>(navigation::openGenrePicker(*menu))
+            auto* genres = menu ? qobject_cast<GenrePickerScreen*>(navigation::openGenrePicker(*menu))
                                 : nullptr;
             if (!genres)
                 return;

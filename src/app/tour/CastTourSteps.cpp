@@ -5,7 +5,7 @@
 #include "app/tour/Tour.h"
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "episode/EpisodeScreen.h"
 #include "platform/DesktopCastSender.h"
 
 #include <QCoreApplication>
@@ -60,8 +60,8 @@ void addCastTourSteps(Tour& tour)
         if (!cast || !startFakeReceiver(*cast))
             return;
         context.shell->closeMenu(false);
-        openFirstEpisode(context, false, [](EPDetailsTableViewController& episode) {
-            QMetaObject::invokeMethod(&episode, &EPDetailsTableViewController::showCastDevices, Qt::QueuedConnection);
+        openFirstEpisode(context, false, [](EpisodeScreen& episode) {
+            QMetaObject::invokeMethod(&episode, &EpisodeScreen::showCastDevices, Qt::QueuedConnection);
         });
     });
     // Connected to it, the episode played: the load goes to the receiver and the expanded
@@ -71,11 +71,11 @@ void addCastTourSteps(Tour& tour)
         if (!cast || !startFakeReceiver(*cast))
             return;
         cast->closeChooser();
-        openFirstEpisode(context, false, [cast](EPDetailsTableViewController& episode) {
-            QPointer<EPDetailsTableViewController> shown = &episode;
+        openFirstEpisode(context, false, [cast](EpisodeScreen& episode) {
+            QPointer<EpisodeScreen> shown = &episode;
             const auto play = [shown] {
                 if (shown)
-                    QMetaObject::invokeMethod(shown, &EPDetailsTableViewController::playHD, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(shown, &EpisodeScreen::playHD, Qt::QueuedConnection);
             };
             if (cast->hasSession()) {
                 play();

@@ -6,9 +6,9 @@
 #include "core/Preferences.h"
 #include "app/tour/Tour.h"
 #include "ui/ScreenContext.h"
-#include "catalogue/ViewController.h"
+#include "catalogue/HomeFeedScreen.h"
 #include "comments/CommentThread.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "episode/EpisodeScreen.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -16,7 +16,7 @@
 namespace {
 
 // The episode screen the later steps act on (the shell owns it).
-QPointer<EPDetailsTableViewController> shownEpisode;
+QPointer<EpisodeScreen> shownEpisode;
 
 void onThread(const std::function<void(CommentThread&)>& act)
 {
@@ -29,7 +29,7 @@ void onThread(const std::function<void(CommentThread&)>& act)
 void openFirstTitleWithComments(const ScreenContext& context, bool lightPalette)
 {
     Preferences* preferences = context.preferences;
-    showHomeFeed(context, lightPalette, [preferences](ViewController& feed) {
+    showHomeFeed(context, lightPalette, [preferences](HomeFeedScreen& feed) {
         QJsonObject settings = preferences->readObject(PreferenceKeys::settingsDic);
         settings.insert(ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
         preferences->write(PreferenceKeys::settingsDic, settings);
@@ -43,7 +43,7 @@ void addCommentsTourSteps(Tour& tour)
 {
     // The prompt row tapped: the thread loads.
     tour.addStep(QStringLiteral("comments-episode-thread"), [](const ScreenContext& context) {
-        openFirstEpisode(context, false, [](EPDetailsTableViewController& episode) {
+        openFirstEpisode(context, false, [](EpisodeScreen& episode) {
             shownEpisode = &episode;
             episode.selectRow(0);
         });

@@ -8,8 +8,8 @@
 #include "ui/Navigation.h"
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
-#include "catalogue/ViewController.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "catalogue/HomeFeedScreen.h"
+#include "episode/EpisodeScreen.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 
@@ -18,7 +18,7 @@
 void openFirstEpisode(const ScreenContext& context, bool lightPalette, FirstEpisodeThen then)
 {
     const ScreenContext* c = &context;
-    showHomeFeed(context, lightPalette, [c, then](ViewController& feed) {
+    showHomeFeed(context, lightPalette, [c, then](HomeFeedScreen& feed) {
         if (feed.jsonData()->isEmpty())
             return;
         const QJsonObject title = feed.jsonData()->record(0);
@@ -32,7 +32,7 @@ void openFirstEpisode(const ScreenContext& context, bool lightPalette, FirstEpis
                 const auto text = [&title](const char* key) {
                     return answer::text(title, QString::fromLatin1(key)).value_or(QString());
                 };
-                QPointer<EPDetailsTableViewController> shown = qobject_cast<EPDetailsTableViewController*>(
+                QPointer<EpisodeScreen> shown = qobject_cast<EpisodeScreen*>(
                     navigation::openEpisode(*feed,
                         navigation::EpisodeInputs::fromEpisodeRecord(text("id"), text("name"), *episode),
                         navigation::Animation::None));
@@ -51,8 +51,8 @@ void addEpisodeTourSteps(Tour& tour)
         QStringLiteral("episode-light"), [](const ScreenContext& context) { openFirstEpisode(context, true); });
     // A download after the ring: no companion app on the tour's machine, so its alert.
     tour.addStep(QStringLiteral("episode-handoff-alert"), [](const ScreenContext& context) {
-        openFirstEpisode(context, false, [](EPDetailsTableViewController& episode) {
-            QMetaObject::invokeMethod(&episode, &EPDetailsTableViewController::downloadHD, Qt::QueuedConnection);
+        openFirstEpisode(context, false, [](EpisodeScreen& episode) {
+            QMetaObject::invokeMethod(&episode, &EpisodeScreen::downloadHD, Qt::QueuedConnection);
         });
     });
 }

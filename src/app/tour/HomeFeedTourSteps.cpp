@@ -1,7 +1,7 @@
 #include "app/tour/HomeFeedTourSteps.h"
 
 #include "app/tour/Tour.h"
-#include "catalogue/ViewController.h"
+#include "catalogue/HomeFeedScreen.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "menu/FrontScreens.h"
@@ -10,15 +10,15 @@
 #include "ui/Shell.h"
 
 void showHomeFeed(const ScreenContext& context, bool lightPalette,
-    const std::function<void(ViewController& feed)>& afterAnswer)
+    const std::function<void(HomeFeedScreen& feed)>& afterAnswer)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
     navigation::replaceFront(context, homeScreenIdentifier(), [&afterAnswer](Screen& screen) {
-        auto* feed = qobject_cast<ViewController*>(&screen);
+        auto* feed = qobject_cast<HomeFeedScreen*>(&screen);
         if (feed && afterAnswer) {
             QObject::connect(
-                feed, &ViewController::feedChanged, feed, [feed, afterAnswer] { afterAnswer(*feed); },
+                feed, &HomeFeedScreen::feedChanged, feed, [feed, afterAnswer] { afterAnswer(*feed); },
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         }
     });
@@ -33,13 +33,13 @@ void addHomeFeedTourSteps(Tour& tour)
     // The tour walks by the answers it gets: the first title of the first strip, whatever the
     // server calls it.
     tour.addStep(QStringLiteral("home-feed-first-title"), [](const ScreenContext& context) {
-        showHomeFeed(context, false, [](ViewController& feed) { feed.goToAnime(0); });
+        showHomeFeed(context, false, [](HomeFeedScreen& feed) { feed.goToAnime(0); });
     });
     // The server decides the layout with every answer, so the setting is switched on once the
     // feed has stored its own (the next answer switches it back).
     tour.addStep(QStringLiteral("home-feed-alternative"), [](const ScreenContext& context) {
         Preferences* preferences = context.preferences;
-        showHomeFeed(context, false, [preferences](ViewController&) {
+        showHomeFeed(context, false, [preferences](HomeFeedScreen&) {
             QJsonObject settings = preferences->readObject(PreferenceKeys::settingsDic);
             settings.insert(ServerSettingKeys::showPurchaseButtonForRigserUserOnly, QStringLiteral("1"));
             preferences->write(PreferenceKeys::settingsDic, settings);

@@ -4,7 +4,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "library/LibraryDatabase.h"
-#include "lists/NewsTableViewController.h"
+#include "lists/NewsListScreen.h"
 #include "protocol/AnswerReader.h"
 #include "ui/JsonListModel.h"
 #include "ui/Navigation.h"
@@ -82,7 +82,7 @@ void addListsTourSteps(Tour& tour)
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
         context.shell->closeMenu(false);
         navigation::replaceFront(context, navigation::screen::News, [](Screen& screen) {
-            if (auto* news = qobject_cast<NewsTableViewController*>(&screen)) {
+            if (auto* news = qobject_cast<NewsListScreen*>(&screen)) {
                 QObject::connect(
                     news->jsonData(), &JsonListModel::countChanged, news, [news] { news->selectRow(0); },
                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));

@@ -6,7 +6,7 @@
 #include "app/tour/Tour.h"
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
-#include "episode/EPDetailsTableViewController.h"
+#include "episode/EpisodeScreen.h"
 #include "episode/VideoSourceDecoder.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Api.h"
@@ -67,8 +67,8 @@ void addPlayerTourSteps(Tour& tour)
     // The episode screen's HD button: the ring, then the player with the video's first frame.
     tour.addStep(QStringLiteral("player-hd"), [](const ScreenContext& context) {
         context.shell->closeMenu(false);
-        openFirstEpisode(context, false, [](EPDetailsTableViewController& episode) {
-            QMetaObject::invokeMethod(&episode, &EPDetailsTableViewController::playHD, Qt::QueuedConnection);
+        openFirstEpisode(context, false, [](EpisodeScreen& episode) {
+            QMetaObject::invokeMethod(&episode, &EpisodeScreen::playHD, Qt::QueuedConnection);
         });
     });
     // The same server, an address it does not have: the player's message instead of a picture.

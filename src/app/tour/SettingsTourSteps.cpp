@@ -5,7 +5,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "protocol/AnswerReader.h"
-#include "settings/SettingsTableViewController.h"
+#include "settings/SettingsScreen.h"
 #include "ui/Navigation.h"
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
@@ -47,11 +47,11 @@ void setSession(Preferences& preferences, const QString& picture)
     });
 }
 
-SettingsTableViewController* showSettings(const ScreenContext& context, bool lightPalette)
+SettingsScreen* showSettings(const ScreenContext& context, bool lightPalette)
 {
     context.preferences->setFlag(PreferenceKeys::enableDarkMode, lightPalette);
     context.shell->closeMenu(false);
-    return qobject_cast<SettingsTableViewController*>(
+    return qobject_cast<SettingsScreen*>(
         navigation::replaceFront(context, navigation::screen::Settings));
 }
 
@@ -89,7 +89,7 @@ void addSettingsTourSteps(Tour& tour)
     // The backup's confirmation, asked over the signed-in screen (nothing is sent unless it is
     // accepted, and the tour accepts nothing).
     tour.addStep(QStringLiteral("settings-backup-confirmation"), [](const ScreenContext& context) {
-        if (SettingsTableViewController* settings = showSettings(context, false))
+        if (SettingsScreen* settings = showSettings(context, false))
             settings->selectRow(0, 0);
     });
 
@@ -99,7 +99,7 @@ void addSettingsTourSteps(Tour& tour)
         if (account->saved)
             context.preferences->apply(account->values);
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
-        SettingsTableViewController* settings = showSettings(context, false);
+        SettingsScreen* settings = showSettings(context, false);
         if (settings)
             settings->enableChildernMode(!context.preferences->childrenMode());
     });

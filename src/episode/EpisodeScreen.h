@@ -1,0 +1,159 @@
+#pragma once
+
+#include "ui/Screen.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class CommentThread;
+struct CastMediaInformation;
+
+// The episode screen ("EPDetails"): one episode of one title, with its picture over a blurred
+// copy of itself, the title's name, the play and download controls and the comment section.
+// Playing or downloading first asks the content server for the episode's sealed video source;
+// the video then plays in the full-window player or on an open cast session, or goes to the
+// companion download app. Either way the episode is recorded as seen.
+class EpisodeScreen final : public Screen {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EpisodeScreen)
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the ScreenFactory")
+    Q_MOC_INCLUDE("comments/CommentThread.h")
+
+    // Inputs, set by the opener.
+    Q_PROPERTY(QString epID READ epID MEMBER m_epID NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeName READ animeName MEMBER m_animeName NOTIFY inputsChanged)
+    Q_PROPERTY(QString epName READ epName WRITE setEpName NOTIFY inputsChanged)
+    Q_PROPERTY(QString epImage READ epImage MEMBER m_epImage NOTIFY inputsChanged)
+    Q_PROPERTY(QString epImage300 READ epImage300 MEMBER m_epImage300 NOTIFY inputsChanged)
+    // 1: the comment bar is offered (only from the title's episode list).
+    Q_PROPERTY(
+        int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
+
+    // What the view lays out.
+    Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
+    Q_PROPERTY(bool downloadControlsShown READ downloadControlsShown NOTIFY settingsChanged)
+    // The sharp picture shows the placeholder; the backdrop still blurs the real picture.
+    Q_PROPERTY(bool hidesImage READ hidesImage NOTIFY settingsChanged)
+    Q_PROPERTY(QString playTitle READ playTitle CONSTANT)
+    Q_PROPERTY(QString downloadTitle READ downloadTitle CONSTANT)
+    // The comment section: the prompt row until comments are on, then the episode's thread (its
+    // comments, or the row that shows its `status`) and, when writing is offered, its bar.
+    Q_PROPERTY(bool enableComments READ enableComments NOTIFY commentsChanged)
+    Q_PROPERTY(CommentThread* thread READ thread CONSTANT)
+    Q_PROPERTY(QString commentsPrompt READ commentsPrompt CONSTANT)
+    // A cast session is open: the cast button shows it.
+    Q_PROPERTY(bool castSessionOpen READ castSessionOpen NOTIFY castSessionChanged)
+    // The video URL of the last successful resolution; empty while one runs and after a failure.
+    Q_PROPERTY(QString currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
+
+public:
+    explicit EpisodeScreen(const ScreenContext& context, QObject* parent = nullptr);
+    ~EpisodeScreen() override;
+
+    [[nodiscard]] QUrl viewUrl() const override
+    {
+        return viewAt(QStringLiteral("episode/Episode.qml"));
+    }
+
+    [[nodiscard]] QString epID() const { return m_epID; }
+    [[nodiscard]] QString animeID() const { return m_animeID; }
+    [[nodiscard]] QString animeName() const { return m_animeName; }
+    [[nodiscard]] QString epName() const { return m_epName; }
+    void setEpName(const QString& value);
+    [[nodiscard]] QString epImage() const { return m_epImage; }
+    [[nodiscard]] QString epImage300() const { return m_epImage300; }
+    [[nodiscard]] int enableWriteComment() const { return m_enableWriteComment; }
+
+    [[nodiscard]] bool playControlsShown() const { return m_playControlsShown; }
+    [[nodiscard]] bool downloadControlsShown() const { return m_downloadControlsShown; }
+    [[nodiscard]] bool hidesImage() const { return m_hidesImage; }
+    [[nodiscard]] static QString playTitle();
+    [[nodiscard]] static QString downloadTitle();
+    [[nodiscard]] bool enableComments() const { return m_enableComments; }
+    [[nodiscard]] CommentThread* thread() const { return m_thread; }
+    [[nodiscard]] static QString commentsPrompt();
+    [[nodiscard]] QString currentVideoURL() const { return m_currentVideoURL; }
+    [[nodiscard]] bool castSessionOpen() const;
+
+    // What a resolution is for, and the two qualities.
+    enum class Purpose { Play = 1, Download = 2 };
+
+    Q_INVOKABLE void playHD();
+    Q_INVOKABLE void playSD();
+    Q_INVOKABLE void downloadHD();
+    Q_INVOKABLE void downloadSD();
+    // A row of the comment section was tapped: the prompt row turns comments on.
+    Q_INVOKABLE void selectRow(int row);
+    // The cast button of the navigation bar.
+    Q_INVOKABLE void showCastDevices();
+
+    // What an open cast session is asked to play for `url`.
+    [[nodiscard]] CastMediaInformation buildMediaInformationWithURL(const QString& url) const;
+    // Records the episode as seen unless the user turned that off.
+    void makeEPSeen();
+
+    // The "please wait" ring before playing or handing over: this many steps of 0.01, one per
+    // interval (single precision, so 101 steps to pass 1).
+    static constexpr int kRingStepMs = 40;
+    // Tests run the ring faster; the steps stay the same.
+    void setRingStepInterval(int milliseconds) { m_ringTimer.setInterval(milliseconds); }
+
+    void receiveEPNotification(const QVariantMap& info) override;
+    void receiveNewsNotification(const QVariantMap& info) override;
+
+    static const QString kPleaseWait; // "يرجى الانتظار"
+    static const QString kFileManagerMissing; // "يجب اولا تحميل تطبيق مدير الملفات"
+    static const QString kDownload; // "تحميل"
+    static const QString kNoCastDevices;
+
+signals:
+    void inputsChanged();
+    void settingsChanged();
+    void commentsChanged();
+    void currentVideoURLChanged();
+    void castSessionChanged();
+
+protected:
+    void onLoad() override;
+    void onWillAppear() override;
+    void onWillDisappear() override;
+
+private:
+    void checkSettings();
+    void turnCommentsOn();
+    void updateAnimeVisiterCount();
+    void getVideoURL(Purpose purpose, int quality);
+    void applyVideoSource(Purpose purpose, const QByteArray& body);
+    void setCurrentVideoURL(const QString& url);
+    void prepareForVideo();
+    void prepareForDownload();
+    // Runs the ring, then `then` (the overlay hidden first).
+    void doSomeWorkWithProgress(std::function<void()> then);
+    void advanceRing();
+    void showVideoPlayer();
+    void performDownload();
+
+    QString m_epID;
+    QString m_animeID;
+    QString m_animeName;
+    QString m_epName;
+    QString m_epImage;
+    QString m_epImage300;
+    int m_enableWriteComment = 0;
+
+    bool m_playControlsShown = true;
+    bool m_downloadControlsShown = true;
+    bool m_hidesImage = false;
+    bool m_enableComments = false;
+    CommentThread* m_thread;
+    QString m_currentVideoURL;
+
+    QTimer m_ringTimer;
+    float m_ringProgress = 0;
+    std::function<void()> m_afterRing;
+};
