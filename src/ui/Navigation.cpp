@@ -209,33 +209,30 @@ Screen* presentPicturePicker(Screen& from, const QString& source)
 
 namespace {
 
-std::unique_ptr<Screen> makePrepared(
-    const ScreenContext& context, const QString& identifier, const Prepare& prepare)
+// Makes `identifier`'s screen, lets `prepare` see it, and hands it to the shell's `place`.
+Screen* placePrepared(const ScreenContext& context, const QString& identifier, const Prepare& prepare,
+    void (Shell::*place)(std::unique_ptr<Screen>))
 {
     std::unique_ptr<Screen> screen = context.factory->create(identifier);
-    if (screen && prepare)
-        prepare(*screen);
-    return screen;
+    Screen* opened = screen.get();
+    if (!opened)
+        return nullptr;
+    if (prepare)
+        prepare(*opened);
+    (context.shell->*place)(std::move(screen));
+    return opened;
 }
 
 } // namespace
 
 Screen* installRoot(const ScreenContext& context, const QString& identifier, const Prepare& prepare)
 {
-    std::unique_ptr<Screen> root = makePrepared(context, identifier, prepare);
-    Screen* opened = root.get();
-    if (opened)
-        context.shell->installRoot(std::move(root));
-    return opened;
+    return placePrepared(context, identifier, prepare, &Shell::installRoot);
 }
 
 Screen* replaceFront(const ScreenContext& context, const QString& identifier, const Prepare& prepare)
 {
-    std::unique_ptr<Screen> front = makePrepared(context, identifier, prepare);
-    Screen* opened = front.get();
-    if (opened)
-        context.shell->replaceFront(std::move(front));
-    return opened;
+    return placePrepared(context, identifier, prepare, &Shell::replaceFront);
 }
 
 } // namespace navigation

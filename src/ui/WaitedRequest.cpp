@@ -20,6 +20,17 @@ template <class... Ts> struct Overloaded : Ts... {
 using Succeeded = std::function<bool()>;
 using Sender = std::function<void(QObject* owner, Succeeded succeeded, Api::FailureHandler failed)>;
 
+// The answer handler of step 5: `apply` runs (when there is one) only if `succeeded` says the
+// answer is still wanted, after the overlay and the indicator have ended.
+template <class... Args>
+std::function<void(Args...)> appliedIf(Succeeded succeeded, std::function<void(Args...)> apply)
+{
+    return [succeeded = std::move(succeeded), apply = std::move(apply)](Args... args) {
+        if (succeeded() && apply)
+            apply(args...);
+    };
+}
+
 // What names a request in the log: its command, never its other parameters (a password may be
 // among them).
 QString commandOf(const QVariantMap& params)
@@ -112,13 +123,7 @@ bool send(Screen& screen, const requests::Request& request, Api::JsonHandler app
     return run(screen, commandOf(request.params), std::move(options),
         [api, &request, apply = std::move(apply)](
             QObject* owner, Succeeded succeeded, Api::FailureHandler failed) {
-            api->send(
-                request, owner,
-                [succeeded = std::move(succeeded), apply](const QJsonObject& answer) {
-                    if (succeeded() && apply)
-                        apply(answer);
-                },
-                std::move(failed));
+            api->send(request, owner, appliedIf(std::move(succeeded), apply), std::move(failed));
         });
 }
 
@@ -128,13 +133,7 @@ bool sendRaw(Screen& screen, const requests::Request& request, Api::BytesHandler
     return run(screen, commandOf(request.params), std::move(options),
         [api, &request, apply = std::move(apply)](
             QObject* owner, Succeeded succeeded, Api::FailureHandler failed) {
-            api->sendRaw(
-                request, owner,
-                [succeeded = std::move(succeeded), apply](const QByteArray& body) {
-                    if (succeeded() && apply)
-                        apply(body);
-                },
-                std::move(failed));
+            api->sendRaw(request, owner, appliedIf(std::move(succeeded), apply), std::move(failed));
         });
 }
 
@@ -144,13 +143,7 @@ bool upload(Screen& screen, const requests::Upload& upload, Api::BytesHandler ap
     return run(screen, partNameOf(upload), std::move(options),
         [api, &upload, apply = std::move(apply)](
             QObject* owner, Succeeded succeeded, Api::FailureHandler failed) {
-            api->upload(
-                upload, owner,
-                [succeeded = std::move(succeeded), apply](const QByteArray& body) {
-                    if (succeeded() && apply)
-                        apply(body);
-                },
-                std::move(failed));
+            api->upload(upload, owner, appliedIf(std::move(succeeded), apply), std::move(failed));
         });
 }
 
@@ -161,13 +154,7 @@ bool download(Screen& screen, const QUrl& url, Api::DownloadHandler apply, Optio
     return run(screen, QStringLiteral("download"), std::move(options),
         [api, &url, apply = std::move(apply)](
             QObject* owner, Succeeded succeeded, Api::FailureHandler failed) {
-            api->download(
-                url, owner,
-                [succeeded = std::move(succeeded), apply](const QString& file, int status) {
-                    if (succeeded() && apply)
-                        apply(file, status);
-                },
-                std::move(failed));
+            api->download(url, owner, appliedIf(std::move(succeeded), apply), std::move(failed));
         });
 }
 
