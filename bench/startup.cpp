@@ -1,7 +1,8 @@
 // Start-up: the time from process start until the home feed has drawn its first frame with rows
-// from the reference server, beside the time a bare Qt Quick window with one text takes to draw
-// its first frame, on the same machine in the same run. Prints the medians, the median of the
-// ratios of runs taken in pairs, and the peak memory (VmHWM) of both.
+// from the reference server, beside the time a minimal Qt Quick program with one text
+// (bench_minimal_quick, which links nothing of the client) takes to draw its first frame, on the
+// same machine in the same run. Prints the medians, the median of the ratios of runs taken in
+// pairs, and each side's peak memory (VmHWM) and shared libraries mapped at that frame.
 //
 //     bench_startup [--runs N] [--seed DIR] [--media DIR]
 //
@@ -18,10 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,24 +33,10 @@ namespace {
 
 constexpr int kTimeoutMs = 60'000;
 
-// The baseline: one window, one text, nothing else.
-int runBare(int argc, char* argv[])
-{
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\n"
-                    "Window { width: 420; height: 800; visible: true\n"
-                    "  Text { objectName: \"probe\"; anchors.centerIn: parent; text: \"الرئيسية\" } }");
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    new FirstFrameProbe(
-        qobject_cast<QQuickWindow*>(engine.rootObjects().first()), QStringLiteral("probe"), &app);
-    return app.exec();
-}
-
 struct Sample {
     double ms = 0;
     qint64 peakKib = 0;
+    int libraries = 0;
 };
 
 // Starts a program and waits for its probe line; the program is ended afterwards if it lingers.
@@ -66,7 +50,8 @@ std::optional<Sample> timeToFirstFrame(
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    static const QRegularExpression report(QStringLiteral(R"(^first-frame vmhwm-kib=(-?\d+))"));
+    static const QRegularExpression report(
+        QStringLiteral(R"(^first-frame vmhwm-kib=(-?\d+) libraries=(-?\d+))"));
     std::optional<Sample> sample;
     while (!sample && clock.elapsed() < kTimeoutMs) {
         if (!process.canReadLine() && !process.waitForReadyRead(int(kTimeoutMs - clock.elapsed())))
@@ -75,7 +60,8 @@ std::optional<Sample> timeToFirstFrame(
             const QString line = QString::fromUtf8(process.readLine()).trimmed();
             const auto match = report.match(line);
             if (match.hasMatch()) {
-                sample = Sample { double(clock.nsecsElapsed()) / 1e6, match.captured(1).toLongLong() };
+                sample = Sample { double(clock.nsecsElapsed()) / 1e6, match.captured(1).toLongLong(),
+                    match.captured(2).toInt() };
                 break;
             }
         }
@@ -98,9 +84,6 @@ double median(std::vector<double> values)
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
-        return runBare(argc, argv);
-
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -130,10 +113,8 @@ int main(int argc, char* argv[])
     QProcessEnvironment appEnvironment = environment;
     appEnvironment.insert(QString::fromLatin1(FirstFrameProbe::kEnvironment), QStringLiteral("episodeRow0"));
 
-    auto bare = [&] {
-        return timeToFirstFrame(
-            QCoreApplication::applicationFilePath(), { QStringLiteral("--bare") }, environment);
-    };
+    auto bare
+        = [&] { return timeToFirstFrame(binDir + QStringLiteral("/bench_minimal_quick"), {}, environment); };
     const QString data = work.filePath(QStringLiteral("client"));
     auto homeFeed = [&] {
         return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
@@ -148,7 +129,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup: a program did not report its first frame\n");
         return 1;
     }
-    std::vector<double> bareMs, feedMs, bareKib, feedKib, ratios;
+    std::vector<double> bareMs, feedMs, bareKib, feedKib, ratios, memoryRatios;
+    int bareLibraries = 0;
+    int feedLibraries = 0;
     for (int i = 0; i < runs; ++i) {
         const auto b = bare();
         const auto f = homeFeed();
@@ -163,6 +146,9 @@ int main(int argc, char* argv[])
         // Each pair runs back to back, so the machine's drift over the whole run (other load,
         // the virtual machine) cancels out of its ratio.
         ratios.push_back(f->ms / b->ms);
+        memoryRatios.push_back(double(f->peakKib) / double(b->peakKib));
+        bareLibraries = b->libraries;
+        feedLibraries = f->libraries;
     }
     server.terminate();
     server.waitForFinished(5000);
@@ -176,13 +162,13 @@ int main(int argc, char* argv[])
                 QStringLiteral("WAYLAND_DISPLAY"), environment.value(QStringLiteral("DISPLAY")));
     std::printf(
         "Start-up to the first frame, median of %d runs (platform: %s)\n", runs, qPrintable(platform));
-    std::printf("  bare Qt Quick window with one text     %8.1f ms   peak memory %7.1f MiB\n", bareTime,
-        median(bareKib) / 1024);
-    std::printf("  home feed with rows from the server    %8.1f ms   peak memory %7.1f MiB\n", feedTime,
-        median(feedKib) / 1024);
-    std::printf(
-        "  ratio %.2f, the median of the %d pairs' ratios (target: at most 1.5; ratio of the medians %.2f)\n",
-        median(ratios), runs, feedTime / bareTime);
+    std::printf("  minimal Qt Quick program, one text    %8.1f ms   peak memory %7.1f MiB   %4d libraries\n",
+        bareTime, median(bareKib) / 1024, bareLibraries);
+    std::printf("  home feed with rows from the server   %8.1f ms   peak memory %7.1f MiB   %4d libraries\n",
+        feedTime, median(feedKib) / 1024, feedLibraries);
+    std::printf("  time ratio %.2f (target: at most 1.25), peak memory ratio %.2f (target: at most 1.4),\n"
+                "  each the median of the %d pairs' ratios (ratios of the medians %.2f and %.2f)\n",
+        median(ratios), median(memoryRatios), runs, feedTime / bareTime, median(feedKib) / median(bareKib));
     std::printf("  (the very first start, library created, uncounted: %.1f ms)\n", firstStart->ms);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 
 #include <cstdio>
 
@@ -39,6 +40,21 @@ qint64 FirstFrameProbe::peakMemoryKib()
     return -1;
 }
 
+int FirstFrameProbe::mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    // A line ends with the mapped file's path; a library has several mappings (code, data...).
+    QSet<QByteArray> libraries;
+    for (QByteArray line = maps.readLine(); !line.isEmpty(); line = maps.readLine()) {
+        const QByteArray path = line.mid(line.indexOf('/')).trimmed();
+        if (line.contains('/') && (path.endsWith(".so") || path.contains(".so.")))
+            libraries.insert(path);
+    }
+    return int(libraries.size());
+}
+
 QQuickItem* FirstFrameProbe::findShown(QQuickItem* item) const
 {
     if (!item || !item->isVisible() || item->opacity() <= 0)
@@ -63,7 +79,8 @@ void FirstFrameProbe::frameShown()
 {
     if (!m_inFrame || m_reported.exchange(true))
         return;
-    std::printf("first-frame vmhwm-kib=%lld\n", static_cast<long long>(peakMemoryKib()));
+    std::printf("first-frame vmhwm-kib=%lld libraries=%d\n", static_cast<long long>(peakMemoryKib()),
+        mappedLibraries());
     std::fflush(stdout);
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -12,7 +12,7 @@ class QQuickWindow;
 // Start-up measurement: waits until an item with a given object name is on screen, lets the
 // frame that contains it reach the screen, then writes one line to standard output and quits:
 //
-//     first-frame vmhwm-kib=<peak resident memory in KiB>
+//     first-frame vmhwm-kib=<peak resident memory in KiB> libraries=<shared libraries mapped>
 //
 // The start-up benchmark times the process from its start to that line. The app installs it only
 // when TAVLORA_FIRST_FRAME_PROBE names the item to wait for.
@@ -30,6 +30,9 @@ public:
 
     // The process's peak resident set (VmHWM) in KiB, or -1 where the system does not tell.
     [[nodiscard]] static qint64 peakMemoryKib();
+    // How many shared libraries the process has mapped (each file once), or -1 where the system
+    // does not tell.
+    [[nodiscard]] static int mappedLibraries();
 
 private:
     void checkScene();
