@@ -1,6 +1,7 @@
 #include "platform/MpvPlayer.h"
 
 #include "core/LogCategories.h"
+#include "platform/MpvLibrary.h"
 
 #include <QVariantMap>
 
@@ -25,13 +26,15 @@ enum Observed : uint64_t {
     SubtitleId,
 };
 
-MpvHandle makeEngine(MpvPlayer::Output output)
+MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
 {
+    if (!mpv)
+        return {};
     // The engine reads and writes numbers in the C locale; QGuiApplication set the user's.
     std::setlocale(LC_NUMERIC, "C");
-    MpvHandle handle(mpv_create(), [](mpv_handle* h) {
+    MpvHandle handle(mpv->create(), [mpv](mpv_handle* h) {
         if (h)
-            mpv_terminate_destroy(h);
+            mpv->terminate_destroy(h);
     });
     if (!handle)
         return handle;
@@ -56,14 +59,14 @@ MpvHandle makeEngine(MpvPlayer::Output output)
     for (const auto& [name, value] : options) {
         if (*value == '\0')
             continue;
-        if (const int error = mpv_set_option_string(handle.get(), name, value); error < 0)
-            qCWarning(lcPlayer) << "option" << name << "refused:" << mpv_error_string(error);
+        if (const int error = mpv->set_option_string(handle.get(), name, value); error < 0)
+            qCWarning(lcPlayer) << "option" << name << "refused:" << mpv->error_string(error);
     }
-    if (const int error = mpv_initialize(handle.get()); error < 0) {
-        qCWarning(lcPlayer) << "the engine did not start:" << mpv_error_string(error);
+    if (const int error = mpv->initialize(handle.get()); error < 0) {
+        qCWarning(lcPlayer) << "the engine did not start:" << mpv->error_string(error);
         return {};
     }
-    mpv_request_log_messages(handle.get(), "warn");
+    mpv->request_log_messages(handle.get(), "warn");
     return handle;
 }
 
@@ -99,7 +102,8 @@ QVariant fromNode(const mpv_node& node)
 
 MpvPlayer::MpvPlayer(Output output, QObject* parent)
     : QObject(parent)
-    , m_handle(makeEngine(output))
+    , m_mpv(MpvLibrary::get())
+    , m_handle(makeEngine(m_mpv, output))
 {
     if (!m_handle)
         return;
@@ -120,8 +124,8 @@ MpvPlayer::MpvPlayer(Output output, QObject* parent)
     };
     uint64_t id = TimePos;
     for (const auto& [name, format] : observed)
-        mpv_observe_property(h, id++, name, format);
-    mpv_set_wakeup_callback(
+        m_mpv->observe_property(h, id++, name, format);
+    m_mpv->set_wakeup_callback(
         h, [](void* self) { static_cast<MpvPlayer*>(self)->scheduleDrain(); }, this);
 }
 
@@ -131,7 +135,7 @@ MpvPlayer::~MpvPlayer()
         return;
     // No report may reach this object once it is gone; the renderer may still hold the engine
     // for a moment, so it is stopped now rather than when the last holder lets go.
-    mpv_set_wakeup_callback(m_handle.get(), nullptr, nullptr);
+    m_mpv->set_wakeup_callback(m_handle.get(), nullptr, nullptr);
     stop();
 }
 
@@ -147,7 +151,7 @@ void MpvPlayer::drainEvents()
 {
     m_drainQueued = false;
     while (m_handle) {
-        const mpv_event* event = mpv_wait_event(m_handle.get(), 0);
+        const mpv_event* event = m_mpv->wait_event(m_handle.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         onEvent(*event);
@@ -176,7 +180,7 @@ void MpvPlayer::onEvent(const mpv_event& event)
         setBusy(m_opening, false);
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             // The engine logs the details; the code names the kind of failure.
-            fail(QString::fromUtf8(mpv_error_string(end->error)));
+            fail(QString::fromUtf8(m_mpv->error_string(end->error)));
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {
             update(m_ended, true, &MpvPlayer::endedChanged);
         }
@@ -303,21 +307,21 @@ void MpvPlayer::command(std::initializer_list<const char*> args)
         return;
     std::vector<const char*> list(args);
     list.push_back(nullptr);
-    if (const int error = mpv_command_async(m_handle.get(), 0, list.data()); error < 0)
-        qCWarning(lcPlayer) << "command" << list.front() << "refused:" << mpv_error_string(error);
+    if (const int error = m_mpv->command_async(m_handle.get(), 0, list.data()); error < 0)
+        qCWarning(lcPlayer) << "command" << list.front() << "refused:" << m_mpv->error_string(error);
 }
 
 void MpvPlayer::setProperty(const char* name, double value)
 {
     if (m_handle)
-        mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
+        m_mpv->set_property_async(m_handle.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvPlayer::setFlag(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
     if (m_handle)
-        mpv_set_property_async(m_handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+        m_mpv->set_property_async(m_handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::load(const QUrl& url)
@@ -366,7 +370,7 @@ void MpvPlayer::setAudioTrack(int id)
     if (!m_handle)
         return;
     const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArrayLiteral("no");
-    mpv_set_property_string(m_handle.get(), "aid", value.constData());
+    m_mpv->set_property_string(m_handle.get(), "aid", value.constData());
 }
 
 void MpvPlayer::setSubtitleTrack(int id)
@@ -374,7 +378,7 @@ void MpvPlayer::setSubtitleTrack(int id)
     if (!m_handle)
         return;
     const QByteArray value = id > 0 ? QByteArray::number(id) : QByteArrayLiteral("no");
-    mpv_set_property_string(m_handle.get(), "sid", value.constData());
+    m_mpv->set_property_string(m_handle.get(), "sid", value.constData());
 }
 
 void MpvPlayer::seek(double seconds)

@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+struct MpvLibrary;
+
 // One playback engine (libmpv) as a QObject: the state QML shows as properties, the user's
 // actions as invokable functions. The engine reports on its own threads; its reports are
 // drained here, on the object's thread, through a queued call.
@@ -116,6 +118,8 @@ private:
     void setProperty(const char* name, double value);
     void setFlag(const char* name, bool value);
 
+    // The engine's functions; null, as is the engine, when its library could not be loaded.
+    const MpvLibrary* m_mpv;
     MpvHandle m_handle;
     std::atomic<bool> m_drainQueued { false };
     QUrl m_source;

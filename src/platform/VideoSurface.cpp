@@ -1,6 +1,7 @@
 #include "platform/VideoSurface.h"
 
 #include "core/LogCategories.h"
+#include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
 
 #include <QGuiApplication>
@@ -10,8 +11,6 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtOpenGL/QOpenGLFramebufferObject>
-
-#include <mpv/render_gl.h>
 
 #include <atomic>
 #include <mutex>
@@ -49,6 +48,8 @@ class MpvRenderer final : public QQuickFramebufferObject::Renderer {
 public:
     MpvRenderer(MpvHandle engine, std::shared_ptr<SurfaceLink> link)
         : m_engine(std::move(engine))
+        // Loaded already: the engine was made through it.
+        , m_mpv(m_engine ? MpvLibrary::get() : nullptr)
         , m_link(std::move(link))
     {
         if (!m_engine)
@@ -68,12 +69,12 @@ public:
             params.push_back({ MPV_RENDER_PARAM_X11_DISPLAY, x11->display() });
 #endif
         params.push_back({ MPV_RENDER_PARAM_INVALID, nullptr });
-        if (const int error = mpv_render_context_create(&m_context, m_engine.get(), params.data()); error < 0) {
-            qCWarning(lcPlayer) << "no render context:" << mpv_error_string(error);
+        if (const int error = m_mpv->render_context_create(&m_context, m_engine.get(), params.data()); error < 0) {
+            qCWarning(lcPlayer) << "no render context:" << m_mpv->error_string(error);
             m_context = nullptr;
         }
         if (m_context) {
-            mpv_render_context_set_update_callback(
+            m_mpv->render_context_set_update_callback(
                 m_context,
                 [](void* link) {
                     static_cast<SurfaceLink*>(link)->post(&QQuickItem::update);
@@ -88,7 +89,7 @@ public:
     {
         // Before the engine may go, and with the context current, as the render API requires.
         if (m_context)
-            mpv_render_context_free(m_context);
+            m_mpv->render_context_free(m_context);
     }
 
     QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
@@ -100,17 +101,17 @@ public:
     {
         if (!m_context)
             return;
-        mpv_render_context_update(m_context);
+        m_mpv->render_context_update(m_context);
         mpv_render_frame_info next {};
         mpv_render_param query { MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next };
-        const bool newFrame = mpv_render_context_get_info(m_context, query) >= 0
+        const bool newFrame = m_mpv->render_context_get_info(m_context, query) >= 0
             && (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) && !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
         QOpenGLFramebufferObject* target = framebufferObject();
         mpv_opengl_fbo fbo { int(target->handle()), target->width(), target->height(), 0 };
         int flip = 0;
         mpv_render_param params[] { { MPV_RENDER_PARAM_OPENGL_FBO, &fbo }, { MPV_RENDER_PARAM_FLIP_Y, &flip },
             { MPV_RENDER_PARAM_INVALID, nullptr } };
-        mpv_render_context_render(m_context, params);
+        m_mpv->render_context_render(m_context, params);
         QQuickOpenGLUtils::resetOpenGLState();
         if (const int source = m_link->source; newFrame && source != m_reportedSource) {
             m_reportedSource = source;
@@ -121,6 +122,7 @@ public:
 
 private:
     MpvHandle m_engine;
+    const MpvLibrary* m_mpv;
     std::shared_ptr<SurfaceLink> m_link;
     mpv_render_context* m_context = nullptr;
     int m_reportedSource = 0;
@@ -205,7 +207,9 @@ void VideoSurface::renderReady()
 
 void VideoSurface::loadWhenReady()
 {
-    if (m_loaded || m_source.isEmpty() || (m_drawsVideo && !m_renderReady))
+    // Without an engine there is no picture to wait for: the player reports the failure at once.
+    const bool waitsForRenderer = m_drawsVideo && m_player->handle();
+    if (m_loaded || m_source.isEmpty() || (waitsForRenderer && !m_renderReady))
         return;
     m_loaded = true;
     m_player->load(m_source);

@@ -1,4 +1,5 @@
 #include "TestHttpServer.h"
+#include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
 
 #include <QFile>
@@ -6,8 +7,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <mpv/client.h>
 
 #include <gtest/gtest.h>
 
@@ -126,9 +125,10 @@ TEST_F(MpvPlayerTest, SoundReachesTheAudioOutput)
 {
     ASSERT_TRUE(player.handle());
     const QString wave = dir->filePath(QStringLiteral("sound.wav"));
-    ASSERT_GE(mpv_set_property_string(player.handle().get(), "ao-pcm-file", wave.toUtf8().constData()), 0);
-    ASSERT_GE(mpv_set_property_string(player.handle().get(), "audio-format", "s16"), 0);
-    ASSERT_GE(mpv_set_property_string(player.handle().get(), "ao", "pcm"), 0);
+    const MpvLibrary* mpv = MpvLibrary::get();
+    ASSERT_GE(mpv->set_property_string(player.handle().get(), "ao-pcm-file", wave.toUtf8().constData()), 0);
+    ASSERT_GE(mpv->set_property_string(player.handle().get(), "audio-format", "s16"), 0);
+    ASSERT_GE(mpv->set_property_string(player.handle().get(), "ao", "pcm"), 0);
     player.load(QUrl::fromLocalFile(film));
     ASSERT_TRUE(waitFor([&] { return player.ended(); }));
     player.stop();
