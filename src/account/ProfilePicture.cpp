@@ -11,17 +11,45 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlError>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace profilePicture {
 
+std::optional<int> cameraCount()
+{
+    // Asked in QML, so that Qt Multimedia and its media back end are loaded, through the system's
+    // QML module, when the sheet is about to open rather than at start. An engine of its own: the
+    // question needs no view, and the controllers have no engine to lend.
+    QQmlEngine engine;
+    // A binding that fails leaves the count at 0 with a warning: that is no answer either.
+    QList<QQmlError> errors;
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(
+        &engine, &QQmlEngine::warnings, [&errors](const QList<QQmlError>& more) { errors += more; });
+    QQmlComponent component(&engine);
+    component.setData("import QtMultimedia\n"
+                      "MediaDevices { readonly property int cameras: videoInputs.length }\n",
+        QUrl());
+    const std::unique_ptr<QObject> devices(component.isReady() ? component.create() : nullptr);
+    errors += component.errors();
+    if (!devices || !errors.isEmpty()) {
+        for (const QQmlError& error : errors)
+            qCInfo(lcScreen).noquote() << "cameras not listed:" << error.toString();
+        return std::nullopt;
+    }
+    return devices->property("cameras").toInt();
+}
+
 bool cameraAvailable()
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    return cameraCount().value_or(0) > 0;
 }
 
 void chooseImageSource(Screen& from, const Shell::Anchor& anchor)

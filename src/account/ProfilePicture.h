@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class Screen;
 struct ScreenContext;
 
@@ -19,6 +21,9 @@ namespace profilePicture {
 // source opens the picker screen ("PicturePicker") over `from`.
 void chooseImageSource(Screen& from, const Shell::Anchor& anchor);
 [[nodiscard]] bool cameraAvailable();
+// The cameras Qt Multimedia lists, loaded by the first call (it is not linked); none when it
+// cannot be asked.
+[[nodiscard]] std::optional<int> cameraCount();
 
 // The picture sent: scaled to kWidth pixels wide keeping its aspect ratio.
 inline constexpr int kWidth = 180;

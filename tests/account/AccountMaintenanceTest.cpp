@@ -172,6 +172,16 @@ TEST_F(PictureTest, TheSheetOffersTheAlbumAndTheCameraOnlyWhereThereIsOne)
     EXPECT_EQ(h.shell.lastPresentation()->inputs.value(QStringLiteral("source")), QStringLiteral("library"));
 }
 
+// The question goes through Qt Multimedia's QML module: were it not found, or the question not
+// understood, the sheet would quietly never offer the camera.
+TEST(CameraQuestionTest, QtMultimediaIsAskedWhetherACameraExists)
+{
+    const std::optional<int> cameras = profilePicture::cameraCount();
+    ASSERT_TRUE(cameras.has_value());
+    EXPECT_GE(*cameras, 0);
+    EXPECT_EQ(profilePicture::cameraAvailable(), *cameras > 0);
+}
+
 TEST_F(PictureTest, APictureIsSentAsAPngOneHundredEightyWideInTheServersPartOrderAndItsUrlKept)
 {
     auto* picker = openPicker();

@@ -1,19 +1,12 @@
 #include "platform/cast/AvahiCastDiscovery.h"
 
 #include "core/LogCategories.h"
+#include "platform/cast/AvahiLibrary.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include <functional>
-
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
-#include <avahi-common/error.h>
-#include <avahi-common/address.h>
-#include <avahi-common/malloc.h>
-#include <avahi-common/strlst.h>
-#include <avahi-common/thread-watch.h>
 
 namespace {
 // The service type receivers announce themselves under.
@@ -24,6 +17,7 @@ constexpr const char* kNameKey = "fn";
 
 // Lives from start() to stop(); its callbacks run on the library's thread and only post.
 struct AvahiCastDiscovery::Browse {
+    const AvahiLibrary& avahi;
     QPointer<AvahiCastDiscovery> owner;
     AvahiThreadedPoll* poll = nullptr;
     AvahiClient* client = nullptr;
@@ -31,12 +25,12 @@ struct AvahiCastDiscovery::Browse {
     ~Browse()
     {
         if (poll)
-            avahi_threaded_poll_stop(poll);
+            avahi.threadedPollStop(poll);
         // Freeing the client frees its browser and resolvers.
         if (client)
-            avahi_client_free(client);
+            avahi.clientFree(client);
         if (poll)
-            avahi_threaded_poll_free(poll);
+            avahi.threadedPollFree(poll);
     }
 
     void post(std::function<void(AvahiCastDiscovery&)> what) const
@@ -60,23 +54,23 @@ struct AvahiCastDiscovery::Browse {
         auto* browse = static_cast<Browse*>(data);
         if (event == AVAHI_RESOLVER_FOUND && address) {
             char text[AVAHI_ADDRESS_STR_MAX] = {};
-            avahi_address_snprint(text, sizeof text, address);
+            browse->avahi.addressSnprint(text, sizeof text, address);
             QString friendly;
-            if (AvahiStringList* item = avahi_string_list_find(txt, kNameKey)) {
+            if (AvahiStringList* item = browse->avahi.stringListFind(txt, kNameKey)) {
                 char* key = nullptr;
                 char* value = nullptr;
                 size_t size = 0;
-                if (avahi_string_list_get_pair(item, &key, &value, &size) == 0) {
+                if (browse->avahi.stringListGetPair(item, &key, &value, &size) == 0) {
                     if (value)
                         friendly = QString::fromUtf8(value, static_cast<qsizetype>(size));
-                    avahi_free(key);
-                    avahi_free(value);
+                    browse->avahi.freeMemory(key);
+                    browse->avahi.freeMemory(value);
                 }
             }
             browse->post([key = QString::fromUtf8(name), friendly, host = QString::fromLatin1(text), port](
                              AvahiCastDiscovery& discovery) { emit discovery.found(key, friendly, host, port); });
         }
-        avahi_service_resolver_free(resolver);
+        browse->avahi.serviceResolverFree(resolver);
     }
 
     static void onBrowsed(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiProtocol protocol,
@@ -86,7 +80,7 @@ struct AvahiCastDiscovery::Browse {
         auto* browse = static_cast<Browse*>(data);
         if (event == AVAHI_BROWSER_NEW) {
             // IPv4 addresses: they need no interface scope to be connected to.
-            if (!avahi_service_resolver_new(browse->client, interface, protocol, name, type, domain,
+            if (!browse->avahi.serviceResolverNew(browse->client, interface, protocol, name, type, domain,
                     AVAHI_PROTO_INET, AvahiLookupFlags(0), &Browse::onResolved, browse))
                 qCDebug(lcCast) << "cannot resolve" << name;
         } else if (event == AVAHI_BROWSER_REMOVE) {
@@ -109,22 +103,27 @@ bool AvahiCastDiscovery::start()
 {
     if (m_browse)
         return true;
-    auto browse = std::make_unique<Browse>();
-    browse->owner = this;
-    browse->poll = avahi_threaded_poll_new();
+    // The daemon's client library is loaded here, the first time a chooser opens; without it,
+    // as without a daemon, nothing is searched.
+    const AvahiLibrary* avahi = AvahiLibrary::load();
+    if (!avahi)
+        return false;
+    auto browse = std::make_unique<Browse>(*avahi, this);
+    browse->poll = avahi->threadedPollNew();
     if (!browse->poll)
         return false;
     int error = 0;
     // No waiting for a daemon that is not there: without one, nothing is searched.
-    browse->client = avahi_client_new(avahi_threaded_poll_get(browse->poll), AvahiClientFlags(0), &Browse::onClientState, nullptr, &error);
+    browse->client = avahi->clientNew(
+        avahi->threadedPollGet(browse->poll), AvahiClientFlags(0), &Browse::onClientState, nullptr, &error);
     if (!browse->client) {
-        qCDebug(lcCast) << "no discovery service:" << avahi_strerror(error);
+        qCDebug(lcCast) << "no discovery service:" << avahi->errorText(error);
         return false;
     }
-    if (!avahi_service_browser_new(browse->client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, kServiceType, nullptr,
+    if (!avahi->serviceBrowserNew(browse->client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, kServiceType, nullptr,
             AvahiLookupFlags(0), &Browse::onBrowsed, browse.get())
-        || avahi_threaded_poll_start(browse->poll) < 0) {
-        qCDebug(lcCast) << "cannot browse:" << avahi_strerror(avahi_client_errno(browse->client));
+        || avahi->threadedPollStart(browse->poll) < 0) {
+        qCDebug(lcCast) << "cannot browse:" << avahi->errorText(avahi->clientErrno(browse->client));
         return false;
     }
     m_browse = std::move(browse);
