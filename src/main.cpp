@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -10,6 +11,12 @@ Q_IMPORT_QML_PLUGIN(TavloraScreensPlugin)
 
 int main(int argc, char* argv[])
 {
+    if (Application::wantsNoWindow(argc, argv)) {
+        // No display is needed or asked for.
+        QCoreApplication app(argc, argv);
+        Application tavlora;
+        return tavlora.run(app);
+    }
     Application::prepareEnvironment(argc, argv);
     QGuiApplication app(argc, argv);
     Application tavlora;

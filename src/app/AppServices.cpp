@@ -12,6 +12,7 @@
 AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     : config(c)
     , preferences(config.preferencesPath())
+    , desktopSettings(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
@@ -32,6 +33,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.factory = &factory;
     context.images = &images;
     context.cast = &cast;
+    context.desktop = &desktopSettings;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
 

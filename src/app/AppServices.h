@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/PushToken.h"
 #include "core/Config.h"
+#include "core/DesktopSettings.h"
 #include "core/Preferences.h"
 #include "core/Router.h"
 #include "menu/SideMenuScreen.h"
@@ -38,6 +39,7 @@ public:
 
     Config config;
     Preferences preferences;
+    DesktopSettings desktopSettings;
     const LibraryDatabase library;
     Router router;
     QNetworkAccessManager network;

@@ -8,6 +8,7 @@ class Api;
 class CastSender;
 class Config;
 class Connectivity;
+class DesktopSettings;
 class ImageLoader;
 class LibraryDatabase;
 class Preferences;
@@ -33,6 +34,9 @@ struct ScreenContext {
     // The cast sender: whether a receiver session is open, and loading media into it. May be
     // null where nothing is cast (then every video plays locally).
     CastSender* cast = nullptr;
+    // The desktop switches (the media-player interface, the new-episode check). May be null
+    // where no screen shows them.
+    DesktopSettings* desktop = nullptr;
     // The wall clock, replaceable so that time-based rules can be tested at their boundaries.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 

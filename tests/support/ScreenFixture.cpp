@@ -24,6 +24,7 @@ Config testConfig(const TestHttpServer& server, const QString& dataDir)
 ScreenFixture::ScreenFixture()
     : config(testConfig(server, dir.path()))
     , preferences(config.preferencesPath())
+    , desktop(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , now(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC))
@@ -39,6 +40,7 @@ ScreenFixture::ScreenFixture()
     context.config = &config;
     context.factory = &factory;
     context.cast = &cast;
+    context.desktop = &desktop;
     context.clock = [this] { return now; };
     registerScreens(factory);
 }
