@@ -89,6 +89,7 @@ void DesktopNotifications::notify(const Notification& notification, QObject* con
 
 void DesktopNotifications::onActionInvoked(uint id, const QString& key)
 {
+    qCDebug(lcPush) << "Action" << key << "of notification" << id;
     if (!m_ours.contains(id))
         return;
     if (key == QLatin1String(kActionKey) || key == QLatin1String("default"))

@@ -18,8 +18,9 @@
 
 namespace {
 
-// The home feed's newest episodes: a favourite's new episode, a title on no list, and a listed
-// title whose episode list lacks the announced name. The answer carries server settings that a
+// The home feed's newest episodes: a favourite's new episode, a title on no list, a listed title
+// whose episode list lacks the announced name, and one whose episode has no picture (a payload the
+// routing would refuse). The answer carries server settings that a
 // screen would store (a newer version, a message of the day); the check must not.
 class NewEpisodeCheckTest : public ::testing::Test {
 protected:
@@ -32,8 +33,10 @@ protected:
 
         h.library.addToList(QStringLiteral("42"), ListKind::Favourites);
         h.library.addToList(44, ListKind::WatchLater);
-        h.server.answerPath(QStringLiteral("/pictures/902.png"),
-            ScriptedAnswer::withType("image/png", pngBytes(QSize(17, 10), Qt::red)));
+        h.library.addToList(QStringLiteral("45"), ListKind::Watched);
+        for (const char* id : { "902", "950" })
+            h.server.answerPath(QStringLiteral("/pictures/%1.png").arg(QLatin1String(id)),
+                ScriptedAnswer::withType("image/png", pngBytes(QSize(17, 10), Qt::red)));
         h.server.setHandler([this](const RecordedRequest& request) -> std::optional<ScriptedAnswer> {
             if (request.command() == QLatin1String("getNewEpAndAnime"))
                 return ScriptedAnswer::json(m_feed);
@@ -51,7 +54,9 @@ protected:
             episodes = { QJsonObject { { "id", "901" }, { "name", "الحلقة 1" }, { "image170", picture("901") } },
                 QJsonObject { { "id", 902 }, { "name", m_newEpisodeName }, { "image170", picture("902") } } };
         } else if (animeID == QLatin1String("44")) {
-            episodes = { QJsonObject { { "id", "950" }, { "name", "الحلقة 4" } } };
+            episodes = { QJsonObject { { "id", "950" }, { "name", "الحلقة 4" }, { "image170", picture("950") } } };
+        } else if (animeID == QLatin1String("45")) {
+            episodes = { QJsonObject { { "id", "960" }, { "name", "الحلقة 6" }, { "image170", "" } } };
         }
         return { { "result", episodes }, { "mainResult", QJsonArray { QJsonObject { { "age", "13" } } } },
             { "SettingsResult", QJsonObject { { "version", "9.0" } } } };
@@ -101,6 +106,7 @@ protected:
                                  QJsonObject { { "id", 42 }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } },
                                  QJsonObject { { "id", "43" }, { "name", "ليس في القوائم" }, { "epName", "الحلقة 9" } },
                                  QJsonObject { { "id", "44" }, { "name", "بلا حلقة" }, { "epName", "الحلقة 5" } },
+                                 QJsonObject { { "id", "45" }, { "name", "بلا صورة" }, { "epName", "الحلقة 6" } },
                                  QJsonObject { { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } },
                              } },
         { "SettingsResult",
@@ -124,7 +130,8 @@ TEST_F(NewEpisodeCheckTest, AnnouncesEachNewEpisodeOfAListedTitleOnceAcrossResta
 
     // The feed as the moment's preferences ask for it, then the listed titles' episode lists;
     // the title on no list is never looked up, the twice-listed episode once.
-    EXPECT_EQ(commandsSent(), QStringList({ "getNewEpAndAnime:", "getAnimeDetails:42", "getAnimeDetails:44" }));
+    EXPECT_EQ(commandsSent(),
+        QStringList({ "getNewEpAndAnime:", "getAnimeDetails:42", "getAnimeDetails:44", "getAnimeDetails:45" }));
     const RecordedRequest feed = h.server.requestsFor(QStringLiteral("getNewEpAndAnime")).first();
     EXPECT_EQ(feed.formValue(QStringLiteral("cmode")), QStringLiteral("0"));
     EXPECT_EQ(feed.formValue(QStringLiteral("hiddenMode")), QStringLiteral("0"));
@@ -136,7 +143,7 @@ TEST_F(NewEpisodeCheckTest, AnnouncesEachNewEpisodeOfAListedTitleOnceAcrossResta
     h.server.clearRequests();
     runCheck();
     EXPECT_EQ(m_fake->calls.size(), 1);
-    EXPECT_EQ(commandsSent(), QStringList({ "getNewEpAndAnime:", "getAnimeDetails:44" }));
+    EXPECT_EQ(commandsSent(), QStringList({ "getNewEpAndAnime:", "getAnimeDetails:44", "getAnimeDetails:45" }));
 
     // A further episode of the same title is new.
     m_feed.insert("result2",
@@ -206,7 +213,7 @@ TEST_F(NewEpisodeCheckTest, InChildrenModeATitleTheServerLeavesOutIsNeverAnnounc
         QStringLiteral("1"));
     ASSERT_EQ(m_fake->calls.size(), 1);
     EXPECT_EQ(m_fake->calls.first().summary, QStringLiteral("بلا حلقة"));
-    EXPECT_FALSE(m_fake->calls.first().hints.contains(QStringLiteral("image-path"))); // it has no picture
+    EXPECT_TRUE(QFile::exists(QUrl(m_fake->calls.first().hints.value(QStringLiteral("image-path")).toString()).toLocalFile()));
     EXPECT_EQ(preferencesFile(), m_preferencesBefore);
 }
 

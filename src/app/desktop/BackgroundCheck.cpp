@@ -72,7 +72,15 @@ int runBackgroundCheck(const Config& config, const QStringList& relaunchArgument
         if (file.isEmpty())
             return;
         const QStringList arguments = relaunchArguments + QStringList { QStringLiteral("--notify"), file };
-        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
+        qCInfo(lcPush) << "The user opened a notification: starting the client";
+        // The client outlives this check: it keeps none of its channels, which end with it.
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments(arguments);
+        child.setStandardInputFile(QProcess::nullDevice());
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        if (!child.startDetached())
             qCWarning(lcPush) << "Cannot start the client for the notification";
     });
     // Notifications nobody took or closed stay with the desktop; the check does not wait longer.

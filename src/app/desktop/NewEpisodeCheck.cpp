@@ -115,6 +115,16 @@ void NewEpisodeCheck::announce(const Candidate& candidate, const QJsonObject& ep
             { QStringLiteral("epName"), candidate.epName },
             { QStringLiteral("image170"), image170 },
         } } };
+    // An episode the routing would refuse (one of its five fields empty) is not announced: its
+    // notification could open nothing.
+    const QJsonObject aps = payload.value(QStringLiteral("aps")).toObject();
+    for (auto field = aps.constBegin(); field != aps.constEnd(); ++field) {
+        if (field.value().toString().isEmpty()) {
+            qCInfo(lcPush).noquote() << "Episode" << candidate.epName << "of" << candidate.animeID << "not announced: no"
+                                     << field.key();
+            return;
+        }
+    }
     const QUrl picture(image170);
     if (!picture.isValid() || picture.isRelative()) {
         show(candidate, payload, QString());
