@@ -5,6 +5,7 @@
 #include "settings/SettingsScreen.h"
 #include "ui/AppPalette.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -477,6 +478,51 @@ TEST_F(SettingsScreenTest, TheAlternativeLayoutFoldsTheOptionsAfterTheSecond)
     // Another value, or the next answer without it, shows every row again.
     h.preferences.write("settingsDic", QJsonObject { { "showPurchaseButtonForRigserUserOnly", "0" } });
     EXPECT_FALSE(screen->optionRowsHidden());
+}
+
+// ---- Watching and the desktop (section 2) ------------------------------------------------------
+
+TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheDesktopFile)
+{
+    auto screen = open();
+    EXPECT_EQ(screen->watchingHeader(), QStringLiteral("خيارات المشاهدة وسطح المكتب"));
+    EXPECT_EQ(screen->accountRows().size(), 4) << "sections 0 and 1 keep their rows";
+    EXPECT_EQ(screen->optionRows().size(), 9);
+    ASSERT_EQ(screen->watchingRows().size(), 3);
+    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { true, true, false })) << "both on at first";
+    EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow),
+        QStringLiteral("البحث عن الحلقات الجديدة كل 30 دقيقة"));
+    const QByteArray preferencesBefore = [this] {
+        QFile file(h.config.preferencesPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    QSignalSpy mpris(&h.desktop, &DesktopSettings::mprisChanged);
+    QSignalSpy shown(screen.get(), &Settings::watchingChanged);
+    screen->switchWatchingRow(Settings::MprisRow, false);
+    screen->switchWatchingRow(Settings::NewEpisodeCheckRow, false);
+    EXPECT_EQ(mpris.count(), 1);
+    EXPECT_GE(shown.count(), 2);
+    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { false, false, false }));
+
+    // The interval row offers a choice; the stored interval is the preferred one.
+    screen->selectRow(2, Settings::CheckIntervalRow);
+    const Shell::Sheet* sheet = h.shell.pendingSheet();
+    ASSERT_TRUE(sheet);
+    QStringList choices;
+    for (const Shell::Action& action : sheet->actions)
+        choices.append(action.title + (action.preferred ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(choices, QStringList({ "إلغاء", "15 دقيقة", "30 دقيقة*", "ساعة", "ساعتين", "4 ساعات" }));
+    ASSERT_TRUE(h.shell.press(QStringLiteral("ساعتين")));
+    EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow), QStringLiteral("البحث عن الحلقات الجديدة كل ساعتين"));
+
+    // Kept in the desktop file, apart from the preferences.
+    const DesktopSettings stored(DesktopSettings::pathIn(h.dir.path()));
+    EXPECT_FALSE(stored.mpris());
+    EXPECT_FALSE(stored.newEpisodeCheck());
+    EXPECT_EQ(stored.checkIntervalMinutes(), 120);
+    QFile preferences(h.config.preferencesPath());
+    EXPECT_EQ(preferences.open(QIODevice::ReadOnly) ? preferences.readAll() : QByteArray(), preferencesBefore);
 }
 
 } // namespace
