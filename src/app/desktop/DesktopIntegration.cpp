@@ -30,6 +30,14 @@ DesktopIntegration::DesktopIntegration(
 
 DesktopIntegration::~DesktopIntegration() = default;
 
+void DesktopIntegration::setWindow(QQuickWindow* window)
+{
+    m_window = window;
+    m_ready = true;
+    for (const LaunchRequest& request : std::exchange(m_waiting, {}))
+        take(request);
+}
+
 void DesktopIntegration::openLinks(const QList<TavloraLink>& links) const
 {
     for (const TavloraLink& link : links)
@@ -45,10 +53,19 @@ void DesktopIntegration::handOverReceived(const QJsonObject& message)
         return;
     }
     qCInfo(lcApp) << "A later start handed its request over";
+    // The socket answers from the start on; the window may still be in the making.
+    if (m_ready)
+        take(*request);
+    else
+        m_waiting.append(*request);
+}
+
+void DesktopIntegration::take(const LaunchRequest& request)
+{
     raiseWindow();
-    openLinks(request->links);
-    if (!request->notification.isEmpty())
-        m_services.push.open(request->notification);
+    openLinks(request.links);
+    if (!request.notification.isEmpty())
+        m_services.push.open(request.notification);
 }
 
 void DesktopIntegration::scheduleChecks()

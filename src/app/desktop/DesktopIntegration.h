@@ -30,12 +30,14 @@ public:
     DesktopIntegration(AppServices& services, std::unique_ptr<InstanceChannel> channel, QObject* parent = nullptr);
     ~DesktopIntegration() override;
 
-    void setWindow(QQuickWindow* window) { m_window = window; }
+    // The window is up with its first screen: requests handed over before now are taken now.
+    void setWindow(QQuickWindow* window);
     // The links of the command line, once the first screen is on display.
     void openLinks(const QList<TavloraLink>& links) const;
 
 private:
     void handOverReceived(const QJsonObject& message);
+    void take(const LaunchRequest& request);
     void scheduleChecks();
     void checkNow();
     void raiseWindow() const;
@@ -48,4 +50,6 @@ private:
     std::unique_ptr<NewEpisodeCheck> m_check;
     QTimer m_timer;
     QPointer<QQuickWindow> m_window;
+    bool m_ready = false;
+    QList<LaunchRequest> m_waiting;
 };
