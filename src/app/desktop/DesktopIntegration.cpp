@@ -97,7 +97,6 @@ void DesktopIntegration::raiseWindow() const
     if (!m_window)
         return;
     m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    m_window->show();
     m_window->raise();
     m_window->requestActivate();
 }
