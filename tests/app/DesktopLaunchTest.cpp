@@ -186,6 +186,14 @@ TEST_F(DesktopLaunchTest, TheBackgroundCheckAnnouncesAndItsActionStartsTheClient
         << check->readAllStandardError().toStdString();
     EXPECT_EQ(notifications.calls.first().summary, QStringLiteral("جزيرة الفوانيس"));
     EXPECT_EQ(check->state(), QProcess::Running) << "it waits for the user's answer";
+    // Without a window and without the video engine: neither a platform plugin nor libmpv is in
+    // its memory.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(check->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libmpv"));
+    EXPECT_FALSE(mapped.contains("platforms/libq"));
+    EXPECT_TRUE(mapped.contains("libQt6DBus")) << "the maps were read";
 
     // The client the action starts finds this one running and hands the episode over.
     InstanceChannel client(m_socket);
@@ -198,6 +206,59 @@ TEST_F(DesktopLaunchTest, TheBackgroundCheckAnnouncesAndItsActionStartsTheClient
                        { "animeName", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" }, { "image170", picture } }));
     ASSERT_TRUE(finish(*check));
     EXPECT_EQ(check->exitCode(), 0);
+}
+
+// The real first client: what a later start hands over, and a start with a notification.
+class RunningClientTest : public DesktopLaunchTest {
+protected:
+    void TearDown() override
+    {
+        if (m_client) {
+            m_client->terminate();
+            m_client->waitForFinished(10'000);
+        }
+        DesktopLaunchTest::TearDown();
+    }
+    void startClient(const QStringList& arguments = {})
+    {
+        m_client = start(arguments);
+        ASSERT_TRUE(ScreenFixture::waitFor([this] { return InstanceChannel::isRunning(m_socket); }, 30'000))
+            << m_client->readAllStandardError().toStdString();
+    }
+    bool waitForCommand(const QString& command)
+    {
+        return ScreenFixture::waitFor([&] { return !m_server.requestsFor(command).isEmpty(); }, 30'000);
+    }
+    std::unique_ptr<QProcess> m_client;
+};
+
+TEST_F(RunningClientTest, TheRunningWindowOpensWhatALaterStartHandsOver)
+{
+    m_server.answerCommand(QStringLiteral("getFavorite"),
+        ScriptedAnswer::json(QJsonObject { { "result", QJsonArray { QJsonObject { { "id", "42" }, { "name", "س" } } } } }));
+    startClient();
+    auto later = start({ QStringLiteral("tavlora://anime/42") });
+    ASSERT_TRUE(finish(*later));
+    EXPECT_EQ(later->exitCode(), 0);
+    ASSERT_TRUE(waitForCommand(QStringLiteral("getFavorite"))) << m_client->readAllStandardError().toStdString();
+    EXPECT_EQ(m_server.requestsFor(QStringLiteral("getFavorite")).first().formValues(QStringLiteral("favoriteIDs[]")),
+        QStringList { "42" });
+    EXPECT_EQ(m_client->state(), QProcess::Running);
+}
+
+TEST_F(RunningClientTest, AStartWithANotificationOpensItAfterTheHomeFeedsFirstLoad)
+{
+    const QString payload = writeFile(QStringLiteral("push.json"),
+        R"({"aps":{"type":"ep","id":"902","animeID":"42","animeName":"س","epName":"ح","image170":"http://127.0.0.1:1/e.png","hdURl":"h","sdURl":"s"}})");
+    startClient({ QStringLiteral("--notify"), payload });
+    // The episode screen counts its title's visit when it opens.
+    ASSERT_TRUE(waitForCommand(QStringLiteral("updateAnimeVisiterCount"))) << m_client->readAllStandardError().toStdString();
+    EXPECT_EQ(m_server.requestsFor(QStringLiteral("updateAnimeVisiterCount")).first().formValue(QStringLiteral("animeID")),
+        QStringLiteral("42"));
+    QStringList order;
+    for (const RecordedRequest& request : m_server.requests())
+        order.append(request.command());
+    EXPECT_LT(order.indexOf(QStringLiteral("getNewEpAndAnime")), order.indexOf(QStringLiteral("updateAnimeVisiterCount")));
 }
 
 } // namespace
