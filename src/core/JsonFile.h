@@ -3,10 +3,11 @@
 #include <QJsonObject>
 #include <QString>
 
-// A small JSON object kept in a file of its own, beside the preferences store (the desktop
-// switches, the episodes already announced). A missing, unreadable or broken file reads as an
-// empty object; writing goes through a temporary file renamed over the old one, so a crash
-// leaves the old or the new file, never a torn one.
+// A JSON object kept in a file of its own: the preferences store, and beside it the desktop
+// switches and the episodes already announced. read() takes a missing, unreadable or broken file
+// as an empty object (the preferences store checks its file itself, to move a broken one aside).
+// write() goes through a temporary file renamed over the old one, so a crash leaves the old or
+// the new file, never a torn one; only the owner may read it.
 namespace jsonFile {
 
 [[nodiscard]] QJsonObject read(const QString& path);
