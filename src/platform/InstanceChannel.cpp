@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -128,6 +129,8 @@ void InstanceChannel::accept()
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        // A start sends its line at once; a connection that says nothing is not kept.
+        QTimer::singleShot(kIdleMs, socket, &QLocalSocket::abort);
         if (socket->bytesAvailable() > 0)
             readFrom(socket);
     }

@@ -34,8 +34,9 @@ public:
     bool listen(QString* error = nullptr);
     [[nodiscard]] QString socketPath() const { return m_socketPath; }
 
-    // The longest message taken.
+    // The longest message taken, and how long a connection may stay without sending it.
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
+    static constexpr int kIdleMs = 10'000;
 
 signals:
     // A later start's request, as it sent it.
