@@ -32,6 +32,8 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
         SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(service(), path(), interface(), QStringLiteral("NotificationClosed"), this,
         SLOT(onClosed(uint, uint)));
+    m_bus.connect(service(), path(), interface(), QStringLiteral("ActivationToken"), this,
+        SLOT(onActivationToken(uint, QString)));
 }
 
 void DesktopNotifications::show(const Notification& notification, QObject* context, Shown shown)
@@ -93,12 +95,19 @@ void DesktopNotifications::onActionInvoked(uint id, const QString& key)
     if (!m_ours.contains(id))
         return;
     if (key == QLatin1String(kActionKey) || key == QLatin1String("default"))
-        emit actionInvoked(id);
+        emit actionInvoked(id, m_tokens.take(id));
+}
+
+void DesktopNotifications::onActivationToken(uint id, const QString& token)
+{
+    if (m_ours.contains(id))
+        m_tokens.insert(id, token);
 }
 
 void DesktopNotifications::onClosed(uint id, uint reason)
 {
     Q_UNUSED(reason);
+    m_tokens.remove(id);
     if (m_ours.remove(id))
         emit closed(id);
 }

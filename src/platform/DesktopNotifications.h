@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -39,13 +40,16 @@ public:
     void show(const Notification& notification, QObject* context, Shown shown);
 
 signals:
-    void actionInvoked(uint id);
+    // `activationToken` is the one the server sent with the action (for the window to be allowed
+    // to the front), or empty.
+    void actionInvoked(uint id, const QString& activationToken);
     void closed(uint id);
 
 private slots:
     // The server's signals, heard for every client on the bus: only our ids count.
     void onActionInvoked(uint id, const QString& key);
     void onClosed(uint id, uint reason);
+    void onActivationToken(uint id, const QString& token);
 
 private:
     void notify(const Notification& notification, QObject* context, const Shown& shown);
@@ -53,4 +57,5 @@ private:
     QDBusConnection m_bus;
     std::optional<bool> m_bodyMarkup; // asked for once
     QSet<uint> m_ours;
+    QHash<uint, QString> m_tokens;
 };

@@ -170,8 +170,10 @@ TEST_F(NewEpisodeCheckTest, TakingTheActionRoutesTheEpisodeAsOpenedByTheUser)
     ScreenFixture::show(*favourites);
     const qsizetype before = h.shell.presentations.size();
 
-    m_fake->invokeAction(m_fake->calls.first().id, QStringLiteral("open"));
+    QSignalSpy taken(m_check.get(), &NewEpisodeCheck::opened);
+    m_fake->invokeAction(m_fake->calls.first().id, QStringLiteral("open"), QStringLiteral("token-1"));
     ASSERT_TRUE(ScreenFixture::waitFor([&] { return h.shell.presentations.size() > before; }));
+    EXPECT_EQ(taken.first().at(1).toString(), QStringLiteral("token-1")) << "handed on for the window";
     const RecordingShell::Presentation& opened = h.shell.presentations.last();
     EXPECT_EQ(opened.identifier, QStringLiteral("EPDetails"));
     EXPECT_EQ(opened.inputs.value("epID").toString(), QStringLiteral("902"));
@@ -194,11 +196,11 @@ TEST_F(NewEpisodeCheckTest, ClosingEndsTheNotificationWithoutOpeningAnything)
     runCheck();
     ASSERT_EQ(m_check->openNotifications(), 1);
     QSignalSpy ended(m_check.get(), &NewEpisodeCheck::notificationEnded);
-    QSignalSpy opened(m_check.get(), &NewEpisodeCheck::opened);
+    QSignalSpy taken(m_check.get(), &NewEpisodeCheck::opened);
     m_fake->close(m_fake->calls.first().id);
     ASSERT_TRUE(ended.wait(5000));
     EXPECT_EQ(m_check->openNotifications(), 0);
-    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(taken.count(), 0);
 }
 
 TEST_F(NewEpisodeCheckTest, InChildrenModeATitleTheServerLeavesOutIsNeverAnnounced)

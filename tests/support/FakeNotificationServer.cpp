@@ -39,8 +39,10 @@ QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& v
     return QStringLiteral("fake");
 }
 
-void FakeNotificationServer::invokeAction(uint id, const QString& key)
+void FakeNotificationServer::invokeAction(uint id, const QString& key, const QString& activationToken)
 {
+    if (!activationToken.isEmpty())
+        emit ActivationToken(id, activationToken);
     emit ActionInvoked(id, key);
 }
 

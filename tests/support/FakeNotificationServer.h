@@ -35,7 +35,8 @@ public:
     QList<Call> calls;
 
     // What the user does with a notification.
-    void invokeAction(uint id, const QString& key);
+    // With a token, ActivationToken goes first, as the servers that offer one send it.
+    void invokeAction(uint id, const QString& key, const QString& activationToken = {});
     void close(uint id, uint reason = 2);
 
 public slots:
@@ -48,6 +49,7 @@ public slots:
 signals:
     void ActionInvoked(uint id, const QString& actionKey);
     void NotificationClosed(uint id, uint reason);
+    void ActivationToken(uint id, const QString& activationToken);
 
 private:
     QDBusConnection m_bus;

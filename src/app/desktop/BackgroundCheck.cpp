@@ -67,7 +67,8 @@ int runBackgroundCheck(const Config& config, const QStringList& relaunchArgument
     };
     QObject::connect(&check, &NewEpisodeCheck::finished, &check, quitWhenSettled);
     QObject::connect(&check, &NewEpisodeCheck::notificationEnded, &check, quitWhenSettled);
-    QObject::connect(&check, &NewEpisodeCheck::opened, &check, [&relaunchArguments](const QJsonObject& payload) {
+    QObject::connect(&check, &NewEpisodeCheck::opened, &check, [&relaunchArguments](const QJsonObject& payload,
+                                                                   const QString& activationToken) {
         const QString file = writePayload(payload);
         if (file.isEmpty())
             return;
@@ -80,6 +81,14 @@ int runBackgroundCheck(const Config& config, const QStringList& relaunchArgument
         child.setStandardInputFile(QProcess::nullDevice());
         child.setStandardOutputFile(QProcess::nullDevice());
         child.setStandardErrorFile(QProcess::nullDevice());
+        // The desktop lets the new window to the front with the token the notification server
+        // sent with the action (Wayland's and X11's ways of starting an application).
+        if (!activationToken.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
+            environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), activationToken);
+            child.setProcessEnvironment(environment);
+        }
         if (!child.startDetached())
             qCWarning(lcPush) << "Cannot start the client for the notification";
     });

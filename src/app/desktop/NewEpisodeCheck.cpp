@@ -23,13 +23,13 @@ NewEpisodeCheck::NewEpisodeCheck(const Preferences& preferences, const LibraryDa
     , m_notifications(notifications)
     , m_announced(announced)
 {
-    connect(&m_notifications, &DesktopNotifications::actionInvoked, this, [this](uint id) {
+    connect(&m_notifications, &DesktopNotifications::actionInvoked, this, [this](uint id, const QString& token) {
         const auto shown = m_shown.constFind(id);
         if (shown == m_shown.cend())
             return;
         const QJsonObject payload = *shown;
         m_shown.erase(shown);
-        emit opened(payload);
+        emit opened(payload, token);
         emit notificationEnded();
     });
     connect(&m_notifications, &DesktopNotifications::closed, this, [this](uint id) {

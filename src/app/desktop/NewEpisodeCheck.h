@@ -39,8 +39,9 @@ public:
 signals:
     // The check has shown every notification it was going to show.
     void finished();
-    // The user took a notification's action: the episode as a push payload (`aps` inside).
-    void opened(const QJsonObject& payload);
+    // The user took a notification's action: the episode as a push payload (`aps` inside), and
+    // the desktop's activation token for the window, when it sent one.
+    void opened(const QJsonObject& payload, const QString& activationToken);
     // A notification was taken or closed.
     void notificationEnded();
 
