@@ -129,7 +129,8 @@ int Application::run(QCoreApplication& app)
         QStringLiteral("Look once for new episodes of the listed titles and announce them on the desktop, "
                        "without a window; does nothing while the client runs.")));
     parser.addOption(QCommandLineOption(kNotifyOption,
-        QStringLiteral("Open the pushed notification in FILE (its JSON, \"aps\" inside) as if the user had opened it."),
+        QStringLiteral(
+            "Open the pushed notification in FILE (its JSON, \"aps\" inside) as if the user had opened it."),
         QStringLiteral("FILE")));
     parser.addPositionalArgument(QStringLiteral("links"),
         QStringLiteral("tavlora://anime/<id> or tavlora://episode/<epID>?animeID=<id> links to open."),

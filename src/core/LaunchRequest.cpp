@@ -29,7 +29,10 @@ std::optional<QJsonObject> readPayloadFile(const QString& path, QString* error)
     }
     const QByteArray bytes = file.read(LaunchRequest::kMaxPayloadBytes + 1);
     if (bytes.size() > LaunchRequest::kMaxPayloadBytes) {
-        fail(error, QStringLiteral("the notification file %1 is larger than %2 bytes").arg(path).arg(LaunchRequest::kMaxPayloadBytes));
+        fail(error,
+            QStringLiteral("the notification file %1 is larger than %2 bytes")
+                .arg(path)
+                .arg(LaunchRequest::kMaxPayloadBytes));
         return std::nullopt;
     }
     QJsonParseError parseError;

@@ -30,5 +30,6 @@ struct LaunchRequest {
 
     [[nodiscard]] QJsonObject toJson() const;
     // Checked as strictly as the command line.
-    [[nodiscard]] static std::optional<LaunchRequest> fromJson(const QJsonObject& json, QString* error = nullptr);
+    [[nodiscard]] static std::optional<LaunchRequest> fromJson(
+        const QJsonObject& json, QString* error = nullptr);
 };

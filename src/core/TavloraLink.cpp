@@ -52,7 +52,8 @@ std::optional<TavloraLink> TavloraLink::parse(const QString& text, QString* erro
     if (host == QLatin1String("episode")) {
         const QUrlQuery query(url);
         const auto items = query.queryItems(QUrl::FullyDecoded);
-        if (items.size() != 1 || items.first().first != QLatin1String("animeID") || !isId(items.first().second))
+        if (items.size() != 1 || items.first().first != QLatin1String("animeID")
+            || !isId(items.first().second))
             return refuse(error, QStringLiteral("an episode link needs exactly ?animeID=<id>"));
         link.kind = Kind::Episode;
         link.epID = id;

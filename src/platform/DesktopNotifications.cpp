@@ -43,7 +43,8 @@ void DesktopNotifications::show(const Notification& notification, QObject* conte
         return;
     }
     // Whether the body is read as markup decides how it is written: asked once.
-    const QDBusMessage ask = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("GetCapabilities"));
+    const QDBusMessage ask
+        = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("GetCapabilities"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
     QPointer<QObject> guard(context);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, notification, guard, shown] {
@@ -67,7 +68,8 @@ void DesktopNotifications::notify(const Notification& notification, QObject* con
     if (!notification.imagePath.isEmpty())
         hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(notification.imagePath).toString());
     const QString body = m_bodyMarkup.value_or(false) ? notification.body.toHtmlEscaped() : notification.body;
-    QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
     call << QStringLiteral("Tavlora") << uint(0) << QStringLiteral("tavlora") << notification.summary << body
          << QStringList { QLatin1String(kActionKey), notification.actionLabel, QStringLiteral("default"),
                 notification.actionLabel }

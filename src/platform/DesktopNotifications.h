@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -26,7 +26,8 @@ public:
     // The key of the one action; the body's own click ("default") counts as taking it too.
     static constexpr auto kActionKey = "open";
 
-    explicit DesktopNotifications(const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    explicit DesktopNotifications(
+        const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
     struct Notification {
         QString summary;

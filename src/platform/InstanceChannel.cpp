@@ -58,7 +58,8 @@ QString InstanceChannel::socketPathFor(const QString& dataDir)
     // Qt gives $XDG_RUNTIME_DIR, or makes a private replacement when it is not set.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QByteArray folder = QDir(dataDir).absolutePath().toUtf8();
-    const QString tag = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+    const QString tag
+        = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
     return QDir(runtime).filePath(QStringLiteral("tavlora-%1.socket").arg(tag));
 }
 
@@ -71,7 +72,8 @@ InstanceChannel::HandOver InstanceChannel::handOver(
         return HandOver::NoInstance;
     socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) {
-        setError(error, QStringLiteral("the running client did not take the request: %1").arg(socket.errorString()));
+        setError(error,
+            QStringLiteral("the running client did not take the request: %1").arg(socket.errorString()));
         return HandOver::Failed;
     }
     QByteArray answer;

@@ -25,8 +25,8 @@ public:
     enum class HandOver { Delivered, NoInstance, Failed };
     // Hands `message` to the client listening at `socketPath` and waits (up to `timeoutMs`) for
     // it to confirm. Blocking: used at start, before anything else runs.
-    [[nodiscard]] static HandOver handOver(
-        const QString& socketPath, const QJsonObject& message, QString* error = nullptr, int timeoutMs = 5000);
+    [[nodiscard]] static HandOver handOver(const QString& socketPath, const QJsonObject& message,
+        QString* error = nullptr, int timeoutMs = 5000);
     // Whether a client listens at `socketPath` (it is told nothing).
     [[nodiscard]] static bool isRunning(const QString& socketPath);
 

@@ -90,7 +90,8 @@ SettingsScreen::SettingsScreen(const ScreenContext& context, QObject* parent)
     if (DesktopSettings* desktop = context.desktop) {
         connect(desktop, &DesktopSettings::mprisChanged, this, &SettingsScreen::watchingChanged);
         connect(desktop, &DesktopSettings::newEpisodeCheckChanged, this, &SettingsScreen::watchingChanged);
-        connect(desktop, &DesktopSettings::checkIntervalMinutesChanged, this, &SettingsScreen::watchingChanged);
+        connect(
+            desktop, &DesktopSettings::checkIntervalMinutesChanged, this, &SettingsScreen::watchingChanged);
     }
 }
 

@@ -77,13 +77,16 @@ TEST(AppWiring, ANotificationTheDesktopShowedIsRoutedOnceEvenInTheForeground)
     services.delegate.setRebuildHierarchy([&rebuilds] { ++rebuilds; });
     QList<QVariantMap> routed;
     QObject screen;
-    services.router.subscribe(
-        Router::openEPview, &screen, [&](const Router::Message& message) { routed.append(message.userInfo); });
+    services.router.subscribe(Router::openEPview, &screen,
+        [&](const Router::Message& message) { routed.append(message.userInfo); });
 
     services.push.open(QJsonObject { { QStringLiteral("aps"),
-        QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") }, { QStringLiteral("id"), QStringLiteral("902") },
-            { QStringLiteral("animeID"), QStringLiteral("42") }, { QStringLiteral("animeName"), QStringLiteral("س") },
-            { QStringLiteral("epName"), QStringLiteral("ح") }, { QStringLiteral("image170"), QStringLiteral("i") } } } });
+        QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") },
+            { QStringLiteral("id"), QStringLiteral("902") },
+            { QStringLiteral("animeID"), QStringLiteral("42") },
+            { QStringLiteral("animeName"), QStringLiteral("س") },
+            { QStringLiteral("epName"), QStringLiteral("ح") },
+            { QStringLiteral("image170"), QStringLiteral("i") } } } });
     ASSERT_EQ(routed.size(), 1);
     EXPECT_EQ(routed.first().value(QStringLiteral("epid")).toString(), QStringLiteral("902"));
     EXPECT_EQ(rebuilds, 0);

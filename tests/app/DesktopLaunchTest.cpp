@@ -30,7 +30,8 @@ protected:
     {
         ASSERT_TRUE(m_bus.started()) << "dbus-daemon could not be started";
         ASSERT_TRUE(m_runtime.isValid());
-        QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // The socket's place is computed here as in the client, from the same runtime folder.
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
@@ -50,7 +51,8 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process->setProcessEnvironment(environment);
-        process->start(qEnvironmentVariable("TAVLORA_BIN_DIR") + QStringLiteral("/tavlora"), options() + arguments);
+        process->start(
+            qEnvironmentVariable("TAVLORA_BIN_DIR") + QStringLiteral("/tavlora"), options() + arguments);
         EXPECT_TRUE(process->waitForStarted(10'000));
         return process;
     }
@@ -82,10 +84,12 @@ TEST_F(DesktopLaunchTest, ASecondStartHandsItsArgumentsOverAndEndsWithZero)
     ASSERT_TRUE(first.listen());
     // Only its owner may reach the socket.
     EXPECT_EQ(QFileInfo(m_socket).permissions()
-            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                | QFileDevice::WriteOther),
         0);
 
-    const QByteArray payload = R"({"aps":{"type":"ep","id":"902","animeID":"42","animeName":"a","epName":"b","image170":"c"}})";
+    const QByteArray payload
+        = R"({"aps":{"type":"ep","id":"902","animeID":"42","animeName":"a","epName":"b","image170":"c"}})";
     const QString payloadFile = writeFile(QStringLiteral("push.json"), payload);
     struct Case {
         const char* name;
@@ -96,9 +100,11 @@ TEST_F(DesktopLaunchTest, ASecondStartHandsItsArgumentsOverAndEndsWithZero)
         { "nothing but the window", {}, QJsonObject { { "links", QJsonArray {} } } },
         { "two links",
             { QStringLiteral("tavlora://anime/7"), QStringLiteral("tavlora://episode/9?animeID=7") },
-            QJsonObject { { "links", QJsonArray { "tavlora://anime/7", "tavlora://episode/9?animeID=7" } } } },
+            QJsonObject {
+                { "links", QJsonArray { "tavlora://anime/7", "tavlora://episode/9?animeID=7" } } } },
         { "a notification", { QStringLiteral("--notify"), payloadFile },
-            QJsonObject { { "links", QJsonArray {} }, { "notification", QJsonDocument::fromJson(payload).object() } } },
+            QJsonObject {
+                { "links", QJsonArray {} }, { "notification", QJsonDocument::fromJson(payload).object() } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +132,10 @@ TEST_F(DesktopLaunchTest, MalformedLinksAndPayloadFilesAreRefusedOnStandardError
     const Case cases[] {
         { { QStringLiteral("tavlora://anime/") }, "refused \"tavlora://anime/\"" },
         { { QStringLiteral("tavlora://episode/9") }, "needs exactly ?animeID=<id>" },
-        { { QStringLiteral("tavlora://anime/7"), QStringLiteral("https://example.test/") }, "not a tavlora:// link" },
-        { { QStringLiteral("--notify"), writeFile(QStringLiteral("broken.json"), "{\"aps\":") }, "holds no JSON object" },
+        { { QStringLiteral("tavlora://anime/7"), QStringLiteral("https://example.test/") },
+            "not a tavlora:// link" },
+        { { QStringLiteral("--notify"), writeFile(QStringLiteral("broken.json"), "{\"aps\":") },
+            "holds no JSON object" },
         { { QStringLiteral("--notify"), writeFile(QStringLiteral("other.json"), R"({"aps":{"type":"x"}})") },
             "must be \"ep\" or \"news\"" },
         { { QStringLiteral("--notify"), m_data.filePath(QStringLiteral("missing.json")) }, "cannot read" },
@@ -174,12 +182,15 @@ TEST_F(DesktopLaunchTest, TheBackgroundCheckAnnouncesAndItsActionStartsTheClient
     library.addToList(QStringLiteral("42"), ListKind::WatchingNow);
     m_server.answerCommand(QStringLiteral("getNewEpAndAnime"),
         ScriptedAnswer::json(QJsonObject { { "result2",
-            QJsonArray { QJsonObject { { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } } } } }));
+            QJsonArray { QJsonObject {
+                { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } } } } }));
     const QString picture = m_server.url(QStringLiteral("/902.png")).toString();
-    m_server.answerPath(QStringLiteral("/902.png"), ScriptedAnswer::withType("image/png", pngBytes(QSize(8, 8), Qt::blue)));
+    m_server.answerPath(
+        QStringLiteral("/902.png"), ScriptedAnswer::withType("image/png", pngBytes(QSize(8, 8), Qt::blue)));
     m_server.answerCommand(QStringLiteral("getAnimeDetails"),
         ScriptedAnswer::json(QJsonObject { { "result",
-            QJsonArray { QJsonObject { { "id", "902" }, { "name", "الحلقة 2" }, { "image170", picture } } } } }));
+            QJsonArray {
+                QJsonObject { { "id", "902" }, { "name", "الحلقة 2" }, { "image170", picture } } } } }));
 
     auto check = start({ QStringLiteral("--check-new") });
     ASSERT_TRUE(ScreenFixture::waitFor([&] { return !notifications.calls.isEmpty(); }, 30'000))
@@ -201,9 +212,11 @@ TEST_F(DesktopLaunchTest, TheBackgroundCheckAnnouncesAndItsActionStartsTheClient
     QSignalSpy received(&client, &InstanceChannel::received);
     notifications.invokeAction(notifications.calls.first().id, QStringLiteral("open"));
     ASSERT_TRUE(received.wait(30'000)) << check->readAllStandardError().toStdString();
-    const QJsonObject aps = received.first().first().toJsonObject().value("notification").toObject().value("aps").toObject();
-    EXPECT_EQ(aps, (QJsonObject { { "type", "ep" }, { "id", "902" }, { "animeID", "42" },
-                       { "animeName", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" }, { "image170", picture } }));
+    const QJsonObject aps
+        = received.first().first().toJsonObject().value("notification").toObject().value("aps").toObject();
+    EXPECT_EQ(aps,
+        (QJsonObject { { "type", "ep" }, { "id", "902" }, { "animeID", "42" },
+            { "animeName", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" }, { "image170", picture } }));
     ASSERT_TRUE(finish(*check));
     EXPECT_EQ(check->exitCode(), 0);
 }
@@ -235,13 +248,17 @@ protected:
 TEST_F(RunningClientTest, TheRunningWindowOpensWhatALaterStartHandsOver)
 {
     m_server.answerCommand(QStringLiteral("getFavorite"),
-        ScriptedAnswer::json(QJsonObject { { "result", QJsonArray { QJsonObject { { "id", "42" }, { "name", "س" } } } } }));
+        ScriptedAnswer::json(
+            QJsonObject { { "result", QJsonArray { QJsonObject { { "id", "42" }, { "name", "س" } } } } }));
     startClient();
     auto later = start({ QStringLiteral("tavlora://anime/42") });
     ASSERT_TRUE(finish(*later));
     EXPECT_EQ(later->exitCode(), 0);
-    ASSERT_TRUE(waitForCommand(QStringLiteral("getFavorite"))) << m_client->readAllStandardError().toStdString();
-    EXPECT_EQ(m_server.requestsFor(QStringLiteral("getFavorite")).first().formValues(QStringLiteral("favoriteIDs[]")),
+    ASSERT_TRUE(waitForCommand(QStringLiteral("getFavorite")))
+        << m_client->readAllStandardError().toStdString();
+    EXPECT_EQ(m_server.requestsFor(QStringLiteral("getFavorite"))
+                  .first()
+                  .formValues(QStringLiteral("favoriteIDs[]")),
         QStringList { "42" });
     EXPECT_EQ(m_client->state(), QProcess::Running);
 }
@@ -252,13 +269,17 @@ TEST_F(RunningClientTest, AStartWithANotificationOpensItAfterTheHomeFeedsFirstLo
         R"({"aps":{"type":"ep","id":"902","animeID":"42","animeName":"س","epName":"ح","image170":"http://127.0.0.1:1/e.png","hdURl":"h","sdURl":"s"}})");
     startClient({ QStringLiteral("--notify"), payload });
     // The episode screen counts its title's visit when it opens.
-    ASSERT_TRUE(waitForCommand(QStringLiteral("updateAnimeVisiterCount"))) << m_client->readAllStandardError().toStdString();
-    EXPECT_EQ(m_server.requestsFor(QStringLiteral("updateAnimeVisiterCount")).first().formValue(QStringLiteral("animeID")),
+    ASSERT_TRUE(waitForCommand(QStringLiteral("updateAnimeVisiterCount")))
+        << m_client->readAllStandardError().toStdString();
+    EXPECT_EQ(m_server.requestsFor(QStringLiteral("updateAnimeVisiterCount"))
+                  .first()
+                  .formValue(QStringLiteral("animeID")),
         QStringLiteral("42"));
     QStringList order;
     for (const RecordedRequest& request : m_server.requests())
         order.append(request.command());
-    EXPECT_LT(order.indexOf(QStringLiteral("getNewEpAndAnime")), order.indexOf(QStringLiteral("updateAnimeVisiterCount")));
+    EXPECT_LT(order.indexOf(QStringLiteral("getNewEpAndAnime")),
+        order.indexOf(QStringLiteral("updateAnimeVisiterCount")));
 }
 
 } // namespace

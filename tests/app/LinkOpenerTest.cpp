@@ -1,6 +1,6 @@
+#include "app/desktop/LinkOpener.h"
 #include "AlertTexts.h"
 #include "ScreenFixture.h"
-#include "app/desktop/LinkOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ protected:
         h.server.answerCommand(QStringLiteral("getAnimeDetails"),
             ScriptedAnswer::json(QJsonObject { { "result",
                 QJsonArray { QJsonObject { { "id", "901" }, { "name", "الحلقة 1" } },
-                    QJsonObject { { "id", "902" }, { "name", "الحلقة 2" }, { "image170", "http://127.0.0.1:1/e.png" },
-                        { "enableComment", 1 } } } } }));
+                    QJsonObject { { "id", "902" }, { "name", "الحلقة 2" },
+                        { "image170", "http://127.0.0.1:1/e.png" }, { "enableComment", 1 } } } } }));
         m_display = h.create(QStringLiteral("settingsView"));
         ScreenFixture::show(*m_display);
         m_before = h.shell.presentations.size();
@@ -30,7 +30,8 @@ protected:
         h.server.clearRequests();
         const LinkOpener opener(h.context, [this] { return m_display.get(); });
         opener.open(*TavloraLink::parse(QString::fromUtf8(text)));
-        ScreenFixture::waitFor([this] { return h.shell.presentations.size() > m_before || !h.shell.alerts.isEmpty(); });
+        ScreenFixture::waitFor(
+            [this] { return h.shell.presentations.size() > m_before || !h.shell.alerts.isEmpty(); });
     }
     [[nodiscard]] QStringList commands() const
     {
@@ -78,7 +79,8 @@ TEST_F(LinkOpenerTest, AnEpisodeLinkOpensTheEpisodeWhoseIdIsTheLinks)
 
 TEST_F(LinkOpenerTest, AnIdTheServerDoesNotReturnOpensNothingAndSaysSo)
 {
-    for (const char* link : { "tavlora://anime/7", "tavlora://episode/903?animeID=42", "tavlora://episode/902?animeID=7" }) {
+    for (const char* link :
+        { "tavlora://anime/7", "tavlora://episode/903?animeID=42", "tavlora://episode/902?animeID=7" }) {
         SCOPED_TRACE(link);
         h.shell.alerts.clear();
         open(link);

@@ -1,9 +1,9 @@
+#include "app/desktop/NewEpisodeCheck.h"
 #include "FakeNotificationServer.h"
 #include "PrivateSessionBus.h"
 #include "ScreenFixture.h"
 #include "TestPictures.h"
 #include "app/AppDelegate.h"
-#include "app/desktop/NewEpisodeCheck.h"
 #include "core/AnnouncedEpisodes.h"
 #include "core/PreferenceKeys.h"
 #include "library/ListKind.h"
@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_bus.started()) << "dbus-daemon could not be started";
-        m_fake = std::make_unique<FakeNotificationServer>(m_bus.connect(QStringLiteral("server")), m_capabilities);
+        m_fake = std::make_unique<FakeNotificationServer>(
+            m_bus.connect(QStringLiteral("server")), m_capabilities);
         ASSERT_TRUE(m_fake->registered());
         m_notifications = std::make_unique<DesktopNotifications>(m_bus.connect(QStringLiteral("client")));
 
@@ -41,7 +42,8 @@ protected:
             if (request.command() == QLatin1String("getNewEpAndAnime"))
                 return ScriptedAnswer::json(m_feed);
             if (request.command() == QLatin1String("getAnimeDetails"))
-                return ScriptedAnswer::json(details(request.formValue(QStringLiteral("animeID")).value_or(QString())));
+                return ScriptedAnswer::json(
+                    details(request.formValue(QStringLiteral("animeID")).value_or(QString())));
             return std::nullopt;
         });
         m_preferencesBefore = preferencesFile();
@@ -51,10 +53,12 @@ protected:
     {
         QJsonArray episodes;
         if (animeID == QLatin1String("42")) {
-            episodes = { QJsonObject { { "id", "901" }, { "name", "الحلقة 1" }, { "image170", picture("901") } },
+            episodes = { QJsonObject {
+                             { "id", "901" }, { "name", "الحلقة 1" }, { "image170", picture("901") } },
                 QJsonObject { { "id", 902 }, { "name", m_newEpisodeName }, { "image170", picture("902") } } };
         } else if (animeID == QLatin1String("44")) {
-            episodes = { QJsonObject { { "id", "950" }, { "name", "الحلقة 4" }, { "image170", picture("950") } } };
+            episodes
+                = { QJsonObject { { "id", "950" }, { "name", "الحلقة 4" }, { "image170", picture("950") } } };
         } else if (animeID == QLatin1String("45")) {
             episodes = { QJsonObject { { "id", "960" }, { "name", "الحلقة 6" }, { "image170", "" } } };
         }
@@ -101,17 +105,20 @@ protected:
     AnnouncedEpisodes m_announced { AnnouncedEpisodes::pathIn(h.dir.path()) };
     std::unique_ptr<NewEpisodeCheck> m_check;
     QString m_newEpisodeName = QStringLiteral("الحلقة 2");
-    QJsonObject m_feed { { "result2",
-                             QJsonArray {
-                                 QJsonObject { { "id", 42 }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } },
-                                 QJsonObject { { "id", "43" }, { "name", "ليس في القوائم" }, { "epName", "الحلقة 9" } },
-                                 QJsonObject { { "id", "44" }, { "name", "بلا حلقة" }, { "epName", "الحلقة 5" } },
-                                 QJsonObject { { "id", "45" }, { "name", "بلا صورة" }, { "epName", "الحلقة 6" } },
-                                 QJsonObject { { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } },
-                             } },
+    QJsonObject m_feed {
+        { "result2",
+            QJsonArray {
+                QJsonObject { { "id", 42 }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } },
+                QJsonObject { { "id", "43" }, { "name", "ليس في القوائم" }, { "epName", "الحلقة 9" } },
+                QJsonObject { { "id", "44" }, { "name", "بلا حلقة" }, { "epName", "الحلقة 5" } },
+                QJsonObject { { "id", "45" }, { "name", "بلا صورة" }, { "epName", "الحلقة 6" } },
+                QJsonObject { { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 2" } },
+            } },
         { "SettingsResult",
             QJsonObject { { "version", "9.0" },
-                { "message", QJsonObject { { "id", "3" }, { "title", "t" }, { "message", "رسالة اليوم" } } } } } };
+                { "message",
+                    QJsonObject { { "id", "3" }, { "title", "t" }, { "message", "رسالة اليوم" } } } } }
+    };
     QByteArray m_preferencesBefore;
 };
 
@@ -125,13 +132,15 @@ TEST_F(NewEpisodeCheckTest, AnnouncesEachNewEpisodeOfAListedTitleOnceAcrossResta
     EXPECT_TRUE(call.actions.contains(QStringLiteral("مشاهدة"))) << call.actions.join(',').toStdString();
     // The picture is the cached copy of the episode's image170.
     const QString cached = m_images.cachePath(QUrl(picture("902")));
-    EXPECT_EQ(call.hints.value(QStringLiteral("image-path")).toString(), QUrl::fromLocalFile(cached).toString());
+    EXPECT_EQ(
+        call.hints.value(QStringLiteral("image-path")).toString(), QUrl::fromLocalFile(cached).toString());
     EXPECT_TRUE(QFile::exists(cached));
 
     // The feed as the moment's preferences ask for it, then the listed titles' episode lists;
     // the title on no list is never looked up, the twice-listed episode once.
     EXPECT_EQ(commandsSent(),
-        QStringList({ "getNewEpAndAnime:", "getAnimeDetails:42", "getAnimeDetails:44", "getAnimeDetails:45" }));
+        QStringList(
+            { "getNewEpAndAnime:", "getAnimeDetails:42", "getAnimeDetails:44", "getAnimeDetails:45" }));
     const RecordedRequest feed = h.server.requestsFor(QStringLiteral("getNewEpAndAnime")).first();
     EXPECT_EQ(feed.formValue(QStringLiteral("cmode")), QStringLiteral("0"));
     EXPECT_EQ(feed.formValue(QStringLiteral("hiddenMode")), QStringLiteral("0"));
@@ -143,11 +152,13 @@ TEST_F(NewEpisodeCheckTest, AnnouncesEachNewEpisodeOfAListedTitleOnceAcrossResta
     h.server.clearRequests();
     runCheck();
     EXPECT_EQ(m_fake->calls.size(), 1);
-    EXPECT_EQ(commandsSent(), QStringList({ "getNewEpAndAnime:", "getAnimeDetails:44", "getAnimeDetails:45" }));
+    EXPECT_EQ(
+        commandsSent(), QStringList({ "getNewEpAndAnime:", "getAnimeDetails:44", "getAnimeDetails:45" }));
 
     // A further episode of the same title is new.
     m_feed.insert("result2",
-        QJsonArray { QJsonObject { { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 3" } } });
+        QJsonArray {
+            QJsonObject { { "id", "42" }, { "name", "جزيرة الفوانيس" }, { "epName", "الحلقة 3" } } });
     m_newEpisodeName = QStringLiteral("الحلقة 3");
     runCheck();
     ASSERT_EQ(m_fake->calls.size(), 2);
@@ -211,11 +222,13 @@ TEST_F(NewEpisodeCheckTest, InChildrenModeATitleTheServerLeavesOutIsNeverAnnounc
         QJsonArray { QJsonObject { { "id", "44" }, { "name", "بلا حلقة" }, { "epName", "الحلقة 4" } } });
     m_preferencesBefore = preferencesFile();
     runCheck();
-    EXPECT_EQ(h.server.requestsFor(QStringLiteral("getNewEpAndAnime")).first().formValue(QStringLiteral("cmode")),
+    EXPECT_EQ(
+        h.server.requestsFor(QStringLiteral("getNewEpAndAnime")).first().formValue(QStringLiteral("cmode")),
         QStringLiteral("1"));
     ASSERT_EQ(m_fake->calls.size(), 1);
     EXPECT_EQ(m_fake->calls.first().summary, QStringLiteral("بلا حلقة"));
-    EXPECT_TRUE(QFile::exists(QUrl(m_fake->calls.first().hints.value(QStringLiteral("image-path")).toString()).toLocalFile()));
+    EXPECT_TRUE(QFile::exists(
+        QUrl(m_fake->calls.first().hints.value(QStringLiteral("image-path")).toString()).toLocalFile()));
     EXPECT_EQ(preferencesFile(), m_preferencesBefore);
 }
 
@@ -235,7 +248,8 @@ TEST_F(MarkupNotificationServerTest, AServerThatReadsMarkupGetsTheEpisodeNameEsc
 {
     m_newEpisodeName = QStringLiteral("<b>الحلقة</b> & 2");
     m_feed.insert("result2",
-        QJsonArray { QJsonObject { { "id", "42" }, { "name", "<i>x</i>" }, { "epName", m_newEpisodeName } } });
+        QJsonArray {
+            QJsonObject { { "id", "42" }, { "name", "<i>x</i>" }, { "epName", m_newEpisodeName } } });
     runCheck();
     ASSERT_EQ(m_fake->calls.size(), 1);
     EXPECT_EQ(m_fake->calls.first().body, QStringLiteral("&lt;b&gt;الحلقة&lt;/b&gt; &amp; 2"));

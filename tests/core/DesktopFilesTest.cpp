@@ -72,7 +72,9 @@ TEST(LaunchRequestTest, APayloadFileIsTakenOnlyWhenItIsAPushedNotification)
         bool valid;
     };
     const Case cases[] {
-        { "episode", R"({"aps":{"type":"ep","id":"901","animeID":42,"animeName":"a","epName":"b","image170":"c","hdURl":"","sdURl":"","otherURL":""}})", true },
+        { "episode",
+            R"({"aps":{"type":"ep","id":"901","animeID":42,"animeName":"a","epName":"b","image170":"c","hdURl":"","sdURl":"","otherURL":""}})",
+            true },
         { "news", R"({"aps":{"type":"news","newsID":"7","newsTitle":"t"}})", true },
         { "not json", "{aps", false },
         { "an array", "[]", false },
@@ -81,9 +83,13 @@ TEST(LaunchRequestTest, APayloadFileIsTakenOnlyWhenItIsAPushedNotification)
         { "unknown type", R"({"aps":{"type":"video","id":"1","animeID":"2"}})", false },
         { "episode without its id", R"({"aps":{"type":"ep","animeID":"2"}})", false },
         { "episode without its title", R"({"aps":{"type":"ep","id":"1"}})", false },
-        { "a field of another kind", R"({"aps":{"type":"ep","id":"1","animeID":"2","epName":{"x":1}}})", false },
+        { "a field of another kind", R"({"aps":{"type":"ep","id":"1","animeID":"2","epName":{"x":1}}})",
+            false },
         { "news without its id", R"({"aps":{"type":"news","newsTitle":"t"}})", false },
-        { "too big", R"({"aps":{"type":"news","newsID":"7","newsTitle":")" + QByteArray(LaunchRequest::kMaxPayloadBytes, 'x') + "\"}}", false },
+        { "too big",
+            R"({"aps":{"type":"news","newsID":"7","newsTitle":")"
+                + QByteArray(LaunchRequest::kMaxPayloadBytes, 'x') + "\"}}",
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +113,8 @@ TEST(LaunchRequestTest, APayloadFileIsTakenOnlyWhenItIsAPushedNotification)
     EXPECT_FALSE(LaunchRequest::fromArguments({}, dir.filePath(QStringLiteral("missing.json")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("cannot read")));
     // One bad link spoils the whole start.
-    EXPECT_FALSE(LaunchRequest::fromArguments({ QStringLiteral("tavlora://anime/1"), QStringLiteral("x") }, {}, &error));
+    EXPECT_FALSE(LaunchRequest::fromArguments(
+        { QStringLiteral("tavlora://anime/1"), QStringLiteral("x") }, {}, &error));
     // A handed-over request is checked again.
     EXPECT_FALSE(LaunchRequest::fromJson(QJsonObject { { "links", QJsonArray { "tavlora://anime/1/2" } } }));
     EXPECT_FALSE(LaunchRequest::fromJson(QJsonObject { { "notification", QJsonObject { { "aps", 1 } } } }));

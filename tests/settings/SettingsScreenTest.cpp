@@ -514,7 +514,8 @@ TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheD
         choices.append(action.title + (action.preferred ? QStringLiteral("*") : QString()));
     EXPECT_EQ(choices, QStringList({ "إلغاء", "15 دقيقة", "30 دقيقة*", "ساعة", "ساعتين", "4 ساعات" }));
     ASSERT_TRUE(h.shell.press(QStringLiteral("ساعتين")));
-    EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow), QStringLiteral("البحث عن الحلقات الجديدة كل ساعتين"));
+    EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow),
+        QStringLiteral("البحث عن الحلقات الجديدة كل ساعتين"));
 
     // Kept in the desktop file, apart from the preferences.
     const DesktopSettings stored(DesktopSettings::pathIn(h.dir.path()));
@@ -522,7 +523,8 @@ TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheD
     EXPECT_FALSE(stored.newEpisodeCheck());
     EXPECT_EQ(stored.checkIntervalMinutes(), 120);
     QFile preferences(h.config.preferencesPath());
-    EXPECT_EQ(preferences.open(QIODevice::ReadOnly) ? preferences.readAll() : QByteArray(), preferencesBefore);
+    EXPECT_EQ(
+        preferences.open(QIODevice::ReadOnly) ? preferences.readAll() : QByteArray(), preferencesBefore);
 }
 
 } // namespace

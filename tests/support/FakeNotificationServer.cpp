@@ -10,7 +10,8 @@ FakeNotificationServer::FakeNotificationServer(QDBusConnection bus, QStringList 
     , m_capabilities(std::move(capabilities))
 {
     m_registered = m_bus.isConnected()
-        && m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
+        && m_bus.registerObject(
+            kPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
         && m_bus.registerService(kService);
 }
 
@@ -31,7 +32,8 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
     return id;
 }
 
-QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& version, QString& specVersion) const
+QString FakeNotificationServer::GetServerInformation(
+    QString& vendor, QString& version, QString& specVersion) const
 {
     vendor = QStringLiteral("tests");
     version = QStringLiteral("1");

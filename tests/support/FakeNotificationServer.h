@@ -27,8 +27,8 @@ public:
     };
 
     // Registers the service on `bus`; registered() tells whether it worked.
-    explicit FakeNotificationServer(QDBusConnection bus, QStringList capabilities = { QStringLiteral("actions"),
-                                                             QStringLiteral("body") });
+    explicit FakeNotificationServer(QDBusConnection bus,
+        QStringList capabilities = { QStringLiteral("actions"), QStringLiteral("body") });
     ~FakeNotificationServer() override;
 
     [[nodiscard]] bool registered() const { return m_registered; }

@@ -5,8 +5,8 @@
 PrivateSessionBus::PrivateSessionBus()
 {
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-    m_daemon.setArguments({ QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-        QStringLiteral("--print-address=1") });
+    m_daemon.setArguments({ QStringLiteral("--session"), QStringLiteral("--nofork"),
+        QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1") });
     m_daemon.start();
     if (!m_daemon.waitForStarted(10'000))
         return;

@@ -67,33 +67,35 @@ int runBackgroundCheck(const Config& config, const QStringList& relaunchArgument
     };
     QObject::connect(&check, &NewEpisodeCheck::finished, &check, quitWhenSettled);
     QObject::connect(&check, &NewEpisodeCheck::notificationEnded, &check, quitWhenSettled);
-    QObject::connect(&check, &NewEpisodeCheck::opened, &check, [&relaunchArguments](const QJsonObject& payload,
-                                                                   const QString& activationToken) {
-        const QString file = writePayload(payload);
-        if (file.isEmpty())
-            return;
-        const QStringList arguments = relaunchArguments + QStringList { QStringLiteral("--notify"), file };
-        qCInfo(lcPush) << "The user opened a notification: starting the client";
-        // The client outlives this check: it keeps none of its channels, which end with it.
-        QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments(arguments);
-        child.setStandardInputFile(QProcess::nullDevice());
-        child.setStandardOutputFile(QProcess::nullDevice());
-        child.setStandardErrorFile(QProcess::nullDevice());
-        // The desktop lets the new window to the front with the token the notification server
-        // sent with the action (Wayland's and X11's ways of starting an application).
-        if (!activationToken.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
-            environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), activationToken);
-            child.setProcessEnvironment(environment);
-        }
-        if (!child.startDetached())
-            qCWarning(lcPush) << "Cannot start the client for the notification";
-    });
+    QObject::connect(&check, &NewEpisodeCheck::opened, &check,
+        [&relaunchArguments](const QJsonObject& payload, const QString& activationToken) {
+            const QString file = writePayload(payload);
+            if (file.isEmpty())
+                return;
+            const QStringList arguments
+                = relaunchArguments + QStringList { QStringLiteral("--notify"), file };
+            qCInfo(lcPush) << "The user opened a notification: starting the client";
+            // The client outlives this check: it keeps none of its channels, which end with it.
+            QProcess child;
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setArguments(arguments);
+            child.setStandardInputFile(QProcess::nullDevice());
+            child.setStandardOutputFile(QProcess::nullDevice());
+            child.setStandardErrorFile(QProcess::nullDevice());
+            // The desktop lets the new window to the front with the token the notification server
+            // sent with the action (Wayland's and X11's ways of starting an application).
+            if (!activationToken.isEmpty()) {
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
+                environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), activationToken);
+                child.setProcessEnvironment(environment);
+            }
+            if (!child.startDetached())
+                qCWarning(lcPush) << "Cannot start the client for the notification";
+        });
     // Notifications nobody took or closed stay with the desktop; the check does not wait longer.
-    QTimer::singleShot(std::chrono::minutes(kWaitMinutes), QCoreApplication::instance(), &QCoreApplication::quit);
+    QTimer::singleShot(
+        std::chrono::minutes(kWaitMinutes), QCoreApplication::instance(), &QCoreApplication::quit);
 
     check.run();
     return QCoreApplication::exec();

@@ -27,7 +27,8 @@ class DesktopIntegration final : public QObject {
 
 public:
     // `channel` is listening already, or null when this client could not claim its socket.
-    DesktopIntegration(AppServices& services, std::unique_ptr<InstanceChannel> channel, QObject* parent = nullptr);
+    DesktopIntegration(
+        AppServices& services, std::unique_ptr<InstanceChannel> channel, QObject* parent = nullptr);
     ~DesktopIntegration() override;
 
     // The window is up with its first screen: requests handed over before now are taken now.

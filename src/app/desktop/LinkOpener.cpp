@@ -35,16 +35,19 @@ void openEpisodeOf(Screen& from, const TavloraLink& link, const QJsonObject& tit
 {
     const QString animeName = answer::text(title, QStringLiteral("name")).value_or(QString());
     QPointer<Screen> screen(&from);
-    waited::send(from, requests::getAnimeDetails(link.animeID), [screen, link, animeName](const QJsonObject& answer) {
-        if (!screen)
-            return;
-        const std::optional<QJsonObject> episode = recordWithId(answer, QStringLiteral("result"), link.epID);
-        if (!episode) {
-            cannotOpen(*screen, link);
-            return;
-        }
-        navigation::openEpisode(*screen, navigation::EpisodeInputs::fromEpisodeRecord(link.animeID, animeName, *episode));
-    });
+    waited::send(
+        from, requests::getAnimeDetails(link.animeID), [screen, link, animeName](const QJsonObject& answer) {
+            if (!screen)
+                return;
+            const std::optional<QJsonObject> episode
+                = recordWithId(answer, QStringLiteral("result"), link.epID);
+            if (!episode) {
+                cannotOpen(*screen, link);
+                return;
+            }
+            navigation::openEpisode(
+                *screen, navigation::EpisodeInputs::fromEpisodeRecord(link.animeID, animeName, *episode));
+        });
 }
 
 } // namespace
@@ -64,11 +67,13 @@ void LinkOpener::open(const TavloraLink& link) const
     }
     const Preferences& preferences = *m_context.preferences;
     QPointer<Screen> screen(from);
-    waited::send(*from, requests::getFavorite({ link.animeID }, preferences.cmode(), preferences.hiddenMode()),
+    waited::send(*from,
+        requests::getFavorite({ link.animeID }, preferences.cmode(), preferences.hiddenMode()),
         [screen, link](const QJsonObject& answer) {
             if (!screen)
                 return;
-            const std::optional<QJsonObject> title = recordWithId(answer, QStringLiteral("result"), link.animeID);
+            const std::optional<QJsonObject> title
+                = recordWithId(answer, QStringLiteral("result"), link.animeID);
             if (!title) {
                 cannotOpen(*screen, link);
                 return;

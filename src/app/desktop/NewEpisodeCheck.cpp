@@ -23,15 +23,16 @@ NewEpisodeCheck::NewEpisodeCheck(const Preferences& preferences, const LibraryDa
     , m_notifications(notifications)
     , m_announced(announced)
 {
-    connect(&m_notifications, &DesktopNotifications::actionInvoked, this, [this](uint id, const QString& token) {
-        const auto shown = m_shown.constFind(id);
-        if (shown == m_shown.cend())
-            return;
-        const QJsonObject payload = *shown;
-        m_shown.erase(shown);
-        emit opened(payload, token);
-        emit notificationEnded();
-    });
+    connect(
+        &m_notifications, &DesktopNotifications::actionInvoked, this, [this](uint id, const QString& token) {
+            const auto shown = m_shown.constFind(id);
+            if (shown == m_shown.cend())
+                return;
+            const QJsonObject payload = *shown;
+            m_shown.erase(shown);
+            emit opened(payload, token);
+            emit notificationEnded();
+        });
     connect(&m_notifications, &DesktopNotifications::closed, this, [this](uint id) {
         if (m_shown.remove(id))
             emit notificationEnded();
@@ -69,7 +70,8 @@ void NewEpisodeCheck::feedAnswered(const QJsonObject& answer)
             answer::text(record, QStringLiteral("name")).value_or(QString()),
             answer::text(record, QStringLiteral("epName")).value_or(QString()),
         };
-        if (candidate.animeID.isEmpty() || candidate.epName.isEmpty() || !listedSet.contains(candidate.animeID))
+        if (candidate.animeID.isEmpty() || candidate.epName.isEmpty()
+            || !listedSet.contains(candidate.animeID))
             continue;
         const QPair<QString, QString> key { candidate.animeID, candidate.epName };
         if (seen.contains(key) || m_announced.contains(candidate.animeID, candidate.epName))
@@ -86,13 +88,15 @@ void NewEpisodeCheck::lookUp(const Candidate& candidate)
         requests::getAnimeDetails(candidate.animeID), this,
         [this, candidate](const QJsonObject& answer) {
             const QJsonArray episodes = answer::records(answer, QStringLiteral("result"));
-            const auto match = std::find_if(episodes.cbegin(), episodes.cend(), [&](const QJsonValue& episode) {
-                return answer::string(episode.toObject(), QStringLiteral("name")) == candidate.epName;
-            });
+            const auto match
+                = std::find_if(episodes.cbegin(), episodes.cend(), [&](const QJsonValue& episode) {
+                      return answer::string(episode.toObject(), QStringLiteral("name")) == candidate.epName;
+                  });
             if (match != episodes.cend())
                 announce(candidate, match->toObject());
             else
-                qCInfo(lcPush).noquote() << "No episode" << candidate.epName << "in title" << candidate.animeID;
+                qCInfo(lcPush).noquote()
+                    << "No episode" << candidate.epName << "in title" << candidate.animeID;
             stepDone();
         },
         [this](const QString& reason) {
@@ -120,8 +124,8 @@ void NewEpisodeCheck::announce(const Candidate& candidate, const QJsonObject& ep
     const QJsonObject aps = payload.value(QStringLiteral("aps")).toObject();
     for (auto field = aps.constBegin(); field != aps.constEnd(); ++field) {
         if (field.value().toString().isEmpty()) {
-            qCInfo(lcPush).noquote() << "Episode" << candidate.epName << "of" << candidate.animeID << "not announced: no"
-                                     << field.key();
+            qCInfo(lcPush).noquote() << "Episode" << candidate.epName << "of" << candidate.animeID
+                                     << "not announced: no" << field.key();
             return;
         }
     }

@@ -25,8 +25,9 @@ class NewEpisodeCheck final : public QObject {
     Q_DISABLE_COPY_MOVE(NewEpisodeCheck)
 
 public:
-    NewEpisodeCheck(const Preferences& preferences, const LibraryDatabase& library, Api& api, ImageLoader& images,
-        DesktopNotifications& notifications, AnnouncedEpisodes& announced, QObject* parent = nullptr);
+    NewEpisodeCheck(const Preferences& preferences, const LibraryDatabase& library, Api& api,
+        ImageLoader& images, DesktopNotifications& notifications, AnnouncedEpisodes& announced,
+        QObject* parent = nullptr);
 
     // Starts a check; does nothing while one runs.
     void run();

@@ -31,8 +31,7 @@ void routeFirstNewEpisode(const ScreenContext& context, HomeFeedScreen& feed)
         return;
     const QJsonObject record = feed.jsonData2()->record(0);
     const ScreenContext* c = &context;
-    c->api->send(
-        requests::getAnimeDetails(textOf(record, "id")), &feed,
+    c->api->send(requests::getAnimeDetails(textOf(record, "id")), &feed,
         [c, record](const QJsonObject& details) {
             const auto text = [&record](const char* key) { return textOf(record, key); };
             for (const QJsonValue& value : answer::records(details, QStringLiteral("result"))) {
@@ -42,7 +41,8 @@ void routeFirstNewEpisode(const ScreenContext& context, HomeFeedScreen& feed)
                 const QJsonObject payload { { QStringLiteral("aps"),
                     QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") },
                         { QStringLiteral("id"), textOf(episode, "id") },
-                        { QStringLiteral("animeID"), text("id") }, { QStringLiteral("animeName"), text("name") },
+                        { QStringLiteral("animeID"), text("id") },
+                        { QStringLiteral("animeName"), text("name") },
                         { QStringLiteral("epName"), text("epName") },
                         { QStringLiteral("image170"), textOf(episode, "image170") } } } };
                 routeNotification(payload, *c->router, nullptr);
@@ -63,7 +63,8 @@ void addDesktopTourSteps(Tour& tour)
     tour.addStep(QStringLiteral("settings-desktop-interval"), [](const ScreenContext& context) {
         context.preferences->setFlag(PreferenceKeys::enableDarkMode, false);
         context.shell->closeMenu(false);
-        auto* settings = qobject_cast<SettingsScreen*>(navigation::replaceFront(context, navigation::screen::Settings));
+        auto* settings
+            = qobject_cast<SettingsScreen*>(navigation::replaceFront(context, navigation::screen::Settings));
         if (settings)
             settings->selectRow(2, SettingsScreen::CheckIntervalRow);
     });
