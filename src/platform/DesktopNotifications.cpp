@@ -64,7 +64,8 @@ void DesktopNotifications::show(const Notification& notification, QObject* conte
 
 void DesktopNotifications::notify(const Notification& notification, QObject* context, const Shown& shown)
 {
-    QVariantMap hints;
+    // The installed desktop entry (tavlora.desktop): the server files the notification under it.
+    QVariantMap hints { { QStringLiteral("desktop-entry"), QStringLiteral("tavlora") } };
     if (!notification.imagePath.isEmpty())
         hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(notification.imagePath).toString());
     const QString body = m_bodyMarkup.value_or(false) ? notification.body.toHtmlEscaped() : notification.body;

@@ -135,6 +135,8 @@ TEST_F(NewEpisodeCheckTest, AnnouncesEachNewEpisodeOfAListedTitleOnceAcrossResta
     EXPECT_EQ(
         call.hints.value(QStringLiteral("image-path")).toString(), QUrl::fromLocalFile(cached).toString());
     EXPECT_TRUE(QFile::exists(cached));
+    EXPECT_EQ(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tavlora"));
+    EXPECT_EQ(call.appIcon, QStringLiteral("tavlora"));
 
     // The feed as the moment's preferences ask for it, then the listed titles' episode lists;
     // the title on no list is never looked up, the twice-listed episode once.
