@@ -171,6 +171,16 @@ TEST_F(DesktopLaunchTest, TheBackgroundCheckDoesNothingWhileTheClientRunsOrWhenS
     EXPECT_TRUE(notifications.calls.isEmpty());
 }
 
+TEST_F(DesktopLaunchTest, ABackgroundCheckThatCannotGetTheFeedEndsWithAFailure)
+{
+    FakeNotificationServer notifications(m_bus.connect(QStringLiteral("server")));
+    m_server.answerCommand(QStringLiteral("getNewEpAndAnime"), ScriptedAnswer::json("{}", 500));
+    auto check = start({ QStringLiteral("--check-new") });
+    ASSERT_TRUE(finish(*check));
+    EXPECT_EQ(check->exitCode(), 1);
+    EXPECT_TRUE(notifications.calls.isEmpty());
+}
+
 TEST_F(DesktopLaunchTest, TheBackgroundCheckAnnouncesAndItsActionStartsTheClientWithTheEpisode)
 {
     FakeNotificationServer notifications(m_bus.connect(QStringLiteral("server")));

@@ -98,5 +98,7 @@ int runBackgroundCheck(const Config& config, const QStringList& relaunchArgument
         std::chrono::minutes(kWaitMinutes), QCoreApplication::instance(), &QCoreApplication::quit);
 
     check.run();
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    // A check that could not ask says so to the timer that ran it.
+    return check.feedFailed() ? 1 : status;
 }

@@ -10,7 +10,7 @@ class Config;
 // settings switch the check off. It then waits for each notification it showed to be taken or
 // closed, at most kWaitMinutes, and exits. Taking one starts `tavlora --notify FILE` with the
 // episode's payload (and `relaunchArguments`, the options this check was given), which opens it
-// the launch way. The exit code.
+// the launch way. The exit code: 1 when the feed could not be had, else 0.
 int runBackgroundCheck(const Config& config, const QStringList& relaunchArguments);
 
 inline constexpr int kWaitMinutes = 10;

@@ -44,6 +44,7 @@ void NewEpisodeCheck::run()
     if (running())
         return;
     m_pending = 1;
+    m_feedFailed = false;
     // A background request: nobody waits, a failure is only logged, and nothing of the answer
     // (server settings, version, message) is kept.
     m_api.send(
@@ -54,6 +55,7 @@ void NewEpisodeCheck::run()
         },
         [this](const QString& reason) {
             qCInfo(lcPush).noquote() << "The new-episode check failed:" << reason;
+            m_feedFailed = true;
             stepDone();
         });
 }

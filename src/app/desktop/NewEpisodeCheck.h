@@ -32,6 +32,8 @@ public:
     // Starts a check; does nothing while one runs.
     void run();
     [[nodiscard]] bool running() const { return m_pending > 0; }
+    // Whether the last check could not get the feed at all.
+    [[nodiscard]] bool feedFailed() const { return m_feedFailed; }
     // Notifications shown and neither taken nor closed yet.
     [[nodiscard]] int openNotifications() const { return int(m_shown.size()); }
 
@@ -65,5 +67,6 @@ private:
     DesktopNotifications& m_notifications;
     AnnouncedEpisodes& m_announced;
     int m_pending = 0;
+    bool m_feedFailed = false;
     QHash<uint, QJsonObject> m_shown; // notification id -> payload
 };
