@@ -85,15 +85,10 @@ void DesktopIntegration::checkNow()
         m_notifications = std::make_unique<DesktopNotifications>();
         m_check = std::make_unique<NewEpisodeCheck>(m_services.preferences, m_services.library,
             m_services.api, m_services.images, *m_notifications, m_announced);
-        connect(m_check.get(), &NewEpisodeCheck::opened, this,
-            [this](const QJsonObject& payload, const QString& token) {
-                // Wayland lets a window to the front with the token the notification server gave;
-                // the platform plugin takes it from the environment.
-                if (!token.isEmpty())
-                    qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
-                raiseWindow();
-                m_services.push.open(payload);
-            });
+        connect(m_check.get(), &NewEpisodeCheck::opened, this, [this](const QJsonObject& payload) {
+            raiseWindow();
+            m_services.push.open(payload);
+        });
     }
     m_check->run();
 }
