@@ -9,28 +9,12 @@ constexpr int kStartMs = 20000;
 
 PrivateSessionBus::PrivateSessionBus()
 {
-    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("no folder for the bus");
+    const QString config
+        = qEnvironmentVariable("TAVLORA_SOURCE_DIR") + QStringLiteral("/tests/support/private-session-bus.conf");
+    if (!QFile::exists(config)) {
+        m_error = QStringLiteral("no bus configuration at ") + config;
         return;
     }
-    file.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)")
-                   .arg(m_dir.path())
-                   .toUtf8());
-    file.close();
     m_daemon.start(QStringLiteral("dbus-daemon"),
         { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
             QStringLiteral("--print-address=1") });

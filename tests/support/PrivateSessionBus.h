@@ -5,9 +5,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
-// A session bus of the test's own: a dbus-daemon started with a minimal configuration (no
+// A session bus of the test's own: a dbus-daemon started with private-session-bus.conf (no
 // service is started on demand, so nothing of the machine's desktop answers on it), stopped with
 // the object. The machine's own session bus is never touched.
 class PrivateSessionBus final {
@@ -26,7 +25,6 @@ public:
     [[nodiscard]] QProcessEnvironment environment() const;
 
 private:
-    QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;
     QString m_error;
