@@ -66,6 +66,7 @@ void AppServices::connectDesktopPlayer()
     // The next episode, for the desktop's "next" button: nowPlaying.setNextAvailable(bool) says
     // whether one can be played now, and nowPlaying's nextRequested() asks to play it. Nothing
     // offers one yet, so the button stays off.
+
     // Quitting waits for the answer to the desktop to go out.
     QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // On unless the desktop switch turns it off.
