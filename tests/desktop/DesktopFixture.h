@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PrivateSessionBus.h"
-#include "TestFilm.h"
+#include "TestFilms.h"
 #include "cast/FakeCastReceiver.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/MpvPlayer.h"
@@ -27,7 +27,7 @@ protected:
     {
         dir = new QTemporaryDir;
         film = dir->filePath(QStringLiteral("six-seconds.mp4"));
-        made = makeTestFilm(film, int(kFilmSeconds));
+        made = testFilms::make(film, { .seconds = int(kFilmSeconds) });
     }
     static void TearDownTestSuite()
     {

@@ -1,4 +1,4 @@
-#include "TestFilm.h"
+#include "TestFilms.h"
 #include "TestHttpServer.h"
 #include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
@@ -23,7 +23,7 @@ protected:
     {
         dir = new QTemporaryDir;
         film = dir->filePath(QStringLiteral("two-seconds.mp4"));
-        made = makeTestFilm(film, 2);
+        made = testFilms::make(film, { .seconds = 2 });
     }
     static void TearDownTestSuite()
     {
