@@ -14,19 +14,19 @@
 
 #include <functional>
 
-// The desktop's side of playback on a bus of the test's own: a six-second film (made once for
+// The desktop's side of playback on a bus of the test's own: a thirty-second film (made once for
 // the program), a headless player, a cast sender and the session that the desktop services
 // follow.
 class DesktopFixture : public ::testing::Test {
 protected:
     // Generous: the engine runs at real speed beside other programs on a busy machine.
     static constexpr int kWaitMs = 20000;
-    static constexpr double kFilmSeconds = 6;
+    static constexpr double kFilmSeconds = 30;
 
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        film = dir->filePath(QStringLiteral("six-seconds.mp4"));
+        film = dir->filePath(QStringLiteral("thirty-seconds.mp4"));
         made = testFilms::make(film, { .seconds = int(kFilmSeconds) });
     }
     static void TearDownTestSuite()
