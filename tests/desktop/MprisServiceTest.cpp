@@ -15,6 +15,17 @@ const MediaTrack kTrack { QStringLiteral("ep 12/ب"), QStringLiteral("الحلق
     QStringLiteral("هجوم العمالقة"), QUrl(QStringLiteral("http://127.0.0.1:8080/images/ep12-300.png")) };
 const QString kTrackPath = QStringLiteral("/org/tavlora/episode/ep_2012_2f_d8_a8");
 
+// Another client's ear for the player's Seeked signal.
+class SeekedListener final : public QObject {
+    Q_OBJECT
+
+public:
+    QList<qlonglong> heard;
+
+public slots:
+    void seeked(qlonglong microseconds) { heard.append(microseconds); }
+};
+
 // The service on the test's bus, driven by playerctl, a real client of the protocol.
 class MprisServiceTest : public DesktopFixture {
 protected:
@@ -115,7 +126,7 @@ TEST_F(MprisServiceTest, StatusMetadataAndTransportFollowThePlayer)
     EXPECT_TRUE(waitFor([&] { return close.count() == 1; }));
 }
 
-TEST_F(MprisServiceTest, AFollowingClientHearsEveryChange)
+TEST_F(MprisServiceTest, OtherClientsHearEveryChangeAndJump)
 {
     // playerctl --follow prints the status each time the service announces it.
     QProcess follower;
@@ -137,6 +148,16 @@ TEST_F(MprisServiceTest, AFollowingClientHearsEveryChange)
     EXPECT_TRUE(hear(QStringLiteral("Paused")));
     follower.kill();
     follower.waitForFinished();
+
+    // A jump made in the window is announced with the place it landed.
+    QDBusConnection other = bus.connect("listener");
+    SeekedListener listener;
+    ASSERT_TRUE(other.connect(MprisService::kServiceName, MprisService::kObjectPath,
+        QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"), &listener, SLOT(seeked(qlonglong))));
+    QTest::qWait(100); // the match rule reaches the bus
+    player.seek(12);
+    ASSERT_TRUE(waitFor([&] { return !listener.heard.isEmpty(); }));
+    EXPECT_NEAR(double(listener.heard.last()) / 1e6, 12, 0.25);
 }
 
 TEST_F(MprisServiceTest, DrivesTheReceiverDuringACastSession)
@@ -198,3 +219,5 @@ TEST_F(MprisServiceTest, TheSwitchGivesTheNameUpAndTakesItBack)
 }
 
 } // namespace
+
+#include "MprisServiceTest.moc"

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 namespace {
+// How long a landed seek waits for the player's position; one that stays put is announced then.
+constexpr int kLandingWaitMs = 250;
 // The local player's speed limits (MpvPlayer clamps to them); a receiver plays at 1.
 constexpr double kMinimumRate = 0.25;
 constexpr double kMaximumRate = 4.0;
@@ -15,6 +17,9 @@ MediaSession::MediaSession(DesktopCastSender* cast, QObject* parent)
     : QObject(parent)
     , m_cast(cast)
 {
+    m_landing.setSingleShot(true);
+    m_landing.setInterval(kLandingWaitMs);
+    connect(&m_landing, &QTimer::timeout, this, &MediaSession::announceLanding);
     if (!m_cast)
         return;
     connect(m_cast, &CastSender::sessionChanged, this, &MediaSession::changed);
@@ -63,14 +68,23 @@ void MediaSession::watchPlayer()
              &MpvPlayer::volumeChanged, &MpvPlayer::mutedChanged, &MpvPlayer::speedChanged,
              &MpvPlayer::errorTextChanged, &MpvPlayer::sourceChanged })
         m_playerConnections.append(connect(p, signal, this, &MediaSession::changed));
-    m_playerConnections.append(connect(p, &MpvPlayer::seekLanded, this, [this] {
-        if (!casting())
-            emit seeked(position());
+    // The player reports the landing before its new position.
+    m_playerConnections.append(connect(p, &MpvPlayer::seekLanded, &m_landing, qOverload<>(&QTimer::start)));
+    m_playerConnections.append(connect(p, &MpvPlayer::positionChanged, this, [this] {
+        if (m_landing.isActive())
+            announceLanding();
     }));
     m_playerConnections.append(connect(p, &QObject::destroyed, this, [this] {
         m_playerConnections.clear();
         emit changed();
     }));
+}
+
+void MediaSession::announceLanding()
+{
+    m_landing.stop();
+    if (m_player && !casting())
+        emit seeked(position());
 }
 
 void MediaSession::setNextAvailable(bool available)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class DesktopCastSender;
@@ -88,11 +89,14 @@ signals:
 
 private:
     void watchPlayer();
+    void announceLanding();
     [[nodiscard]] QString castState() const;
 
     DesktopCastSender* m_cast;
     QPointer<MpvPlayer> m_player;
     QList<QMetaObject::Connection> m_playerConnections;
+    // A landed seek waits for the player's new position before it is announced.
+    QTimer m_landing;
     MediaTrack m_track;
     bool m_nextAvailable = false;
 };
