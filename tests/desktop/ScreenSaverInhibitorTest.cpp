@@ -54,7 +54,7 @@ TEST_F(ScreenSaverInhibitorTest, HeldWhilePlayingAndReleasedOnPauseEndAndQuit)
     EXPECT_EQ(screenSaver->held(), 0);
 }
 
-TEST_F(ScreenSaverInhibitorTest, NotHeldForAFailedStream)
+TEST_F(ScreenSaverInhibitorTest, ReleasedWhenTheStreamFails)
 {
     const QString broken = dir->filePath(QStringLiteral("broken.mp4"));
     {
