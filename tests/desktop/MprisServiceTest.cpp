@@ -179,11 +179,17 @@ TEST_F(MprisServiceTest, DrivesTheReceiverDuringACastSession)
     playerctl({ QStringLiteral("play-pause") });
     ASSERT_TRUE(waitFor([&] { return cast.paused(); }));
     EXPECT_EQ(playerctl({ QStringLiteral("status") }), "Paused");
+    QSignalSpy seeked(&session, &MediaSession::seeked);
     playerctl({ QStringLiteral("position"), QStringLiteral("600") });
     ASSERT_TRUE(waitFor([&] { return !receiver.receivedOfType(QStringLiteral("SEEK")).isEmpty(); }));
     EXPECT_DOUBLE_EQ(
         receiver.receivedOfType(QStringLiteral("SEEK")).last().payload.value(QStringLiteral("currentTime")).toDouble(),
         600);
+    // A jump from the cast controls is announced too.
+    cast.seek(30);
+    ASSERT_EQ(seeked.count(), 2);
+    EXPECT_DOUBLE_EQ(seeked.at(0).at(0).toDouble(), 600);
+    EXPECT_DOUBLE_EQ(seeked.at(1).at(0).toDouble(), 30);
     playerctl({ QStringLiteral("stop") });
     EXPECT_TRUE(waitFor([&] { return !receiver.receivedOfType(QStringLiteral("STOP")).isEmpty(); }));
 }

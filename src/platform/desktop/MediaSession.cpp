@@ -25,6 +25,11 @@ MediaSession::MediaSession(DesktopCastSender* cast, QObject* parent)
     connect(m_cast, &CastSender::sessionChanged, this, &MediaSession::changed);
     connect(m_cast, &DesktopCastSender::mediaStatusChanged, this, &MediaSession::changed);
     connect(m_cast, &DesktopCastSender::volumeChanged, this, &MediaSession::changed);
+    // The receiver's jumps, from here or from its controls, are announced as asked.
+    connect(m_cast, &DesktopCastSender::seekRequested, this, [this](double seconds) {
+        if (casting())
+            emit seeked(seconds);
+    });
 }
 
 MediaSession::~MediaSession() = default;
@@ -229,9 +234,7 @@ void MediaSession::seekTo(double seconds)
     }
     const double to = std::clamp(seconds, 0.0, length);
     if (casting()) {
-        // The receiver reports no landing of its own: the jump is announced as asked.
         m_cast->seek(to);
-        emit seeked(to);
     } else {
         m_player->seek(to);
     }
