@@ -28,7 +28,7 @@ class DesktopLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_bus.started()) << "dbus-daemon could not be started";
+        ASSERT_FALSE(m_bus.address().isEmpty()) << m_bus.error().toStdString();
         ASSERT_TRUE(m_runtime.isValid());
         QFile::setPermissions(
             m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -26,7 +26,7 @@ class NewEpisodeCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_bus.started()) << "dbus-daemon could not be started";
+        ASSERT_FALSE(m_bus.address().isEmpty()) << m_bus.error().toStdString();
         m_fake = std::make_unique<FakeNotificationServer>(
             m_bus.connect(QStringLiteral("server")), m_capabilities);
         ASSERT_TRUE(m_fake->registered());

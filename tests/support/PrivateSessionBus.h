@@ -2,13 +2,13 @@
 
 #include <QDBusConnection>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
-#include <memory>
-
-// A session bus of the test's own: a dbus-daemon started for it and ended with it, never the
-// machine's bus. Connections are opened to it by address; child processes are pointed at it
-// through DBUS_SESSION_BUS_ADDRESS (environment()).
+// A session bus of the test's own: a dbus-daemon started with private-session-bus.conf (no
+// service is started on demand, so nothing of the machine's desktop answers on it), stopped with
+// the object. The machine's own session bus is never touched.
 class PrivateSessionBus final {
     Q_DISABLE_COPY_MOVE(PrivateSessionBus)
 
@@ -16,15 +16,17 @@ public:
     PrivateSessionBus();
     ~PrivateSessionBus();
 
-    [[nodiscard]] bool started() const { return !m_address.isEmpty(); }
+    // Empty when the daemon could not be started (then `error()` says why).
     [[nodiscard]] QString address() const { return m_address; }
-    // A new connection to the bus under `name` (each name is one connection).
-    [[nodiscard]] QDBusConnection connect(const QString& name) const;
-    // The environment of a child that is to use this bus as its session bus.
+    [[nodiscard]] QString error() const { return m_error; }
+    // A new connection to the bus, as another client (each name its own connection).
+    [[nodiscard]] QDBusConnection connect(const QString& name);
+    // The environment for a program that should use this bus as its session bus.
     [[nodiscard]] QProcessEnvironment environment() const;
 
 private:
     QProcess m_daemon;
     QString m_address;
-    QStringList m_names;
+    QString m_error;
+    QStringList m_connections;
 };
