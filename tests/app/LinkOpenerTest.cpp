@@ -1,5 +1,6 @@
 #include "app/desktop/LinkOpener.h"
 #include "AlertTexts.h"
+#include "OpenedEpisode.h"
 #include "ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +68,8 @@ TEST_F(LinkOpenerTest, AnEpisodeLinkOpensTheEpisodeWhoseIdIsTheLinks)
 {
     open("tavlora://episode/902?animeID=42");
     ASSERT_EQ(h.shell.presentations.size(), m_before + 1);
-    const RecordingShell::Presentation& opened = h.shell.presentations.last();
-    EXPECT_EQ(opened.identifier, QStringLiteral("EPDetails"));
-    EXPECT_EQ(opened.inputs.value("epID").toString(), QStringLiteral("902"));
-    EXPECT_EQ(opened.inputs.value("animeID").toString(), QStringLiteral("42"));
-    EXPECT_EQ(opened.inputs.value("animeName").toString(), QStringLiteral("جزيرة الفوانيس"));
-    EXPECT_EQ(opened.inputs.value("epName").toString(), QStringLiteral("الحلقة 2"));
+    EXPECT_EQ(openedEpisode(h.shell.presentations.last()),
+        QStringList({ "EPDetails", "902", "42", "جزيرة الفوانيس", "الحلقة 2" }));
     EXPECT_EQ(commands(), QStringList({ "getFavorite", "getAnimeDetails" }));
     EXPECT_EQ(h.server.requests().last().formValue(QStringLiteral("animeID")), QStringLiteral("42"));
 }

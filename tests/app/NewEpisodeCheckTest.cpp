@@ -1,5 +1,6 @@
 #include "app/desktop/NewEpisodeCheck.h"
 #include "FakeNotificationServer.h"
+#include "OpenedEpisode.h"
 #include "PrivateSessionBus.h"
 #include "ScreenFixture.h"
 #include "TestPictures.h"
@@ -188,11 +189,7 @@ TEST_F(NewEpisodeCheckTest, TakingTheActionRoutesTheEpisodeAsOpenedByTheUser)
     ASSERT_TRUE(ScreenFixture::waitFor([&] { return h.shell.presentations.size() > before; }));
     EXPECT_EQ(taken.first().at(1).toString(), QStringLiteral("token-1")) << "handed on for the window";
     const RecordingShell::Presentation& opened = h.shell.presentations.last();
-    EXPECT_EQ(opened.identifier, QStringLiteral("EPDetails"));
-    EXPECT_EQ(opened.inputs.value("epID").toString(), QStringLiteral("902"));
-    EXPECT_EQ(opened.inputs.value("animeID").toString(), QStringLiteral("42"));
-    EXPECT_EQ(opened.inputs.value("animeName").toString(), QStringLiteral("جزيرة الفوانيس"));
-    EXPECT_EQ(opened.inputs.value("epName").toString(), QStringLiteral("الحلقة 2"));
+    EXPECT_EQ(openedEpisode(opened), QStringList({ "EPDetails", "902", "42", "جزيرة الفوانيس", "الحلقة 2" }));
     EXPECT_EQ(opened.inputs.value("epImage").toString(), picture("902"));
     EXPECT_EQ(rebuilds, 0);
     EXPECT_EQ(m_check->openNotifications(), 0);
