@@ -17,6 +17,8 @@ FocusScope {
     required property QmlShell shell
     required property url source
     required property string title
+    // The episode's session (where it was left off, what its title remembers); null for other videos.
+    property PlaybackSession session: null
 
     readonly property MpvPlayer player: surface.player
     readonly property bool failed: player.errorText !== ""
@@ -65,6 +67,7 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
+        Component.onCompleted: if (root.session) root.session.attach(root.player)
     }
     Connections {
         target: root.player
@@ -177,6 +180,16 @@ FocusScope {
             function onToggleFullScreen() { root.toggleFullScreen() }
             function onUsed() { root.wake() }
         }
+    }
+
+    // Go back to where the episode was left off, or start over.
+    Loader {
+        objectName: "resumeQuestionLoader"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 110
+        active: root.session !== null && root.session.resumeAsked && !root.failed
+        sourceComponent: ResumeQuestion { session: root.session }
     }
 
     // A stream that cannot be played: said in words, never a black screen.
