@@ -210,6 +210,8 @@ void PlaybackSession::onPositionChanged()
     if (!m_settled || m_seekPending || !m_player || m_player->ended())
         return;
     m_position = m_player->position();
+    if (std::exchange(m_saveAtNextPosition, false))
+        save();
 }
 
 void PlaybackSession::onSeekLanded()
@@ -220,6 +222,8 @@ void PlaybackSession::onSeekLanded()
     if (m_player->position() > 0)
         m_position = m_player->position();
     save();
+    // The engine may tell the new place just after it says the seek landed.
+    m_saveAtNextPosition = true;
 }
 
 void PlaybackSession::onPausedChanged()

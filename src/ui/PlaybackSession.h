@@ -51,8 +51,11 @@ public:
 
     // The opener chose to go back to the saved second (the continue-watching strip): no question.
     void setResumesWithoutAsking(bool on) { m_resumesWithoutAsking = on; }
+    [[nodiscard]] bool resumesWithoutAsking() const { return m_resumesWithoutAsking; }
+    [[nodiscard]] bool recordsEpisodes() const { return m_recordsEpisodes; }
     // The kill test and the benchmarks save more often than a user's player.
     void setSaveInterval(int milliseconds) { m_saveTimer.setInterval(milliseconds); }
+    void setAnswerWait(int milliseconds) { m_answerTimer.setInterval(milliseconds); }
 
     [[nodiscard]] MpvPlayer* player() const { return m_player; }
     [[nodiscard]] bool resumeAsked() const { return m_resumeAsked; }
@@ -112,6 +115,7 @@ private:
     bool m_settled = false;
     bool m_resumeAsked = false;
     bool m_seekPending = false; // the resume seek is under way
+    bool m_saveAtNextPosition = false;
     bool m_tracksApplied = false;
     bool m_applyingTracks = false;
     bool m_failed = false;
