@@ -184,12 +184,17 @@ FocusScope {
 
     // Go back to where the episode was left off, or start over.
     Loader {
-        objectName: "resumeQuestionLoader"
+        id: resumeQuestion
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 110
-        active: root.session !== null && root.session.resumeAsked && !root.failed
-        sourceComponent: ResumeQuestion { session: root.session }
+        readonly property bool needed: root.session !== null && root.session.resumeAsked && !root.failed
+        onNeededChanged: {
+            if (needed)
+                setSource("ResumeQuestion.qml", { session: root.session })
+            else
+                source = ""
+        }
     }
 
     // A stream that cannot be played: said in words, never a black screen.
