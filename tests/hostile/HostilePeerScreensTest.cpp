@@ -32,8 +32,6 @@ using hostile::Exchange;
 using hostile::Expect;
 
 constexpr int kGuardMs = 30'000;
-const QString kConnectionError = QStringLiteral("خطأ في الاتصال");
-const QString kTryAgain = QStringLiteral("حدث خطأ يرجى المحاولة مرة أخرى");
 const QString kBackupFailed = QStringLiteral("حدث خطأ حاول مرة اخرى");
 const QString kNothingRestored = QStringLiteral("قد لا تكون هناك بيانات محفوظة او قد يكون هناك خطأ في الخادم");
 const QString kStoredCopy = QStringLiteral("/usersBackup/12-abc.sqlite");
@@ -133,7 +131,7 @@ std::vector<Subject> subjects()
             ScreenFixture::show(*w.screen);
         },
         [](World& w) {
-            return w.alerted(kConnectionError, kTryAgain) && as<HomeFeedScreen>(w)->jsonData()->count() == 0;
+            return w.alerted(Screen::kConnectionError, Screen::kTryAgain) && as<HomeFeedScreen>(w)->jsonData()->count() == 0;
         },
         [](World& w) { return w.idle() && as<HomeFeedScreen>(w)->jsonData()->count() > 0; },
         [](World& w) { return !w.f.preferences.isSet(PreferenceKeys::settingsDic); } });
@@ -149,7 +147,7 @@ std::vector<Subject> subjects()
         },
         [](World& w) {
             auto* details = as<AnimeDetailsScreen>(w);
-            return w.alerted(kConnectionError, kTryAgain) && !details->headerVisible()
+            return w.alerted(Screen::kConnectionError, Screen::kTryAgain) && !details->headerVisible()
                 && details->jsonData()->count() == 0;
         },
         [](World& w) { return w.idle() && as<AnimeDetailsScreen>(w)->headerVisible(); },
@@ -164,12 +162,12 @@ std::vector<Subject> subjects()
             if (!w.screen) {
                 w.screen = w.f.create<EpisodeScreen>(QStringLiteral("EPDetails"),
                     { { "epID", "9051" }, { "animeID", "412" }, { "epName", QStringLiteral("الحلقة 3") } });
-                as<EpisodeScreen>(w)->setRingStepInterval(1);
+                as<EpisodeScreen>(w)->setRingStepInterval(0);
                 ScreenFixture::show(*w.screen);
             }
             as<EpisodeScreen>(w)->playHD();
         },
-        [](World& w) { return w.alerted(kConnectionError, kTryAgain) && w.f.shell.playedVideos.isEmpty(); },
+        [](World& w) { return w.alerted(Screen::kConnectionError, Screen::kTryAgain) && w.f.shell.playedVideos.isEmpty(); },
         [](World& w) { return w.idle() && !w.f.shell.playedVideos.isEmpty(); },
         [](World& w) { return !w.f.library.loadSeenSet(QStringLiteral("412")).contains(QStringLiteral("9051")); } });
 
@@ -215,7 +213,7 @@ std::vector<Subject> subjects()
             }
             as<SignInScreen>(w)->pressLogin(QStringLiteral("neo@example.com"), QStringLiteral("secret1"));
         },
-        [](World& w) { return w.alerted(QStringLiteral("خطأ"), kTryAgain) && !w.f.preferences.signedIn(); },
+        [](World& w) { return w.alerted(QStringLiteral("خطأ"), Screen::kTryAgain) && !w.f.preferences.signedIn(); },
         [](World& w) { return w.idle() && w.f.preferences.signedIn(); },
         [](World& w) { return !w.f.preferences.signedIn(); } });
 

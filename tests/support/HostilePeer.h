@@ -109,7 +109,7 @@ public:
             { QStringLiteral("closed in the body"), [](auto g) { return with(g, M::CloseAfter); } },
             { QStringLiteral("connection reset"), [](auto g) { return with(g, M::Reset); } },
             { QStringLiteral("Content-Length longer than the body"), [](auto g) { return with(g, M::ShortBody); } },
-            // About 16 MiB a second: the deadline ends a command first, the size cap a file.
+            // As fast as the client reads: the size cap or the deadline ends it.
             { QStringLiteral("endless chunked body"),
                 [](auto g) {
                     g = with(g, M::EndlessChunked);

@@ -526,7 +526,7 @@ bool TestHttpServer::misbehave(Connection* connection, const ScriptedAnswer& ans
         auto* timer = new QTimer(socket);
         connect(timer, &QTimer::timeout, socket, [socket] {
             if (socket->bytesToWrite() < kChunk)
-                socket->write(chunk(QByteArray(16 * 1024, ' ')));
+                socket->write(chunk(QByteArray(256 * 1024, ' ')));
         });
         timer->start(answer.dripMs);
         break;
