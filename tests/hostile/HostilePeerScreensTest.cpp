@@ -8,6 +8,7 @@
 #include "HostilePeer.h"
 #include "LibraryFiles.h"
 #include "ScreenFixture.h"
+#include "TestFilm.h"
 #include "TestPictures.h"
 #include "VideoAnswer.h"
 
@@ -20,10 +21,12 @@
 #include "episode/EpisodeScreen.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageRequest.h"
+#include "platform/MpvPlayer.h"
 #include "settings/LibraryBackup.h"
 #include "ui/JsonListModel.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,5 +329,46 @@ INSTANTIATE_TEST_SUITE_P(Screens, HostilePeerScreens, ::testing::ValuesIn(subjec
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// The player over the same peer: the engine waits on a silent stream as long as the request
+// time-out (1 s here), then shows its error; it follows redirects itself, as the picture loader
+// does. After each misbehaviour the same player plays the film.
+TEST(HostilePeerPlayback, EachMisbehaviourEndsInThePlayersErrorOrInPlayingAndTheNextFilmPlays)
+{
+    QTemporaryDir dir;
+    const QString film = makeTestFilm(dir.path());
+    ASSERT_FALSE(film.isEmpty()) << "the test film could not be made (is ffmpeg installed?)";
+    QFile in(film);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const ScriptedAnswer good = ScriptedAnswer::withType("video/mp4", in.readAll());
+
+    MpvPlayer::setNetworkTimeout(1);
+    MpvPlayer player(MpvPlayer::Output::Headless);
+    TestHttpServer server;
+    HostilePeer peer(server);
+    peer.answerElsewhere(good);
+    const QString path = QStringLiteral("/v/film.mp4");
+    for (const hostile::Case& c : peer.cases(path)) {
+        SCOPED_TRACE(c.name.toStdString());
+        server.answerPath(path, c.make(good));
+        QSignalSpy started(&player, &MpvPlayer::started);
+        QSignalSpy failed(&player, &MpvPlayer::failed);
+        player.load(server.url(path));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.count() > 0 || failed.count() > 0; }, kGuardMs));
+        if (c.expect(Exchange::Stream) == Expect::Failure) {
+            EXPECT_GT(failed.count(), 0);
+            EXPECT_FALSE(player.errorText().isEmpty());
+            EXPECT_FALSE(player.buffering()) << "no spinner left over the error";
+        } else {
+            EXPECT_GT(started.count(), 0) << player.errorText().toStdString();
+        }
+
+        server.answerPath(path, good);
+        QSignalSpy again(&player, &MpvPlayer::started);
+        player.load(server.url(path));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return again.count() > 0; }, kGuardMs));
+        EXPECT_TRUE(player.errorText().isEmpty());
+    }
+}
 
 } // namespace

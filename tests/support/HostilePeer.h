@@ -28,7 +28,9 @@ enum class Expect { Failure, Success };
 enum class Exchange {
     Command, // a whole-exchange deadline; no redirect followed to another host or port
     Download, // a stored file: the transfer time-out and the size cap only, no redirect
-    Picture, // the transfer time-out and the size cap; redirects followed (never https to http)
+    Picture, // the image loader: the transfer time-out and its size cap, redirects followed
+             // (never https to http)
+    Stream, // the player's engine: its network time-out; it plays what it has as far as it goes
 };
 
 struct Case {
@@ -38,10 +40,21 @@ struct Case {
     Expect command = Expect::Failure;
     Expect download = Expect::Failure;
     Expect picture = Expect::Failure;
+    Expect stream = Expect::Failure;
 
     [[nodiscard]] Expect expect(Exchange exchange) const
     {
-        return exchange == Exchange::Command ? command : exchange == Exchange::Download ? download : picture;
+        switch (exchange) {
+        case Exchange::Command:
+            return command;
+        case Exchange::Download:
+            return download;
+        case Exchange::Picture:
+            return picture;
+        case Exchange::Stream:
+            return stream;
+        }
+        return command;
     }
 };
 
@@ -99,7 +112,7 @@ public:
                     g.dripBytes = std::max<qint64>(1, (g.body.size() + 100) / 60);
                     return g;
                 },
-                failure, success, success },
+                failure, success, success, success },
             { QStringLiteral("closed after 20 bytes"),
                 [](auto g) {
                     g = with(g, M::CloseAfter);
@@ -108,14 +121,17 @@ public:
                 } },
             { QStringLiteral("closed in the body"), [](auto g) { return with(g, M::CloseAfter); } },
             { QStringLiteral("connection reset"), [](auto g) { return with(g, M::Reset); } },
-            { QStringLiteral("Content-Length longer than the body"), [](auto g) { return with(g, M::ShortBody); } },
+            // The whole film arrives before the server goes wrong: the engine plays it.
+            { QStringLiteral("Content-Length longer than the body"), [](auto g) { return with(g, M::ShortBody); },
+                failure, failure, failure, success },
             // As fast as the client reads: the size cap or the deadline ends it.
             { QStringLiteral("endless chunked body"),
                 [](auto g) {
                     g = with(g, M::EndlessChunked);
                     g.dripMs = 1;
                     return g;
-                } },
+                },
+                failure, failure, failure, success },
             { QStringLiteral("200 with an HTML error page"),
                 [](auto) {
                     return ScriptedAnswer::withType("text/html; charset=utf-8",
@@ -126,13 +142,14 @@ public:
                     g.delayMs = 300;
                     return g;
                 },
-                success, success, success },
+                success, success, success, success },
         };
         for (const int status : { 301, 302, 307, 308 }) {
             for (const TestHttpServer* target : { &otherHost, &otherPort }) {
                 const QUrl to = target->url(path);
                 all.push_back({ QStringLiteral("%1 to %2").arg(status).arg(to.authority()),
-                    [status, to](auto) { return hostile::redirect(status, to); }, failure, failure, success });
+                    [status, to](auto) { return hostile::redirect(status, to); }, failure, failure, success,
+                    success });
             }
         }
         return all;
