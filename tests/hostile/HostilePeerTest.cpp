@@ -231,6 +231,15 @@ protected:
         return feed.jsonData()->count() > 0;
     }
 
+    static void expectConnectionAlert(ScreenFixture& f)
+    {
+        const Shell::Alert* alert = f.shell.pendingAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, Screen::kConnectionError);
+        EXPECT_EQ(alert->message, Screen::kTryAgain);
+        f.shell.press(Screen::kOk);
+    }
+
 private:
     QSslConfiguration m_trustedBefore;
 };
@@ -250,9 +259,7 @@ TEST_F(HostilePeerTls, ACertificateThatDoesNotVerifyIsTheConnectionAlert)
     ASSERT_TRUE(tls.listenTls(QHostAddress::LocalHost, mine.certificate, mine.key));
 
     EXPECT_FALSE(homeFeedShowsRows(tls, f)) << "self-signed, not trusted";
-    ASSERT_TRUE(f.shell.pendingAlert());
-    EXPECT_EQ(f.shell.pendingAlert()->title, Screen::kConnectionError);
-    f.shell.press(Screen::kOk);
+    expectConnectionAlert(f);
     EXPECT_EQ(tls.requestsFor(QStringLiteral("getNewEpAndAnime")).size(), 0);
 
     trust(elsewhere.certificate);
@@ -260,9 +267,7 @@ TEST_F(HostilePeerTls, ACertificateThatDoesNotVerifyIsTheConnectionAlert)
     answerWithRecordedFixtures(wrongHost);
     ASSERT_TRUE(wrongHost.listenTls(QHostAddress::LocalHost, elsewhere.certificate, elsewhere.key));
     EXPECT_FALSE(homeFeedShowsRows(wrongHost, f)) << "trusted, but for another address";
-    ASSERT_TRUE(f.shell.pendingAlert());
-    EXPECT_EQ(f.shell.pendingAlert()->title, Screen::kConnectionError);
-    f.shell.press(Screen::kOk);
+    expectConnectionAlert(f);
     EXPECT_EQ(wrongHost.requestCount(), 0);
 
     trust(mine.certificate);
