@@ -8,7 +8,7 @@
 #include "HostilePeer.h"
 #include "LibraryFiles.h"
 #include "ScreenFixture.h"
-#include "TestFilm.h"
+#include "TestFilms.h"
 #include "TestPictures.h"
 #include "VideoAnswer.h"
 
@@ -336,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, HostilePeerScreens, ::testing::ValuesIn(subjec
 TEST(HostilePeerPlayback, EachMisbehaviourEndsInThePlayersErrorOrInPlayingAndTheNextFilmPlays)
 {
     QTemporaryDir dir;
-    const QString film = makeTestFilm(dir.path());
-    ASSERT_FALSE(film.isEmpty()) << "the test film could not be made (is ffmpeg installed?)";
+    const QString film = dir.filePath(QStringLiteral("two-seconds.mp4"));
+    ASSERT_TRUE(testFilms::make(film, { .seconds = 2 })) << "the test film could not be made (is ffmpeg installed?)";
     QFile in(film);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const ScriptedAnswer good = ScriptedAnswer::withType("video/mp4", in.readAll());

@@ -1,9 +1,10 @@
-#include "TestFilm.h"
+#include "TestFilms.h"
 #include "TestHttpServer.h"
 #include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,8 +22,8 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        film = makeTestFilm(dir->path());
-        made = !film.isEmpty();
+        film = dir->filePath(QStringLiteral("two-seconds.mp4"));
+        made = testFilms::make(film, { .seconds = 2 });
     }
     static void TearDownTestSuite()
     {
