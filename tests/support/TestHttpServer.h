@@ -83,7 +83,8 @@ struct ScriptedAnswer {
         const QByteArray& contentType, const QByteArray& body, int status = 200);
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 and a free port, in the test's own event loop. It records
+// A small HTTP/1.1 server on 127.0.0.1 and a free port (or another loopback address, with or
+// without TLS), in the test's own event loop. It records
 // every request and answers what the test scripted: first by a handler, then by the request's
 // `command`, then by its path, else the default answer (200, application/json, "{}").
 // Connections are kept alive between requests unless the client asks to close.
