@@ -61,6 +61,7 @@ void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
         if (value.isObject())
             episodes.append(value);
     }
+    m_serverEpisodes = episodes;
     m_jsonData->replace(episodes);
     TitleDetailsBase::applyDetails(answer);
 }
@@ -92,8 +93,10 @@ void AnimeDetailsScreen::selectEpisode(int row)
 {
     if (row < 0 || row >= m_jsonData->count())
         return;
-    navigation::openEpisode(
-        *this, navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row)));
+    navigation::EpisodeInputs inputs
+        = navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row));
+    inputs.titleEpisodes = m_serverEpisodes;
+    navigation::openEpisode(*this, inputs);
 }
 
 void AnimeDetailsScreen::makeEPSeen(int row)

@@ -6,6 +6,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "episode/DownloadHandOff.h"
+#include "episode/NextEpisode.h"
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
 #include "platform/CastSender.h"
@@ -110,6 +111,12 @@ void EpisodeScreen::onWillDisappear()
     m_thread->removeBar();
 }
 
+void EpisodeScreen::onDidAppear()
+{
+    if (const int quality = std::exchange(m_playOnAppear, 0); quality != 0 && m_playControlsShown)
+        getVideoURL(Purpose::Play, quality);
+}
+
 void EpisodeScreen::turnCommentsOn()
 {
     m_enableComments = true;
@@ -150,6 +157,8 @@ void EpisodeScreen::downloadSD()
 
 void EpisodeScreen::getVideoURL(Purpose purpose, int quality)
 {
+    if (purpose == Purpose::Play)
+        m_playQuality = quality;
     // An earlier URL is never played or handed over for this request.
     setCurrentVideoURL(QString());
     waited::sendRaw(*this,
@@ -200,6 +209,7 @@ void EpisodeScreen::prepareForVideo()
     doSomeWorkWithProgress([this] { showVideoPlayer(); });
     // Recorded while the ring runs, whether or not the video then plays.
     makeEPSeen();
+    lookUpTitleEpisodes();
 }
 
 void EpisodeScreen::prepareForDownload()
@@ -255,11 +265,75 @@ CastMediaInformation EpisodeScreen::buildMediaInformationWithURL(const QString& 
 void EpisodeScreen::showVideoPlayer()
 {
     // The session is asked again now: it may have opened or closed while the ring ran.
-    if (CastSender* cast = context().cast; cast && cast->hasSession()) {
+    if (CastSender* cast = context().cast; cast && cast->hasSession())
         cast->loadMedia(buildMediaInformationWithURL(m_currentVideoURL));
+    else
+        shell().playVideo(QUrl(m_currentVideoURL), m_epName);
+    offerNextEpisode();
+}
+
+// ---- Up next ----------------------------------------------------------------------------
+
+std::optional<QJsonObject> EpisodeScreen::nextEpisode() const
+{
+    return episodeAfter(m_titleEpisodes, m_epID);
+}
+
+void EpisodeScreen::lookUpTitleEpisodes()
+{
+    if (!m_titleEpisodes.isEmpty() || m_lookupSent || m_animeID.isEmpty())
+        return;
+    m_lookupSent = true;
+    // Nobody waits for it: without an answer there is simply no next episode.
+    api().send(
+        requests::getAnimeDetails(m_animeID), this,
+        [this](const QJsonObject& answer) {
+            m_titleEpisodes = answer::records(answer, QStringLiteral("result"));
+            emit inputsChanged();
+            // The answer may come once the video plays: its next episode is offered then.
+            if (shell().upNext().owner() == this)
+                offerNextEpisode();
+        },
+        [this](const QString& reason) { qCInfo(lcEpisode) << "no episode list for up-next:" << reason; });
+}
+
+void EpisodeScreen::offerNextEpisode()
+{
+    UpNext& upNext = shell().upNext();
+    const std::optional<QJsonObject> next = nextEpisode();
+    // Where playing is not offered, the next episode is not offered either.
+    if (!next || !m_playControlsShown) {
+        upNext.offer(this, std::nullopt);
         return;
     }
-    shell().playVideo(QUrl(m_currentVideoURL), m_epName);
+    const int quality = m_playQuality != 0 ? m_playQuality : kHighQuality;
+    UpNext::Offer offer;
+    offer.name = answer::text(*next, QStringLiteral("name")).value_or(QString());
+    offer.countsDown = [this] { return autoplayNext(); };
+    offer.play = [this, record = *next, quality] { playNextEpisode(record, quality); };
+    upNext.offer(this, std::move(offer));
+}
+
+void EpisodeScreen::playNextEpisode(const QJsonObject& record, int quality)
+{
+    navigation::EpisodeInputs inputs = navigation::EpisodeInputs::fromEpisodeRecord(m_animeID, m_animeName, record);
+    inputs.titleEpisodes = m_titleEpisodes;
+    // This screen goes off the stack here; nothing of it is used after.
+    if (auto* next = qobject_cast<EpisodeScreen*>(navigation::replaceEpisode(*this, inputs)))
+        next->playOnAppear(quality);
+}
+
+void EpisodeScreen::playOnAppear(int quality)
+{
+    m_playOnAppear = quality;
+    // Already on display (a shell that shows it at once): it plays now.
+    if (onDisplay())
+        onDidAppear();
+}
+
+bool EpisodeScreen::autoplayNext() const
+{
+    return true;
 }
 
 void EpisodeScreen::performDownload()

@@ -3,10 +3,13 @@
 #include "ui/Screen.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class CommentThread;
 struct CastMediaInformation;
@@ -33,6 +36,10 @@ class EpisodeScreen final : public Screen {
     // 1: the comment bar is offered (only from the title's episode list).
     Q_PROPERTY(
         int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
+    // The title's episode records in the server's order, when the opener has them (the title's
+    // list); without them, playing asks the server for them in the background. The next
+    // episode is the record after this one.
+    Q_PROPERTY(QJsonArray titleEpisodes READ titleEpisodes MEMBER m_titleEpisodes NOTIFY inputsChanged)
 
     // What the view lays out.
     Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
@@ -68,6 +75,7 @@ public:
     [[nodiscard]] QString epImage() const { return m_epImage; }
     [[nodiscard]] QString epImage300() const { return m_epImage300; }
     [[nodiscard]] int enableWriteComment() const { return m_enableWriteComment; }
+    [[nodiscard]] QJsonArray titleEpisodes() const { return m_titleEpisodes; }
 
     [[nodiscard]] bool playControlsShown() const { return m_playControlsShown; }
     [[nodiscard]] bool downloadControlsShown() const { return m_downloadControlsShown; }
@@ -91,6 +99,12 @@ public:
     Q_INVOKABLE void selectRow(int row);
     // The cast button of the navigation bar.
     Q_INVOKABLE void showCastDevices();
+
+    // Once on display, plays in `quality` (1 high, 2 standard) as a press of its play button does:
+    // how the next episode starts when the one before has ended.
+    void playOnAppear(int quality);
+    // The record of the episode after this one, when its title's list is known and has one.
+    [[nodiscard]] std::optional<QJsonObject> nextEpisode() const;
 
     // What an open cast session is asked to play for `url`.
     [[nodiscard]] CastMediaInformation buildMediaInformationWithURL(const QString& url) const;
@@ -122,6 +136,7 @@ protected:
     void onLoad() override;
     void onWillAppear() override;
     void onWillDisappear() override;
+    void onDidAppear() override;
 
 private:
     void checkSettings();
@@ -137,6 +152,12 @@ private:
     void advanceRing();
     void showVideoPlayer();
     void performDownload();
+    // The title's list for the next episode, asked once in the background when it is not known.
+    void lookUpTitleEpisodes();
+    // The next episode offered to the playing side (or nothing, when there is none).
+    void offerNextEpisode();
+    void playNextEpisode(const QJsonObject& record, int quality);
+    [[nodiscard]] bool autoplayNext() const;
 
     QString m_epID;
     QString m_animeID;
@@ -145,6 +166,11 @@ private:
     QString m_epImage;
     QString m_epImage300;
     int m_enableWriteComment = 0;
+    QJsonArray m_titleEpisodes;
+    bool m_lookupSent = false;
+    // The quality of the last play request (0: none yet), and the one to play in on appearing.
+    int m_playQuality = 0;
+    int m_playOnAppear = 0;
 
     bool m_playControlsShown = true;
     bool m_downloadControlsShown = true;

@@ -24,6 +24,7 @@ enum Observed : uint64_t {
     TrackList,
     AudioId,
     SubtitleId,
+    ChapterList,
 };
 
 MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
@@ -121,6 +122,7 @@ MpvPlayer::MpvPlayer(Output output, QObject* parent)
         { "track-list", MPV_FORMAT_NODE },
         { "aid", MPV_FORMAT_INT64 },
         { "sid", MPV_FORMAT_INT64 },
+        { "chapter-list", MPV_FORMAT_NODE },
     };
     uint64_t id = TimePos;
     for (const auto& [name, format] : observed)
@@ -243,6 +245,9 @@ void MpvPlayer::propertyChanged(uint64_t which, const mpv_event_property& proper
     case SubtitleId:
         update(m_subtitleTrack, id(), &MpvPlayer::subtitleTrackChanged);
         break;
+    case ChapterList:
+        readChapters(has && property.format == MPV_FORMAT_NODE ? *static_cast<mpv_node*>(property.data) : mpv_node {});
+        break;
     default:
         break;
     }
@@ -274,6 +279,31 @@ void MpvPlayer::readTracks(const mpv_node& list)
     m_audioTracks = audio;
     m_subtitleTracks = subtitles;
     emit tracksChanged();
+}
+
+void MpvPlayer::readChapters(const mpv_node& list)
+{
+    QVariantList chapters;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& entry = list.u.list->values[i];
+            if (entry.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            QVariantMap chapter { { QStringLiteral("title"), QString() }, { QStringLiteral("start"), 0.0 } };
+            for (int k = 0; k < entry.u.list->num; ++k) {
+                const QVariant value = fromNode(entry.u.list->values[k]);
+                if (qstrcmp(entry.u.list->keys[k], "title") == 0)
+                    chapter.insert(QStringLiteral("title"), value.toString());
+                else if (qstrcmp(entry.u.list->keys[k], "time") == 0)
+                    chapter.insert(QStringLiteral("start"), value.toDouble());
+            }
+            chapters.append(chapter);
+        }
+    }
+    if (chapters == m_chapters)
+        return;
+    m_chapters = chapters;
+    emit chaptersChanged();
 }
 
 void MpvPlayer::fail(const QString& text)

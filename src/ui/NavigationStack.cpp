@@ -117,6 +117,28 @@ void NavigationStack::pop(bool animated)
         transitionFinished();
 }
 
+void NavigationStack::replace(const Screen* old, std::unique_ptr<Screen> screen, bool animated)
+{
+    if (!screen)
+        return;
+    if (!old || top() != old) {
+        push(std::move(screen), animated);
+        return;
+    }
+    finishPending();
+    startLeaving(top());
+    m_leaving.push_back(std::move(m_entries.back()));
+    m_entries.pop_back();
+    startShowing(screen.get());
+    m_entries.push_back(Entry { std::move(screen), nullptr });
+    QQuickItem* view = ensureView(m_entries.back());
+    emit changed();
+    if (m_attached)
+        emit replaceView(view, animated);
+    else
+        transitionFinished();
+}
+
 void NavigationStack::reset(std::unique_ptr<Screen> root)
 {
     if (!root)

@@ -58,6 +58,9 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY videoChanged)
     Q_PROPERTY(int videoSerial READ videoSerial NOTIFY videoChanged)
     Q_PROPERTY(bool videoPlaying READ videoPlaying NOTIFY videoChanged)
+    // The next episode of what plays, with its countdown card, and the player's skip button.
+    Q_PROPERTY(UpNext* upNext READ upNextItem CONSTANT)
+    Q_PROPERTY(IntroSkip* introSkip READ introSkipItem CONSTANT)
 
 public:
     explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);
@@ -96,6 +99,8 @@ public:
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }
     [[nodiscard]] bool videoPlaying() const { return !m_videoUrl.isEmpty(); }
+    [[nodiscard]] UpNext* upNextItem() { return &upNext(); }
+    [[nodiscard]] IntroSkip* introSkipItem() { return &introSkip(); }
     // The screen on display (top of the topmost stack).
     [[nodiscard]] Screen* screenOnDisplay() const;
     // No transition running, no overlay up, no player still opening (the tour waits for this).
@@ -121,6 +126,7 @@ public:
     void hideProgress(QObject* owner) override;
     void setNetworkActivity(bool on) override;
     void push(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
+    void replace(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
     void pop(Screen* from, bool animated) override;
     void replaceFront(std::unique_ptr<Screen> root) override;
     void installRoot(std::unique_ptr<Screen> frontRoot) override;
