@@ -13,6 +13,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     : config(c)
     , preferences(config.preferencesPath())
     , library(config.libraryPath())
+    , watchState(QDir(config.dataDir()).filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
     , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
@@ -32,6 +33,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.factory = &factory;
     context.images = &images;
     context.cast = &cast;
+    context.watchState = &watchState;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
 
