@@ -50,6 +50,18 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     QObject::connect(&cast, &DesktopCastSender::faulted, shell.get(), [this](const QString& message) {
         shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
     });
+    // An episode played to its end on the receiver offers the next one there as the player does:
+    // the remote comes up with the card, and goes while the next episode's source is resolved.
+    QObject::connect(&cast, &CastSender::mediaFinished, shell.get(), [this] {
+        shell->upNext().videoEnded();
+        if (shell->upNext().cardShown())
+            cast.showControls();
+    });
+    QObject::connect(&shell->upNext(), &UpNext::starting, &cast, &DesktopCastSender::hideControls);
+    QObject::connect(&cast, &CastSender::sessionChanged, shell.get(), [this](bool open) {
+        if (!open && !shell->videoPlaying())
+            shell->upNext().clear();
+    });
     delegate.setRebuildHierarchy([this] { navigation::installRoot(context, homeScreenIdentifier()); });
 
     // QML only borrows the shell and the menu.

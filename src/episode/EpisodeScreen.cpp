@@ -9,6 +9,7 @@
 #include "episode/NextEpisode.h"
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/CastSender.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
@@ -270,6 +271,7 @@ void EpisodeScreen::showVideoPlayer()
     else
         shell().playVideo(QUrl(m_currentVideoURL), m_epName);
     offerNextEpisode();
+    offerIntroSkip();
 }
 
 // ---- Up next ----------------------------------------------------------------------------
@@ -290,6 +292,13 @@ void EpisodeScreen::lookUpTitleEpisodes()
         [this](const QJsonObject& answer) {
             m_titleEpisodes = answer::records(answer, QStringLiteral("result"));
             emit inputsChanged();
+            // Rows of episodes the title no longer lists leave the continue strip.
+            if (WatchStateStore* store = context().watchState) {
+                QSet<QString> listed;
+                for (const QJsonValue& record : std::as_const(m_titleEpisodes))
+                    listed.insert(answer::text(record.toObject(), QStringLiteral("id")).value_or(QString()));
+                store->dropEpisodesNotListed(m_animeID, listed);
+            }
             // The answer may come once the video plays: its next episode is offered then.
             if (shell().upNext().owner() == this)
                 offerNextEpisode();
@@ -333,7 +342,23 @@ void EpisodeScreen::playOnAppear(int quality)
 
 bool EpisodeScreen::autoplayNext() const
 {
-    return true;
+    return !context().watchState || context().watchState->autoplayNext();
+}
+
+void EpisodeScreen::offerIntroSkip()
+{
+    WatchStateStore* store = context().watchState;
+    if (!store || m_animeID.isEmpty())
+        return;
+    IntroSkip::Title title;
+    title.introLength = store->title(m_animeID).introLength;
+    // Kept for the title, so every one of its episodes offers the skip from now on.
+    title.remember = [store, animeID = m_animeID](double seconds) {
+        TitleMemory memory = store->title(animeID);
+        memory.introLength = seconds;
+        store->saveTitle(memory);
+    };
+    shell().introSkip().setTitle(std::move(title));
 }
 
 void EpisodeScreen::performDownload()

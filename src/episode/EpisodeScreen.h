@@ -158,6 +158,8 @@ private:
     void offerNextEpisode();
     void playNextEpisode(const QJsonObject& record, int quality);
     [[nodiscard]] bool autoplayNext() const;
+    // The skip button's intro length for this title, and how a new one is kept.
+    void offerIntroSkip();
 
     QString m_epID;
     QString m_animeID;

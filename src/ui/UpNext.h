@@ -50,7 +50,7 @@ public:
     void clear();
     // The video on display reached its end: the card counts down when there is a next episode
     // and the switch allows it.
-    void videoEnded();
+    Q_INVOKABLE void videoEnded();
 
     [[nodiscard]] bool available() const { return m_offer.has_value(); }
     [[nodiscard]] QString nextName() const { return m_offer ? m_offer->name : QString(); }

@@ -69,6 +69,11 @@ FocusScope {
     Connections {
         target: root.player
         function onFailed() { root.shell.videoSettled() }
+        // At the end, the next episode's card (when there is one) starts its countdown.
+        function onEndedChanged() {
+            if (root.player.ended)
+                root.shell.upNext.videoEnded()
+        }
         // Without a picture to wait for (no OpenGL), the start is as far as it goes.
         function onStarted() {
             if (!surface.drawsVideo)
@@ -177,6 +182,32 @@ FocusScope {
             function onToggleFullScreen() { root.toggleFullScreen() }
             function onUsed() { root.wake() }
         }
+    }
+
+    // The skip button over the picture's lower right, above the controls when they are up; the
+    // next episode's card in the same corner once the video has ended.
+    Binding {
+        target: root.shell.introSkip
+        property: "player"
+        value: root.player
+    }
+    IntroSkipButtons {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
+        visible: !root.failed && !upNextCard.visible
+        skip: root.shell.introSkip
+        controlsShown: controls.visible
+    }
+    UpNextCard {
+        id: upNextCard
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
+        width: Math.min(implicitWidth, parent.width - 48)
+        upNext: root.shell.upNext
     }
 
     // A stream that cannot be played: said in words, never a black screen.

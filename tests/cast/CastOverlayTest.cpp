@@ -2,6 +2,7 @@
 #include "platform/ImageLoader.h"
 #include "platform/cast/CastDiscovery.h"
 #include "ui/QmlShell.h"
+#include "ui/UpNext.h"
 
 #include "QmlWarnings.h"
 #include "cast/FakeCastReceiver.h"
@@ -124,6 +125,7 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     QTemporaryDir dir;
     QNetworkAccessManager network;
     ImageLoader images(&network, dir.filePath(QStringLiteral("images")));
+    UpNext upNext;
     QQmlEngine engine;
     QQuickWindow window;
     window.resize(420, 800);
@@ -131,7 +133,8 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     QQmlComponent component(
         &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/CastOverlay.qml")));
     std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        { { "cast", QVariant::fromValue(&sender) }, { "images", QVariant::fromValue(&images) } }));
+        { { "cast", QVariant::fromValue(&sender) }, { "images", QVariant::fromValue(&images) },
+            { "upNext", QVariant::fromValue(&upNext) } }));
     ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* overlay = qobject_cast<QQuickItem*>(object.get());
     overlay->setParentItem(window.contentItem());
