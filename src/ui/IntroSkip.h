@@ -42,6 +42,8 @@ public:
     };
     void setTitle(std::optional<Title> title);
 
+    // The intro length that applies to the video on display (0: none).
+    [[nodiscard]] double introLength() const { return m_title ? m_title->introLength : 0; }
     [[nodiscard]] MpvPlayer* player() const { return m_player; }
     void setPlayer(MpvPlayer* player);
     [[nodiscard]] bool skipShown() const { return m_skip.has_value(); }
