@@ -69,10 +69,13 @@ FocusScope {
     Connections {
         target: root.player
         function onFailed() { root.shell.videoSettled() }
-        // At the end, the next episode's card (when there is one) starts its countdown.
+        // At the end the controls come back, and the next episode's card (when there is one)
+        // starts its countdown.
         function onEndedChanged() {
-            if (root.player.ended)
-                root.shell.upNext.videoEnded()
+            if (!root.player.ended)
+                return
+            root.wake()
+            root.shell.upNext.videoEnded()
         }
         // Without a picture to wait for (no OpenGL), the start is as far as it goes.
         function onStarted() {

@@ -6,6 +6,8 @@
 #include "episode/DownloadHandOff.h"
 #include "episode/EpisodeScreen.h"
 #include "library/WatchStateStore.h"
+#include "platform/MpvPlayer.h"
+#include "TestFilm.h"
 #include "episode/container/Base64.h"
 #include "episode/container/Container.h"
 
@@ -723,4 +725,24 @@ TEST_F(EpisodeScreenTest, PlayingOffersTheTitlesIntroLengthAndTheListDropsRowsOf
     EXPECT_DOUBLE_EQ(h.shell.introSkip().introLength(), 85);
     EXPECT_TRUE(h.watchState.episode(QStringLiteral("9051")));
     EXPECT_FALSE(h.watchState.episode(QStringLiteral("gone")));
+
+    // Marked anew in the player (a film without chapters), the length is the title's: the next
+    // episode of the title offers it.
+    const QString film = h.dir.filePath(QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(makeTestFilm(film, 3));
+    MpvPlayer player(MpvPlayer::Output::Headless);
+    ASSERT_TRUE(player.handle());
+    IntroSkip& skip = h.shell.introSkip();
+    skip.setPlayer(&player);
+    player.load(QUrl::fromLocalFile(film));
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return skip.markShown() && player.position() > 0.5; }, 20000));
+    player.setPaused(true);
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return player.paused(); }, 20000));
+    skip.markIntroEnd();
+    const double marked = h.watchState.title(QStringLiteral("412")).introLength;
+    EXPECT_NEAR(marked, player.position(), 0.01);
+    skip.setPlayer(nullptr);
+    open(listedInputs("9052"));
+    press(&EpisodeScreen::playHD);
+    EXPECT_DOUBLE_EQ(h.shell.introSkip().introLength(), marked);
 }
