@@ -266,12 +266,13 @@ CastMediaInformation EpisodeScreen::buildMediaInformationWithURL(const QString& 
 void EpisodeScreen::showVideoPlayer()
 {
     // The session is asked again now: it may have opened or closed while the ring ran.
-    if (CastSender* cast = context().cast; cast && cast->hasSession())
+    if (CastSender* cast = context().cast; cast && cast->hasSession()) {
         cast->loadMedia(buildMediaInformationWithURL(m_currentVideoURL));
-    else
+    } else {
         shell().playVideo(QUrl(m_currentVideoURL), m_epName);
+        offerIntroSkip();
+    }
     offerNextEpisode();
-    offerIntroSkip();
 }
 
 // ---- Up next ----------------------------------------------------------------------------
