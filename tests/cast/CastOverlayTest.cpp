@@ -189,6 +189,25 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castElapsed"))->property("text").toString(),
         QStringLiteral("1:15"));
 
+    // The receiver played the episode to its end with a next one offered: the card shows over
+    // the remote, with the next episode's name, and plays it on "play now".
+    int plays = 0;
+    upNext.offer(&sender, UpNext::Offer { QStringLiteral("الحلقة 4"), [] { return true; }, [&plays] { ++plays; } });
+    upNext.videoEnded();
+    QTest::qWait(50);
+    auto* card = overlay->findChild<QQuickItem*>(QStringLiteral("upNextCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    const QStringList onCard = texts(card);
+    EXPECT_TRUE(onCard.contains(QStringLiteral("الحلقة التالية خلال 10"))) << onCard.join(" | ").toStdString();
+    EXPECT_TRUE(onCard.contains(QStringLiteral("الحلقة 4")));
+    auto* playNow = overlay->findChild<QQuickItem*>(QStringLiteral("upNextPlayNow"));
+    ASSERT_TRUE(playNow);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, playNow->mapToScene(playNow->boundingRect().center()).toPoint());
+    EXPECT_EQ(plays, 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(card->isVisible());
+
     sender.disconnectDevice();
     QTest::qWait(50);
     EXPECT_FALSE(controls->isVisible());

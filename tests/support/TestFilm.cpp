@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
-bool makeTestFilm(const QString& path, double seconds, const QList<FilmChapter>& chapters)
+bool makeTestFilm(const QString& path, double seconds, const QList<FilmChapter>& chapters, bool picture)
 {
     const QString duration = QString::number(seconds);
     QStringList arguments { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
@@ -29,8 +29,11 @@ bool makeTestFilm(const QString& path, double seconds, const QList<FilmChapter>&
                   << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map")
                   << QStringLiteral("1:a") << QStringLiteral("-map_chapters") << QStringLiteral("2");
     }
-    arguments << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-c:a") << QStringLiteral("aac")
-              << QStringLiteral("-shortest") << path;
+    if (picture)
+        arguments << QStringLiteral("-c:v") << QStringLiteral("mpeg4");
+    else
+        arguments << QStringLiteral("-vn");
+    arguments << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest") << path;
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
     const bool made = ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && QFile::exists(path);
