@@ -99,6 +99,14 @@ QVariant fromNode(const mpv_node& node)
         return {};
     }
 }
+// A map node's plain values by key (nested lists and maps read as nothing).
+QVariantMap fromNodeMap(const mpv_node& map)
+{
+    QVariantMap values;
+    for (int k = 0; k < map.u.list->num; ++k)
+        values.insert(QString::fromUtf8(map.u.list->keys[k]), fromNode(map.u.list->values[k]));
+    return values;
+}
 } // namespace
 
 MpvPlayer::MpvPlayer(Output output, QObject* parent)
@@ -262,9 +270,7 @@ void MpvPlayer::readTracks(const mpv_node& list)
             const mpv_node& entry = list.u.list->values[i];
             if (entry.format != MPV_FORMAT_NODE_MAP)
                 continue;
-            QVariantMap track;
-            for (int k = 0; k < entry.u.list->num; ++k)
-                track.insert(QString::fromUtf8(entry.u.list->keys[k]), fromNode(entry.u.list->values[k]));
+            const QVariantMap track = fromNodeMap(entry);
             const QString type = track.value(QStringLiteral("type")).toString();
             const QVariantMap shown { { QStringLiteral("value"), track.value(QStringLiteral("id")).toInt() },
                 { QStringLiteral("label"), trackLabel(track) } };
@@ -289,15 +295,9 @@ void MpvPlayer::readChapters(const mpv_node& list)
             const mpv_node& entry = list.u.list->values[i];
             if (entry.format != MPV_FORMAT_NODE_MAP)
                 continue;
-            QVariantMap chapter { { QStringLiteral("title"), QString() }, { QStringLiteral("start"), 0.0 } };
-            for (int k = 0; k < entry.u.list->num; ++k) {
-                const QVariant value = fromNode(entry.u.list->values[k]);
-                if (qstrcmp(entry.u.list->keys[k], "title") == 0)
-                    chapter.insert(QStringLiteral("title"), value.toString());
-                else if (qstrcmp(entry.u.list->keys[k], "time") == 0)
-                    chapter.insert(QStringLiteral("start"), value.toDouble());
-            }
-            chapters.append(chapter);
+            const QVariantMap chapter = fromNodeMap(entry);
+            chapters.append(QVariantMap { { QStringLiteral("title"), chapter.value(QStringLiteral("title")).toString() },
+                { QStringLiteral("start"), chapter.value(QStringLiteral("time")).toDouble() } });
         }
     }
     if (chapters == m_chapters)

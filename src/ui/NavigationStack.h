@@ -83,6 +83,8 @@ private:
     void startLeaving(Screen* screen);
     void startShowing(Screen* screen);
     QQuickItem* ensureView(Entry& entry);
+    // The screen becomes the top entry, its showing started and its view made; gives the view.
+    QQuickItem* putOnTop(std::unique_ptr<Screen> screen);
     void fitToWidth(Screen* screen) const;
 
     bool m_front;
