@@ -14,6 +14,7 @@
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 #include "ui/WaitedRequest.h"
 
@@ -114,8 +115,14 @@ void EpisodeScreen::onWillDisappear()
 
 void EpisodeScreen::onDidAppear()
 {
-    if (const int quality = std::exchange(m_playOnAppear, 0); quality != 0 && m_playControlsShown)
-        getVideoURL(Purpose::Play, quality);
+    // Opened to play (from where it was left off): once, as a play press would.
+    if (m_playQuality <= 0 || m_playedOnOpening)
+        return;
+    m_playedOnOpening = true;
+    if (!m_playControlsShown)
+        return;
+    getVideoURL(Purpose::Play, m_playQuality == kStandardQuality ? kStandardQuality : kHighQuality);
+    m_resumesWithoutAsking = true;
 }
 
 void EpisodeScreen::turnCommentsOn()
@@ -158,10 +165,11 @@ void EpisodeScreen::downloadSD()
 
 void EpisodeScreen::getVideoURL(Purpose purpose, int quality)
 {
-    if (purpose == Purpose::Play)
-        m_playQuality = quality;
     // An earlier URL is never played or handed over for this request.
     setCurrentVideoURL(QString());
+    m_resumesWithoutAsking = false;
+    if (purpose == Purpose::Play)
+        m_lastQuality = quality;
     waited::sendRaw(*this,
         requests::getVideoURL(m_epID,
             quality == kHighQuality ? requests::VideoQuality::High : requests::VideoQuality::Standard),
@@ -269,7 +277,7 @@ void EpisodeScreen::showVideoPlayer()
     if (CastSender* cast = context().cast; cast && cast->hasSession()) {
         cast->loadMedia(buildMediaInformationWithURL(m_currentVideoURL));
     } else {
-        shell().playVideo(QUrl(m_currentVideoURL), m_epName);
+        shell().playEpisode(QUrl(m_currentVideoURL), m_epName, makePlaybackSession());
         offerIntroSkip();
     }
     offerNextEpisode();
@@ -316,7 +324,7 @@ void EpisodeScreen::offerNextEpisode()
         upNext.offer(this, std::nullopt);
         return;
     }
-    const int quality = m_playQuality != 0 ? m_playQuality : kHighQuality;
+    const int quality = m_lastQuality != 0 ? m_lastQuality : kHighQuality;
     UpNext::Offer offer;
     offer.name = answer::text(*next, QStringLiteral("name")).value_or(QString());
     offer.countsDown = [this] { return autoplayNext(); };
@@ -328,17 +336,11 @@ void EpisodeScreen::playNextEpisode(const QJsonObject& record, int quality)
 {
     navigation::EpisodeInputs inputs = navigation::EpisodeInputs::fromEpisodeRecord(m_animeID, m_animeName, record);
     inputs.titleEpisodes = m_titleEpisodes;
+    inputs.animeImage = m_animeImage;
+    // Once on display, it plays as a press of its play button does.
+    inputs.playQuality = quality;
     // This screen goes off the stack here; nothing of it is used after.
-    if (auto* next = qobject_cast<EpisodeScreen*>(navigation::replaceEpisode(*this, inputs)))
-        next->playOnAppear(quality);
-}
-
-void EpisodeScreen::playOnAppear(int quality)
-{
-    m_playOnAppear = quality;
-    // Already on display (a shell that shows it at once): it plays now.
-    if (onDisplay())
-        onDidAppear();
+    navigation::replaceEpisode(*this, inputs);
 }
 
 bool EpisodeScreen::autoplayNext() const
@@ -360,6 +362,26 @@ void EpisodeScreen::offerIntroSkip()
         store->saveTitle(memory);
     };
     shell().introSkip().setTitle(std::move(title));
+}
+
+std::unique_ptr<PlaybackSession> EpisodeScreen::makePlaybackSession() const
+{
+    EpisodeWatch episode;
+    episode.episodeId = m_epID;
+    episode.titleId = m_animeID;
+    episode.episodeName = m_epName;
+    episode.titleName = m_animeName;
+    episode.episodeImage = m_epImage;
+    episode.episodeImage300 = m_epImage300;
+    episode.titleImage = m_animeImage;
+    if (episode.titleImage.isEmpty() && context().watchState)
+        episode.titleImage = context().watchState->title(m_animeID).poster;
+    episode.quality = QString::number(m_lastQuality);
+    episode.cmode = preferences().cmode();
+    auto session = std::make_unique<PlaybackSession>(
+        context().watchState, episode, preferences().recordsSeen(), context().clock);
+    session->setResumesWithoutAsking(m_resumesWithoutAsking);
+    return session;
 }
 
 void EpisodeScreen::performDownload()

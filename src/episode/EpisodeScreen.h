@@ -9,9 +9,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CommentThread;
+class PlaybackSession;
 struct CastMediaInformation;
 
 // The episode screen ("EPDetails"): one episode of one title, with its picture over a blurred
@@ -40,6 +42,11 @@ class EpisodeScreen final : public Screen {
     // list); without them, playing asks the server for them in the background. The next
     // episode is the record after this one.
     Q_PROPERTY(QJsonArray titleEpisodes READ titleEpisodes MEMBER m_titleEpisodes NOTIFY inputsChanged)
+    // The title's poster, kept with the episode's watch state for the continue-watching strip.
+    Q_PROPERTY(QString animeImage READ animeImage MEMBER m_animeImage NOTIFY inputsChanged)
+    // Non-zero: the episode plays in this quality (1 high, 2 standard) as soon as the screen first
+    // appears, from where it was left off, as if play had been pressed (unless play is hidden).
+    Q_PROPERTY(int playQuality READ playQuality MEMBER m_playQuality NOTIFY inputsChanged)
 
     // What the view lays out.
     Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
@@ -76,6 +83,10 @@ public:
     [[nodiscard]] QString epImage300() const { return m_epImage300; }
     [[nodiscard]] int enableWriteComment() const { return m_enableWriteComment; }
     [[nodiscard]] QJsonArray titleEpisodes() const { return m_titleEpisodes; }
+    [[nodiscard]] QString animeImage() const { return m_animeImage; }
+    [[nodiscard]] int playQuality() const { return m_playQuality; }
+    // The quality of the last play (1 high, 2 standard); 0 before the first.
+    [[nodiscard]] int lastQuality() const { return m_lastQuality; }
 
     [[nodiscard]] bool playControlsShown() const { return m_playControlsShown; }
     [[nodiscard]] bool downloadControlsShown() const { return m_downloadControlsShown; }
@@ -151,6 +162,7 @@ private:
     void doSomeWorkWithProgress(std::function<void()> then);
     void advanceRing();
     void showVideoPlayer();
+    [[nodiscard]] std::unique_ptr<PlaybackSession> makePlaybackSession() const;
     void performDownload();
     // The title's list for the next episode, asked once in the background when it is not known.
     void lookUpTitleEpisodes();
@@ -170,9 +182,12 @@ private:
     int m_enableWriteComment = 0;
     QJsonArray m_titleEpisodes;
     bool m_lookupSent = false;
-    // The quality of the last play request (0: none yet), and the one to play in on appearing.
+    QString m_animeImage;
     int m_playQuality = 0;
-    int m_playOnAppear = 0;
+    bool m_playedOnOpening = false;
+    int m_lastQuality = 0;
+    // The play under way goes back to the saved second without asking (it was asked for).
+    bool m_resumesWithoutAsking = false;
 
     bool m_playControlsShown = true;
     bool m_downloadControlsShown = true;

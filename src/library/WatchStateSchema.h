@@ -14,7 +14,7 @@ inline const QString kCreateEpisodes = QStringLiteral(
 inline const QString kCreateTitles = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS titleMemory (titleId TEXT PRIMARY KEY NOT NULL, speed REAL NOT NULL "
     "DEFAULT 1, audioLang TEXT, audioTitle TEXT, subLang TEXT, subTitle TEXT, introLength REAL NOT "
-    "NULL DEFAULT 0)");
+    "NULL DEFAULT 0, poster TEXT)");
 inline const QString kCreateSettings
     = QStringLiteral("CREATE TABLE IF NOT EXISTS watchSettings (key TEXT PRIMARY KEY NOT NULL, value TEXT)");
 
@@ -28,10 +28,10 @@ inline const QString kUpsertEpisode = QStringLiteral(
 inline const QString kDeleteEpisode = QStringLiteral("DELETE FROM episodeWatch WHERE episodeId = ?");
 
 inline const QString kSelectTitles = QStringLiteral(
-    "SELECT titleId, speed, audioLang, audioTitle, subLang, subTitle, introLength FROM titleMemory");
+    "SELECT titleId, speed, audioLang, audioTitle, subLang, subTitle, introLength, poster FROM titleMemory");
 inline const QString kUpsertTitle = QStringLiteral(
     "INSERT OR REPLACE INTO titleMemory (titleId, speed, audioLang, audioTitle, subLang, subTitle, "
-    "introLength) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    "introLength, poster) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
 inline const QString kSelectSettings = QStringLiteral("SELECT key, value FROM watchSettings");
 inline const QString kUpsertSetting

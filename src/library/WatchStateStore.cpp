@@ -78,6 +78,7 @@ void WatchStateStore::load()
         t.subLang = row.text(4);
         t.subTitle = row.text(5);
         t.introLength = row.text(6).toDouble();
+        t.poster = row.text(7);
         m_titles.insert(t.titleId, t);
     });
     db.query(watchStateSchema::kSelectSettings, {}, [this](const SqliteDatabase::Row& row) {

@@ -32,6 +32,7 @@ struct TitleMemory {
     double speed = 1.0;
     QString audioLang, audioTitle, subLang, subTitle;
     double introLength = 0; // seconds; 0 when not marked
+    QString poster; // the title's picture, as its details screen last showed it
 
     friend bool operator==(const TitleMemory&, const TitleMemory&) = default;
 };

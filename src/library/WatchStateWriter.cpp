@@ -88,7 +88,7 @@ void WatchStateWriter::commitTo(SqliteDatabase& db, const std::vector<Change>& c
                        [&](const TitleMemory& t) {
                            db.update(watchStateSchema::kUpsertTitle,
                                { t.titleId, t.speed, t.audioLang, t.audioTitle, t.subLang, t.subTitle,
-                                   t.introLength });
+                                   t.introLength, t.poster });
                        },
                        [&](const Setting& s) { db.update(watchStateSchema::kUpsertSetting, { s.key, s.value }); },
                    },

@@ -273,7 +273,10 @@ void MpvPlayer::readTracks(const mpv_node& list)
             const QVariantMap track = fromNodeMap(entry);
             const QString type = track.value(QStringLiteral("type")).toString();
             const QVariantMap shown { { QStringLiteral("value"), track.value(QStringLiteral("id")).toInt() },
-                { QStringLiteral("label"), trackLabel(track) } };
+                { QStringLiteral("label"), trackLabel(track) },
+                // What a remembered choice is matched against in the next episode.
+                { QStringLiteral("lang"), track.value(QStringLiteral("lang")).toString() },
+                { QStringLiteral("title"), track.value(QStringLiteral("title")).toString() } };
             if (type == QLatin1String("audio"))
                 audio.append(shown);
             else if (type == QLatin1String("sub"))

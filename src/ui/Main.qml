@@ -104,7 +104,8 @@ Window {
             source = ""
             if (window.shell.videoPlaying)
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
-                                               title: window.shell.videoTitle })
+                                               title: window.shell.videoTitle,
+                                               session: window.shell.videoSession })
         }
         onLoaded: forceActiveFocus()
     }

@@ -128,6 +128,10 @@ QVariantMap inputsOf(const EpisodeInputs& episode)
         inputs.insert(QStringLiteral("epImage"), *episode.epImage);
     if (episode.enableWriteComment)
         inputs.insert(QStringLiteral("enableWriteComment"), *episode.enableWriteComment);
+    if (!episode.animeImage.isEmpty())
+        inputs.insert(QStringLiteral("animeImage"), episode.animeImage);
+    if (episode.playQuality > 0)
+        inputs.insert(QStringLiteral("playQuality"), episode.playQuality);
     if (!episode.titleEpisodes.isEmpty())
         inputs.insert(QStringLiteral("titleEpisodes"), episode.titleEpisodes);
     return inputs;

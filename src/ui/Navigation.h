@@ -84,6 +84,8 @@ struct EpisodeInputs {
     // The title's episode records in the server's order, when the opener has them (the next
     // episode is the one after this in it).
     QJsonArray titleEpisodes;
+    QString animeImage; // the title's poster, when the opener knows it
+    int playQuality = 0; // non-zero: play at once in this quality, from where it was left off
     // From an episode record of a title's episode list (`id`, `name`, `image170`, `image300`,
     // `enableComment`).
     [[nodiscard]] static EpisodeInputs fromEpisodeRecord(

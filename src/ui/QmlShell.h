@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 #include "ui/ShellDialog.h"
 
@@ -61,6 +62,8 @@ class QmlShell final : public Shell {
     // The next episode of what plays, with its countdown card, and the player's skip button.
     Q_PROPERTY(UpNext* upNext READ upNextItem CONSTANT)
     Q_PROPERTY(IntroSkip* introSkip READ introSkipItem CONSTANT)
+    // The episode's session while one plays (null for other videos).
+    Q_PROPERTY(PlaybackSession* videoSession READ videoSession NOTIFY videoChanged)
 
 public:
     explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);
@@ -101,6 +104,7 @@ public:
     [[nodiscard]] bool videoPlaying() const { return !m_videoUrl.isEmpty(); }
     [[nodiscard]] UpNext* upNextItem() { return &upNext(); }
     [[nodiscard]] IntroSkip* introSkipItem() { return &introSkip(); }
+    [[nodiscard]] PlaybackSession* videoSession() const { return m_videoSession.get(); }
     // The screen on display (top of the topmost stack).
     [[nodiscard]] Screen* screenOnDisplay() const;
     // No transition running, no overlay up, no player still opening (the tour waits for this).
@@ -134,6 +138,7 @@ public:
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
+    void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;
@@ -189,4 +194,5 @@ private:
     QString m_videoTitle;
     int m_videoSerial = 0;
     bool m_videoWaiting = false;
+    std::unique_ptr<PlaybackSession> m_videoSession;
 };

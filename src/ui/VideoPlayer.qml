@@ -17,6 +17,8 @@ FocusScope {
     required property QmlShell shell
     required property url source
     required property string title
+    // The episode's session (where it was left off, what its title remembers); null for other videos.
+    property PlaybackSession session: null
 
     readonly property MpvPlayer player: surface.player
     readonly property bool failed: player.errorText !== ""
@@ -65,6 +67,7 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
+        Component.onCompleted: if (root.session) root.session.attach(root.player)
     }
     Connections {
         target: root.player
@@ -211,6 +214,21 @@ FocusScope {
         anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
         width: Math.min(implicitWidth, parent.width - 48)
         upNext: root.shell.upNext
+    }
+
+    // Go back to where the episode was left off, or start over.
+    Loader {
+        id: resumeQuestion
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 110
+        readonly property bool needed: root.session !== null && root.session.resumeAsked && !root.failed
+        onNeededChanged: {
+            if (needed)
+                setSource("ResumeQuestion.qml", { session: root.session })
+            else
+                source = ""
+        }
     }
 
     // A stream that cannot be played: said in words, never a black screen.

@@ -57,6 +57,7 @@ TEST_F(WatchStateStoreTest, WhatIsSavedComesBackFromTheFile)
     title.subLang = QStringLiteral("ara");
     title.subTitle = QStringLiteral("عربي");
     title.introLength = 89.2;
+    title.poster = QStringLiteral("http://127.0.0.1/p.png");
     {
         WatchStateStore store(path());
         EXPECT_TRUE(store.autoplayNext());

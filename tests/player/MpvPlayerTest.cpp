@@ -1,4 +1,4 @@
-#include "TestFilm.h"
+#include "TestFilms.h"
 #include "TestHttpServer.h"
 #include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
@@ -24,8 +24,8 @@ protected:
         dir = new QTemporaryDir;
         film = dir->filePath(QStringLiteral("two-seconds.mp4"));
         chaptered = dir->filePath(QStringLiteral("chaptered.mp4"));
-        made = makeTestFilm(film, 2)
-            && makeTestFilm(chaptered, 2, { { QStringLiteral("Opening"), 0 }, { QStringLiteral("Episode"), 1 } });
+        made = testFilms::make(film, { 2 })
+            && testFilms::make(chaptered, { 2, false, { { QStringLiteral("Opening"), 0 }, { QStringLiteral("Episode"), 1 } } });
     }
     static void TearDownTestSuite()
     {

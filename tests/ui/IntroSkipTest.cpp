@@ -1,4 +1,4 @@
-#include "TestFilm.h"
+#include "TestFilms.h"
 #include "platform/MpvPlayer.h"
 #include "ui/IntroChapters.h"
 #include "ui/IntroSkip.h"
@@ -98,7 +98,7 @@ protected:
 TEST_F(IntroSkipPlayerTest, AnOpeningChapterIsSkippedToItsEnd)
 {
     const QString film = dir.filePath(QStringLiteral("chaptered.mp4"));
-    ASSERT_TRUE(makeTestFilm(film, 4, { { QStringLiteral("Opening"), 0 }, { QStringLiteral("Episode"), 2 } }));
+    ASSERT_TRUE(testFilms::make(film, { 4, false, { { QStringLiteral("Opening"), 0 }, { QStringLiteral("Episode"), 2 } } }));
     ASSERT_TRUE(player.handle());
     skip.setTitle(IntroSkip::Title { 0, [](double) { } });
     skip.setPlayer(&player);
@@ -116,7 +116,7 @@ TEST_F(IntroSkipPlayerTest, AnOpeningChapterIsSkippedToItsEnd)
 TEST_F(IntroSkipPlayerTest, WithoutChaptersTheMarkKeepsThePositionAsTheIntroLength)
 {
     const QString film = dir.filePath(QStringLiteral("plain.mp4"));
-    ASSERT_TRUE(makeTestFilm(film, 4));
+    ASSERT_TRUE(testFilms::make(film, { 4 }));
     ASSERT_TRUE(player.handle());
     QList<double> kept;
     skip.setTitle(IntroSkip::Title { 0, [&kept](double seconds) { kept.append(seconds); } });
