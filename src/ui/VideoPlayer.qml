@@ -202,7 +202,8 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.rightMargin: 24
         anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
-        visible: !root.failed && !upNextCard.visible
+        // The resume question and the next episode's card take the corner's place.
+        visible: !root.failed && !upNextCard.visible && !resumeQuestion.needed
         skip: root.shell.introSkip
         controlsShown: controls.visible
     }
