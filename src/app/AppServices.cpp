@@ -34,6 +34,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.images = &images;
     context.cast = &cast;
     context.watchState = &watchState;
+    context.nowPlaying = &nowPlaying;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
 
@@ -62,12 +63,31 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
         if (!open && !shell->videoPlaying())
             shell->upNext().clear();
     });
+    connectDesktopPlayer();
     delegate.setRebuildHierarchy([this] { navigation::installRoot(context, homeScreenIdentifier()); });
 
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(menu.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&cast, QQmlEngine::CppOwnership);
+}
+
+void AppServices::connectDesktopPlayer()
+{
+    QObject::connect(shell.get(), &QmlShell::videoPlayerChanged, &nowPlaying,
+        [this] { nowPlaying.setLocalPlayer(shell->videoPlayer()); });
+    QObject::connect(&nowPlaying, &MediaSession::closeRequested, shell.get(), &QmlShell::requestVideoClose);
+    // The desktop's "next" button: on while the video on display has a next episode, and plays
+    // it as the card's "play now" does.
+    UpNext& upNext = shell->upNext();
+    QObject::connect(&upNext, &UpNext::availableChanged, &nowPlaying,
+        [this, &upNext] { nowPlaying.setNextAvailable(upNext.available()); });
+    QObject::connect(&nowPlaying, &MediaSession::nextRequested, &upNext, &UpNext::playNext);
+
+    // Quitting waits for the answer to the desktop to go out.
+    QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // On unless the desktop switch turns it off.
+    mpris.setEnabled(true);
 }
 
 AppServices::~AppServices()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class JsonListModel;
+class MpvPlayer;
 class NavigationStack;
 class QQmlEngine;
 class QQuickItem;
@@ -31,6 +32,7 @@ class QmlShell final : public Shell {
     QML_UNCREATABLE("Created by the application")
     Q_MOC_INCLUDE("ui/NavigationStack.h")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
+    Q_MOC_INCLUDE("platform/MpvPlayer.h")
 
     Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged)
     Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
@@ -64,6 +66,8 @@ class QmlShell final : public Shell {
     Q_PROPERTY(IntroSkip* introSkip READ introSkipItem CONSTANT)
     // The episode's session while one plays (null for other videos).
     Q_PROPERTY(PlaybackSession* videoSession READ videoSession NOTIFY videoChanged)
+    // The open player's engine, told by the player once it is made; null while none is open.
+    Q_PROPERTY(MpvPlayer* videoPlayer READ videoPlayer WRITE setVideoPlayer NOTIFY videoPlayerChanged)
 
 public:
     explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);
@@ -105,6 +109,8 @@ public:
     [[nodiscard]] UpNext* upNextItem() { return &upNext(); }
     [[nodiscard]] IntroSkip* introSkipItem() { return &introSkip(); }
     [[nodiscard]] PlaybackSession* videoSession() const { return m_videoSession.get(); }
+    [[nodiscard]] MpvPlayer* videoPlayer() const;
+    void setVideoPlayer(MpvPlayer* player);
     // The screen on display (top of the topmost stack).
     [[nodiscard]] Screen* screenOnDisplay() const;
     // No transition running, no overlay up, no player still opening (the tour waits for this).
@@ -120,6 +126,8 @@ public:
     Q_INVOKABLE void videoSettled();
     // The user left the player: it stops and goes.
     Q_INVOKABLE void closeVideo();
+    // Asks the open player to leave as its own way out does (the window leaves full screen).
+    void requestVideoClose() { emit videoCloseRequested(); }
     void dismissAllBanners();
 
     // Shell.
@@ -155,6 +163,8 @@ signals:
     void progressChanged();
     void networkActivityChanged();
     void videoChanged();
+    void videoPlayerChanged();
+    void videoCloseRequested();
 
 private:
     [[nodiscard]] QQuickItem* makeView(Screen* screen);
@@ -195,4 +205,5 @@ private:
     int m_videoSerial = 0;
     bool m_videoWaiting = false;
     std::unique_ptr<PlaybackSession> m_videoSession;
+    QPointer<MpvPlayer> m_videoPlayer;
 };

@@ -67,7 +67,17 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
-        Component.onCompleted: if (root.session) root.session.attach(root.player)
+        // The desktop (its media keys and widget, its screen saver) follows this player, and the
+        // episode's session saves where it is.
+        Component.onCompleted: {
+            root.shell.videoPlayer = root.player
+            if (root.session)
+                root.session.attach(root.player)
+        }
+    }
+    Connections {
+        target: root.shell
+        function onVideoCloseRequested() { root.close() }
     }
     Connections {
         target: root.player

@@ -41,6 +41,7 @@ ScreenFixture::ScreenFixture()
     context.factory = &factory;
     context.cast = &cast;
     context.watchState = &watchState;
+    context.nowPlaying = &nowPlaying;
     context.clock = [this] { return now; };
     registerScreens(factory);
 }
