@@ -66,10 +66,7 @@ void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
     m_jsonData->replace(episodes);
     // Episodes the title no longer lists leave the watch state (and the continue strip).
     if (WatchStateStore* watchState = context().watchState; watchState && !episodes.isEmpty()) {
-        QSet<QString> listed;
-        for (qsizetype row = 0; row < episodes.size(); ++row)
-            listed.insert(episodeId(int(row)));
-        watchState->dropEpisodesNotListed(animeID(), listed);
+        watchState->dropEpisodesNotListed(animeID(), answer::texts(episodes, QStringLiteral("id")));
         // The poster the continue-watching strip shows for the title's episodes.
         if (!animeImageURL().isEmpty()) {
             TitleMemory memory = watchState->title(animeID());

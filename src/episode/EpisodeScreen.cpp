@@ -308,12 +308,8 @@ void EpisodeScreen::lookUpTitleEpisodes()
             m_titleEpisodes = answer::records(answer, QStringLiteral("result"));
             emit inputsChanged();
             // Rows of episodes the title no longer lists leave the continue strip.
-            if (WatchStateStore* store = context().watchState) {
-                QSet<QString> listed;
-                for (const QJsonValue& record : std::as_const(m_titleEpisodes))
-                    listed.insert(answer::text(record.toObject(), QStringLiteral("id")).value_or(QString()));
-                store->dropEpisodesNotListed(m_animeID, listed);
-            }
+            if (WatchStateStore* store = context().watchState)
+                store->dropEpisodesNotListed(m_animeID, answer::texts(m_titleEpisodes, QStringLiteral("id")));
             // The answer may come once the video plays: its next episode is offered then.
             if (shell().upNext().owner() == this)
                 offerNextEpisode();
