@@ -214,10 +214,20 @@ void PlaybackSession::onPositionChanged()
         save();
 }
 
+void PlaybackSession::takeOver()
+{
+    m_answerTimer.stop();
+    setResumeAsked(false);
+    settle(m_player->position());
+}
+
 void PlaybackSession::onSeekLanded()
 {
     if (!m_player)
         return;
+    // A seek of the user's own while the question is open answers it.
+    if (m_resumeAsked)
+        takeOver();
     m_seekPending = false;
     if (m_player->position() > 0)
         m_position = m_player->position();
@@ -228,7 +238,12 @@ void PlaybackSession::onSeekLanded()
 
 void PlaybackSession::onPausedChanged()
 {
-    if (!m_settled || !m_player)
+    if (!m_player)
+        return;
+    // Play pressed while the question is open: the user goes on from where the player is.
+    if (m_resumeAsked && !m_player->paused())
+        takeOver();
+    if (!m_settled)
         return;
     if (m_player->paused()) {
         m_saveTimer.stop();

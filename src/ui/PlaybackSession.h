@@ -95,6 +95,8 @@ private:
     void onPositionChanged();
     void onPausedChanged();
     void onSeekLanded();
+    // The user played or sought while the question was open: that is the answer.
+    void takeOver();
     void onEnded();
     void applyTracks();
     void rememberTrack(bool audio);

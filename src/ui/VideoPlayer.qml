@@ -68,7 +68,7 @@ FocusScope {
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
         // The desktop (its media keys and widget, its screen saver) follows this player, and the
-        // episode's session saves where it is.
+        // episode's session remembers where it is.
         Component.onCompleted: {
             root.shell.videoPlayer = root.player
             if (root.session)

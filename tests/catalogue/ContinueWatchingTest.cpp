@@ -121,7 +121,8 @@ TEST_F(ContinueWatchingTest, WhenTheStripShows)
 }
 
 // A tap opens the episode to play from where it was left off, in the quality it was played in;
-// removing an item touches only the watch state, never the library's recently watched list.
+// removing an item touches only the watch state, never the library's recently watched list; the
+// strip is read again each time the feed appears.
 TEST_F(ContinueWatchingTest, TapPlaysOnAndRemovalForgetsOnlyTheWatchState)
 {
     h.library.recordWatching(QStringLiteral("9051"), QStringLiteral("412"));
@@ -147,6 +148,12 @@ TEST_F(ContinueWatchingTest, TapPlaysOnAndRemovalForgetsOnlyTheWatchState)
     feed->removeContinueEpisode(5); // past the end: nothing
     feed->continueEpisode(5);
     EXPECT_EQ(stripIds(), QStringList { "9052" });
+
+    // Back from an episode, the strip shows where it was left.
+    watched(QStringLiteral("9053"), 500, 0);
+    ScreenFixture::hide(*feed);
+    ScreenFixture::show(*feed);
+    EXPECT_EQ(stripIds(), (QStringList { "9053", "9052" }));
 }
 
 // A title's episode list that no longer has a row's episode drops that row quietly; a list

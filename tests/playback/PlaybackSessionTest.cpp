@@ -166,8 +166,9 @@ TEST_F(PlaybackSessionTest, AnEpisodeLeftOffIsResumedWhereItWasLeft)
     EXPECT_NEAR(store->episode("1")->duration, 30, 0.5);
 }
 
-// No answer: after the wait it resumes by itself; "from the start" starts at 0; an opener that
-// chose to resume (the continue strip) is not asked.
+// No answer: after the wait it resumes by itself; "from the start" starts at 0; play pressed
+// over the question goes on from where the player is; an opener that chose to resume (the
+// continue strip) is not asked.
 TEST_F(PlaybackSessionTest, TheQuestionsOtherWays)
 {
     saveRow(QStringLiteral("2"), 20);
@@ -184,6 +185,16 @@ TEST_F(PlaybackSessionTest, TheQuestionsOtherWays)
         ASSERT_TRUE(waitFor([&] { return p.session->resumeAsked(); }));
         p.session->restart();
         ASSERT_TRUE(waitFor([&] { return savedPosition("3") < 5; }));
+        EXPECT_LT(p.player->position(), 5);
+    }
+    {
+        // Play pressed over the question answers it: on from where the player is, no seek later.
+        saveRow(QStringLiteral("7"), 20);
+        Play p = play(episodeOf(QStringLiteral("7")), true, [](PlaybackSession& s) { s.setAnswerWait(300); });
+        ASSERT_TRUE(waitFor([&] { return p.session->resumeAsked() && p.player->paused(); }));
+        p.player->setPaused(false);
+        ASSERT_TRUE(waitFor([&] { return !p.session->resumeAsked(); }));
+        QTest::qWait(600);
         EXPECT_LT(p.player->position(), 5);
     }
     {
