@@ -724,7 +724,7 @@ TEST_F(EpisodeUpNextPlayTest, AtZeroTheNextEpisodesScreenTakesThePlaceAndPlaysIn
             { "epImage300", "http://127.0.0.1:1/l/9052" }, { "enableWriteComment", 1 },
             // Played once on display, in the quality just used.
             { "playQuality", 2 } }));
-    EXPECT_TRUE(h.shell.playedVideos.size() == 1) << "nothing plays before the next screen is on display";
+    EXPECT_EQ(h.shell.playedVideos.size(), 1) << "nothing plays before the next screen is on display";
 
     next->setRingStepInterval(1);
     ScreenFixture::show(*next);
