@@ -27,6 +27,9 @@ enum Observed : uint64_t {
     ChapterList,
 };
 
+// The configured request time-out; the engine's own default until the app sets it.
+std::atomic<int> g_networkTimeoutSeconds { 60 };
+
 MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
 {
     if (!mpv)
@@ -40,6 +43,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
     if (!handle)
         return handle;
     const bool surface = output == MpvPlayer::Output::Surface;
+    const QByteArray networkTimeout = QByteArray::number(g_networkTimeoutSeconds.load());
     const std::pair<const char*, const char*> options[] {
         { "vo", surface ? "libmpv" : "null" },
         { "ao", surface ? "" : "null" },
@@ -55,7 +59,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
         { "input-default-bindings", "no" },
         { "input-vo-keyboard", "no" },
         { "osc", "no" },
-        { "network-timeout", "20" },
+        { "network-timeout", networkTimeout.constData() },
     };
     for (const auto& [name, value] : options) {
         if (*value == '\0')
@@ -108,6 +112,11 @@ QVariantMap fromNodeMap(const mpv_node& map)
     return values;
 }
 } // namespace
+
+void MpvPlayer::setNetworkTimeout(int seconds)
+{
+    g_networkTimeoutSeconds = std::max(1, seconds);
+}
 
 MpvPlayer::MpvPlayer(Output output, QObject* parent)
     : QObject(parent)
