@@ -62,13 +62,11 @@ void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
         if (value.isObject())
             episodes.append(value);
     }
+    m_serverEpisodes = episodes;
     m_jsonData->replace(episodes);
     // Episodes the title no longer lists leave the watch state (and the continue strip).
     if (WatchStateStore* watchState = context().watchState; watchState && !episodes.isEmpty()) {
-        QSet<QString> listed;
-        for (qsizetype row = 0; row < episodes.size(); ++row)
-            listed.insert(episodeId(int(row)));
-        watchState->dropEpisodesNotListed(animeID(), listed);
+        watchState->dropEpisodesNotListed(animeID(), answer::texts(episodes, QStringLiteral("id")));
         // The poster the continue-watching strip shows for the title's episodes.
         if (!animeImageURL().isEmpty()) {
             TitleMemory memory = watchState->title(animeID());
@@ -106,8 +104,10 @@ void AnimeDetailsScreen::selectEpisode(int row)
 {
     if (row < 0 || row >= m_jsonData->count())
         return;
-    navigation::openEpisode(
-        *this, navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row)));
+    navigation::EpisodeInputs inputs
+        = navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row));
+    inputs.titleEpisodes = m_serverEpisodes;
+    navigation::openEpisode(*this, inputs);
 }
 
 void AnimeDetailsScreen::makeEPSeen(int row)

@@ -119,7 +119,8 @@ Window {
         visible: needed
         function build() {
             if (needed && status === Loader.Null)
-                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images })
+                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images,
+                                                upNext: window.shell.upNext })
         }
         onNeededChanged: build()
         Component.onCompleted: build()

@@ -82,6 +82,14 @@ FocusScope {
     Connections {
         target: root.player
         function onFailed() { root.shell.videoSettled() }
+        // At the end the controls come back, and the next episode's card (when there is one)
+        // starts its countdown.
+        function onEndedChanged() {
+            if (!root.player.ended)
+                return
+            root.wake()
+            root.shell.upNext.videoEnded()
+        }
         // Without a picture to wait for (no OpenGL), the start is as far as it goes.
         function onStarted() {
             if (!surface.drawsVideo)
@@ -190,6 +198,33 @@ FocusScope {
             function onToggleFullScreen() { root.toggleFullScreen() }
             function onUsed() { root.wake() }
         }
+    }
+
+    // The skip button over the picture's lower right, above the controls when they are up; the
+    // next episode's card in the same corner once the video has ended.
+    Binding {
+        target: root.shell.introSkip
+        property: "player"
+        value: root.player
+    }
+    IntroSkipButtons {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
+        // The resume question and the next episode's card take the corner's place.
+        visible: !root.failed && !upNextCard.visible && !resumeQuestion.needed
+        skip: root.shell.introSkip
+        controlsShown: controls.visible
+    }
+    UpNextCard {
+        id: upNextCard
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
+        width: Math.min(implicitWidth, parent.width - 48)
+        upNext: root.shell.upNext
     }
 
     // Go back to where the episode was left off, or start over.

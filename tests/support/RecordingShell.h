@@ -28,7 +28,7 @@ public:
     // ---- What was presented -------------------------------------------------------------
     // Screens handed over by push / replaceFront / installRoot / presentModal, in order.
     struct Presentation {
-        enum class Kind { Push, ReplaceFront, InstallRoot, Modal };
+        enum class Kind { Push, ReplaceFront, InstallRoot, Modal, Replace };
         Kind kind;
         QString identifier;
         QVariantMap inputs;
@@ -59,7 +59,7 @@ public:
     QStringList shared;
     // A readable trail of everything, for order checks: "alert:<title>|<message>",
     // "sheet:<title>", "banner:<style>:<title>|<text>", "progress:show", "progress:hide",
-    // "activity:on", "activity:off", "push:<id>", "pop:<from>", "replaceFront:<id>",
+    // "activity:on", "activity:off", "push:<id>", "replace:<id>", "pop:<from>", "replaceFront:<id>",
     // "installRoot:<id>", "modal:<id>", "dismiss:<id>", "menu:open|close|toggle",
     // "url:<url>", "mail:<recipients>", "share:<text>".
     QStringList log;
@@ -96,6 +96,7 @@ public:
     void hideProgress(QObject* owner) override;
     void setNetworkActivity(bool on) override;
     void push(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
+    void replace(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
     void pop(Screen* from, bool animated) override;
     void replaceFront(std::unique_ptr<Screen> root) override;
     void installRoot(std::unique_ptr<Screen> frontRoot) override;
