@@ -3,6 +3,7 @@
 #include "menu/FrontScreens.h"
 #include "ui/Navigation.h"
 
+#include "platform/MpvPlayer.h"
 #include "platform/cast/AvahiCastDiscovery.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     , preferences(config.preferencesPath())
     , desktopSettings(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
+    , watchState(QDir(config.dataDir()).filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
     , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
@@ -23,6 +25,9 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     , engine(std::move(qmlEngine))
     , shell(std::make_unique<QmlShell>(engine.get()))
 {
+    // One time limit for the commands and the player's streams.
+    api.setRequestTimeout(config.requestTimeoutSeconds() * 1000);
+    MpvPlayer::setNetworkTimeout(config.requestTimeoutSeconds());
     context.preferences = &preferences;
     context.library = &library;
     context.api = &api;
@@ -34,6 +39,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.images = &images;
     context.cast = &cast;
     context.desktop = &desktopSettings;
+    context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
@@ -51,6 +57,18 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     QObject::connect(&cast, &DesktopCastSender::faulted, shell.get(), [this](const QString& message) {
         shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
     });
+    // An episode played to its end on the receiver offers the next one there as the player does:
+    // the remote comes up with the card, and goes while the next episode's source is resolved.
+    QObject::connect(&cast, &CastSender::mediaFinished, shell.get(), [this] {
+        shell->upNext().videoEnded();
+        if (shell->upNext().cardShown())
+            cast.showControls();
+    });
+    QObject::connect(&shell->upNext(), &UpNext::starting, &cast, &DesktopCastSender::hideControls);
+    QObject::connect(&cast, &CastSender::sessionChanged, shell.get(), [this](bool open) {
+        if (!open && !shell->videoPlaying())
+            shell->upNext().clear();
+    });
     connectDesktopPlayer();
     delegate.setRebuildHierarchy([this] { navigation::installRoot(context, homeScreenIdentifier()); });
 
@@ -65,9 +83,12 @@ void AppServices::connectDesktopPlayer()
     QObject::connect(shell.get(), &QmlShell::videoPlayerChanged, &nowPlaying,
         [this] { nowPlaying.setLocalPlayer(shell->videoPlayer()); });
     QObject::connect(&nowPlaying, &MediaSession::closeRequested, shell.get(), &QmlShell::requestVideoClose);
-    // The next episode, for the desktop's "next" button: nowPlaying.setNextAvailable(bool) says
-    // whether one can be played now, and nowPlaying's nextRequested() asks to play it. Nothing
-    // offers one yet, so the button stays off.
+    // The desktop's "next" button: on while the video on display has a next episode, and plays
+    // it as the card's "play now" does.
+    UpNext& upNext = shell->upNext();
+    QObject::connect(&upNext, &UpNext::availableChanged, &nowPlaying,
+        [this, &upNext] { nowPlaying.setNextAvailable(upNext.available()); });
+    QObject::connect(&nowPlaying, &MediaSession::nextRequested, &upNext, &UpNext::playNext);
 
     // Quitting waits for the answer to the desktop to go out.
     QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

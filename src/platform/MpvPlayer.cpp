@@ -24,7 +24,11 @@ enum Observed : uint64_t {
     TrackList,
     AudioId,
     SubtitleId,
+    ChapterList,
 };
+
+// The configured request time-out; the engine's own default until the app sets it.
+std::atomic<int> g_networkTimeoutSeconds { 60 };
 
 MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
 {
@@ -39,6 +43,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
     if (!handle)
         return handle;
     const bool surface = output == MpvPlayer::Output::Surface;
+    const QByteArray networkTimeout = QByteArray::number(g_networkTimeoutSeconds.load());
     const std::pair<const char*, const char*> options[] {
         { "vo", surface ? "libmpv" : "null" },
         { "ao", surface ? "" : "null" },
@@ -54,7 +59,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
         { "input-default-bindings", "no" },
         { "input-vo-keyboard", "no" },
         { "osc", "no" },
-        { "network-timeout", "20" },
+        { "network-timeout", networkTimeout.constData() },
     };
     for (const auto& [name, value] : options) {
         if (*value == '\0')
@@ -98,7 +103,20 @@ QVariant fromNode(const mpv_node& node)
         return {};
     }
 }
+// A map node's plain values by key (nested lists and maps read as nothing).
+QVariantMap fromNodeMap(const mpv_node& map)
+{
+    QVariantMap values;
+    for (int k = 0; k < map.u.list->num; ++k)
+        values.insert(QString::fromUtf8(map.u.list->keys[k]), fromNode(map.u.list->values[k]));
+    return values;
+}
 } // namespace
+
+void MpvPlayer::setNetworkTimeout(int seconds)
+{
+    g_networkTimeoutSeconds = std::max(1, seconds);
+}
 
 MpvPlayer::MpvPlayer(Output output, QObject* parent)
     : QObject(parent)
@@ -121,6 +139,7 @@ MpvPlayer::MpvPlayer(Output output, QObject* parent)
         { "track-list", MPV_FORMAT_NODE },
         { "aid", MPV_FORMAT_INT64 },
         { "sid", MPV_FORMAT_INT64 },
+        { "chapter-list", MPV_FORMAT_NODE },
     };
     uint64_t id = TimePos;
     for (const auto& [name, format] : observed)
@@ -243,6 +262,9 @@ void MpvPlayer::propertyChanged(uint64_t which, const mpv_event_property& proper
     case SubtitleId:
         update(m_subtitleTrack, id(), &MpvPlayer::subtitleTrackChanged);
         break;
+    case ChapterList:
+        readChapters(has && property.format == MPV_FORMAT_NODE ? *static_cast<mpv_node*>(property.data) : mpv_node {});
+        break;
     default:
         break;
     }
@@ -257,12 +279,13 @@ void MpvPlayer::readTracks(const mpv_node& list)
             const mpv_node& entry = list.u.list->values[i];
             if (entry.format != MPV_FORMAT_NODE_MAP)
                 continue;
-            QVariantMap track;
-            for (int k = 0; k < entry.u.list->num; ++k)
-                track.insert(QString::fromUtf8(entry.u.list->keys[k]), fromNode(entry.u.list->values[k]));
+            const QVariantMap track = fromNodeMap(entry);
             const QString type = track.value(QStringLiteral("type")).toString();
             const QVariantMap shown { { QStringLiteral("value"), track.value(QStringLiteral("id")).toInt() },
-                { QStringLiteral("label"), trackLabel(track) } };
+                { QStringLiteral("label"), trackLabel(track) },
+                // What a remembered choice is matched against in the next episode.
+                { QStringLiteral("lang"), track.value(QStringLiteral("lang")).toString() },
+                { QStringLiteral("title"), track.value(QStringLiteral("title")).toString() } };
             if (type == QLatin1String("audio"))
                 audio.append(shown);
             else if (type == QLatin1String("sub"))
@@ -274,6 +297,25 @@ void MpvPlayer::readTracks(const mpv_node& list)
     m_audioTracks = audio;
     m_subtitleTracks = subtitles;
     emit tracksChanged();
+}
+
+void MpvPlayer::readChapters(const mpv_node& list)
+{
+    QVariantList chapters;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& entry = list.u.list->values[i];
+            if (entry.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            const QVariantMap chapter = fromNodeMap(entry);
+            chapters.append(QVariantMap { { QStringLiteral("title"), chapter.value(QStringLiteral("title")).toString() },
+                { QStringLiteral("start"), chapter.value(QStringLiteral("time")).toDouble() } });
+        }
+    }
+    if (chapters == m_chapters)
+        return;
+    m_chapters = chapters;
+    emit chaptersChanged();
 }
 
 void MpvPlayer::fail(const QString& text)

@@ -7,6 +7,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/ImageLoader.h"
 #include "settings/ChildrenCode.h"
 #include "settings/LibraryBackup.h"
@@ -23,6 +24,7 @@ const QString SettingsScreen::kAccountHeader = QStringLiteral(" اعدادات �
 const QString SettingsScreen::kOptionsHeader = QStringLiteral(" الخيارات");
 const QString SettingsScreen::kOptionsFooter = QStringLiteral("النسخة 6.3");
 const QString SettingsScreen::kWatchingHeader = QStringLiteral("خيارات المشاهدة وسطح المكتب");
+const QString SettingsScreen::kAutoplayRow = QStringLiteral("التشغيل التلقائي للحلقة التالية");
 const QString SettingsScreen::kCheckIntervalRow = QStringLiteral("البحث عن الحلقات الجديدة كل");
 const QString SettingsScreen::kSignIn = QStringLiteral("تسجيل الدخول");
 const QString SettingsScreen::kSignOut = QStringLiteral("تسجيل الخروج");
@@ -109,39 +111,6 @@ QString SettingsScreen::intervalText(int minutes)
     }
 }
 
-QStringList SettingsScreen::watchingRows() const
-{
-    const DesktopSettings* desktop = context().desktop;
-    if (!desktop)
-        return {};
-    return { QStringLiteral("التحكم بالتشغيل من سطح المكتب"), QStringLiteral("تنبيهات الحلقات الجديدة"),
-        kCheckIntervalRow + QLatin1Char(' ') + intervalText(desktop->checkIntervalMinutes()) };
-}
-
-QStringList SettingsScreen::watchingSwitches() const
-{
-    return { QStringLiteral("mprisSwitch"), QStringLiteral("newEpisodeCheckSwitch"), {} };
-}
-
-QList<bool> SettingsScreen::watchingSwitchStates() const
-{
-    const DesktopSettings* desktop = context().desktop;
-    if (!desktop)
-        return { false, false, false };
-    return { desktop->mpris(), desktop->newEpisodeCheck(), false };
-}
-
-void SettingsScreen::switchWatchingRow(int row, bool on)
-{
-    DesktopSettings* desktop = context().desktop;
-    if (!desktop)
-        return;
-    if (row == MprisRow)
-        desktop->setMpris(on);
-    else if (row == NewEpisodeCheckRow)
-        desktop->setNewEpisodeCheck(on);
-}
-
 void SettingsScreen::chooseCheckInterval(QPointF viewCentre)
 {
     DesktopSettings* desktop = context().desktop;
@@ -160,6 +129,43 @@ void SettingsScreen::chooseCheckInterval(QPointF viewCentre)
     if (wide())
         anchor = Shell::Anchor { viewCentre, Shell::Anchor::Arrow::Down };
     shell().actionSheet(this, Shell::Sheet { kCheckIntervalRow, QString(), actions, anchor });
+}
+
+QStringList SettingsScreen::watchingRows() const
+{
+    const DesktopSettings* desktop = context().desktop;
+    if (!context().watchState && !desktop)
+        return {};
+    const int interval = desktop ? desktop->checkIntervalMinutes() : DesktopSettings::kDefaultInterval;
+    return { kAutoplayRow, QStringLiteral("التحكم بالتشغيل من سطح المكتب"), QStringLiteral("تنبيهات الحلقات الجديدة"),
+        kCheckIntervalRow + QLatin1Char(' ') + intervalText(interval) };
+}
+
+QStringList SettingsScreen::watchingSwitches() const
+{
+    return { QStringLiteral("autoplaySwitch"), QStringLiteral("mprisSwitch"), QStringLiteral("newEpisodeCheckSwitch"),
+        {} };
+}
+
+QList<bool> SettingsScreen::watchingSwitchStates() const
+{
+    const WatchStateStore* watchState = context().watchState;
+    const DesktopSettings* desktop = context().desktop;
+    return { watchState && watchState->autoplayNext(), desktop && desktop->mpris(),
+        desktop && desktop->newEpisodeCheck(), false };
+}
+
+void SettingsScreen::switchWatchingRow(int row, bool on)
+{
+    WatchStateStore* watchState = context().watchState;
+    DesktopSettings* desktop = context().desktop;
+    if (row == AutoplayRow && watchState)
+        watchState->setAutoplayNext(on);
+    else if (row == MprisRow && desktop)
+        desktop->setMpris(on);
+    else if (row == NewEpisodeCheckRow && desktop)
+        desktop->setNewEpisodeCheck(on);
+    emit watchingChanged();
 }
 
 QStringList SettingsScreen::accountRows() const

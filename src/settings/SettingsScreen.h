@@ -13,8 +13,9 @@
 // The settings screen ("الإعدادات"): the account header, the account actions (section 0: back
 // up, restore, change the password, change the name) and the options (section 1: six switches
 // that write preferences, the two clearing actions of the library, sharing the app), then the
-// watching and desktop options (section 2: the media-player interface, the new-episode check and
-// how often it runs, kept in the desktop settings apart from the preferences).
+// watching and desktop options (section 2: playing the next episode by itself, kept in the watch
+// state; the media-player interface, the new-episode check and how often it runs, kept in the
+// desktop settings; both apart from the preferences).
 //
 // The table is fixed: the view lays out the rows once and reports taps by section and row. Every
 // switch state is read back from the preferences (the dark-mode one when the screen loads, the
@@ -147,7 +148,7 @@ public:
         HideImageRow = 7,
         ShareRow = 8,
     };
-    enum WatchingRow { MprisRow = 0, NewEpisodeCheckRow = 1, CheckIntervalRow = 2 };
+    enum WatchingRow { AutoplayRow = 0, MprisRow = 1, NewEpisodeCheckRow = 2, CheckIntervalRow = 3 };
     // Options rows from this one on fold away in the alternative layout.
     static constexpr int kFirstHideableOptionRow = 2;
 
@@ -155,6 +156,7 @@ public:
     static const QString kOptionsHeader; // " الخيارات"
     static const QString kOptionsFooter; // "النسخة 6.3"
     static const QString kWatchingHeader; // "خيارات المشاهدة وسطح المكتب"
+    static const QString kAutoplayRow; // "التشغيل التلقائي للحلقة التالية"
     // "البحث عن الحلقات الجديدة كل" and the interval's words ("30 دقيقة", "ساعة"...).
     static const QString kCheckIntervalRow;
     [[nodiscard]] static QString intervalText(int minutes);

@@ -104,7 +104,8 @@ Window {
             source = ""
             if (window.shell.videoPlaying)
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
-                                               title: window.shell.videoTitle })
+                                               title: window.shell.videoTitle,
+                                               session: window.shell.videoSession })
         }
         onLoaded: forceActiveFocus()
     }
@@ -118,7 +119,8 @@ Window {
         visible: needed
         function build() {
             if (needed && status === Loader.Null)
-                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images })
+                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images,
+                                                upNext: window.shell.upNext })
         }
         onNeededChanged: build()
         Component.onCompleted: build()

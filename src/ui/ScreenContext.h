@@ -16,6 +16,7 @@ class Preferences;
 class Router;
 class ScreenFactory;
 class Shell;
+class WatchStateStore;
 
 // Everything a screen controller may use from the outside world, handed to every controller
 // by the factory. Plain pointers: the application (or the test fixture) owns the services and
@@ -41,6 +42,9 @@ struct ScreenContext {
     // The desktop switches (the media-player interface, the new-episode check). May be null
     // where no screen shows them.
     DesktopSettings* desktop = nullptr;
+    // Where episodes were left off and what each title's player remembers (the watch-state file,
+    // apart from the library). May be null where nothing is remembered.
+    WatchStateStore* watchState = nullptr;
     // The wall clock, replaceable so that time-based rules can be tested at their boundaries.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 

@@ -1,3 +1,4 @@
+#include "LibraryFiles.h"
 #include "ScreenFixture.h"
 
 #include "core/PreferenceKeys.h"
@@ -488,8 +489,8 @@ TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheD
     EXPECT_EQ(screen->watchingHeader(), QStringLiteral("خيارات المشاهدة وسطح المكتب"));
     EXPECT_EQ(screen->accountRows().size(), 4) << "sections 0 and 1 keep their rows";
     EXPECT_EQ(screen->optionRows().size(), 9);
-    ASSERT_EQ(screen->watchingRows().size(), 3);
-    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { true, true, false })) << "both on at first";
+    ASSERT_EQ(screen->watchingRows().size(), 4) << "after the autoplay row";
+    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { true, true, true, false })) << "all on at first";
     EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow),
         QStringLiteral("البحث عن الحلقات الجديدة كل 30 دقيقة"));
     const QByteArray preferencesBefore = [this] {
@@ -503,7 +504,7 @@ TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheD
     screen->switchWatchingRow(Settings::NewEpisodeCheckRow, false);
     EXPECT_EQ(mpris.count(), 1);
     EXPECT_GE(shown.count(), 2);
-    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { false, false, false }));
+    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { true, false, false, false }));
 
     // The interval row offers a choice; the stored interval is the preferred one.
     screen->selectRow(2, Settings::CheckIntervalRow);
@@ -525,6 +526,33 @@ TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheD
     QFile preferences(h.config.preferencesPath());
     EXPECT_EQ(
         preferences.open(QIODevice::ReadOnly) ? preferences.readAll() : QByteArray(), preferencesBefore);
+}
+
+// The watching section comes after the two sections of options, whose rows keep their places;
+// its autoplay switch starts on and is kept in the watch-state file, not in the preferences.
+TEST_F(SettingsScreenTest, TheAutoplaySwitchLivesInTheWatchState)
+{
+    const QByteArray preferencesBefore = libraryFiles::read(h.config.preferencesPath());
+    auto screen = open();
+    EXPECT_EQ(screen->watchingHeader(), QStringLiteral("خيارات المشاهدة وسطح المكتب"));
+    ASSERT_EQ(screen->watchingRows().value(Settings::AutoplayRow), QStringLiteral("التشغيل التلقائي للحلقة التالية"));
+    EXPECT_EQ(screen->watchingSwitches().value(Settings::AutoplayRow), QStringLiteral("autoplaySwitch"));
+    EXPECT_TRUE(screen->watchingSwitchStates().value(Settings::AutoplayRow));
+    EXPECT_EQ(screen->accountRows().size(), 4);
+    EXPECT_EQ(screen->optionRows().size(), 9);
+
+    QSignalSpy changed(screen.get(), &Settings::watchingChanged);
+    screen->switchWatchingRow(Settings::AutoplayRow, false);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(screen->watchingSwitchStates().value(Settings::AutoplayRow));
+    EXPECT_FALSE(h.watchState.autoplayNext());
+    h.watchState.flush();
+    EXPECT_FALSE(WatchStateStore(h.watchState.path()).autoplayNext()) << "kept in the file";
+    EXPECT_EQ(libraryFiles::read(h.config.preferencesPath()), preferencesBefore) << "the preferences are untouched";
+
+    // The alternative layout folds section 1 only.
+    h.preferences.write("settingsDic", QJsonObject { { "showPurchaseButtonForRigserUserOnly", "1" } });
+    EXPECT_EQ(screen->watchingRows().size(), 4);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ ScreenFixture::ScreenFixture()
     , preferences(config.preferencesPath())
     , desktop(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
+    , watchState(dir.filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , now(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC))
     , factory(&context)
@@ -41,6 +42,7 @@ ScreenFixture::ScreenFixture()
     context.factory = &factory;
     context.cast = &cast;
     context.desktop = &desktop;
+    context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     context.clock = [this] { return now; };
     registerScreens(factory);

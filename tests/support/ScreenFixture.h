@@ -13,6 +13,7 @@
 #include "ui/ScreenContext.h"
 #include "ui/ScreenFactory.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/desktop/MediaSession.h"
 #include "protocol/Api.h"
 
@@ -55,6 +56,7 @@ public:
     Preferences preferences;
     DesktopSettings desktop; // desktop.json beside the preferences
     LibraryDatabase library;
+    WatchStateStore watchState; // the watch-state file beside the library
     Router router; // before the shell: screens unsubscribe when the shell destroys them
     FakeConnectivity connectivity;
     FakeCastSender cast;
