@@ -4,6 +4,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
+#include "platform/MpvLibrary.h"
 #include "platform/SystemServices.h"
 
 #include <QFont>
@@ -447,6 +448,8 @@ void QmlShell::setNetworkActivity(bool on)
 void QmlShell::playVideo(const QUrl& url, const QString& title)
 {
     qCInfo(lcShell) << "play" << url.toDisplayString(QUrl::RemoveQuery) << title;
+    // Unless prepared already: the engine loads while the player's view is built.
+    MpvLibrary::preload();
     // Nothing of the app may sit over the player.
     closeMenu(false);
     m_videoUrl = url;
@@ -454,6 +457,12 @@ void QmlShell::playVideo(const QUrl& url, const QString& title)
     m_videoWaiting = true;
     ++m_videoSerial; // a new player, even for the same address
     emit videoChanged();
+}
+
+void QmlShell::prepareVideo()
+{
+    // The engine's libraries take tens of milliseconds to load; the ring takes seconds.
+    MpvLibrary::preload();
 }
 
 void QmlShell::videoSettled()

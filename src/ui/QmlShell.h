@@ -128,6 +128,7 @@ public:
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
+    void prepareVideo() override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;

@@ -110,6 +110,9 @@ public:
     // Plays `url` in the full-window player over the whole app (the navigation bar included);
     // a second call replaces the first. The player reports its own failures to the user.
     virtual void playVideo(const QUrl& url, const QString& title) = 0;
+    // A play is on its way (its video source asked for, the ring about to run): the player may
+    // get its engine ready meanwhile, so that the play does not wait for it.
+    virtual void prepareVideo() { }
 
     // ---- Side menu ----------------------------------------------------------------------
     virtual void openMenu(bool animated = true) = 0;

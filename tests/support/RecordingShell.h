@@ -47,6 +47,8 @@ public:
         QString title;
     };
     QList<PlayedVideo> playedVideos;
+    // How often a play was announced (prepareVideo), and how many videos had played by then.
+    QList<qsizetype> preparedBefore;
     struct Mail {
         QStringList recipients;
         QString subject;
@@ -100,6 +102,7 @@ public:
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
+    void prepareVideo() override { preparedBefore.append(playedVideos.size()); }
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;
