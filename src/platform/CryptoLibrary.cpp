@@ -73,6 +73,14 @@ const CryptoLibrary* loadedCrypto()
     return table ? &*table : nullptr;
 }
 
+// Calls the library's function, or answers `failed` when the library is not there.
+template <auto function, typename Result, typename... Arguments>
+Result forward(Result failed, Arguments... arguments)
+{
+    const CryptoLibrary* library = loadedCrypto();
+    return library ? (library->*function)(arguments...) : failed;
+}
+
 } // namespace
 
 #pragma GCC visibility push(hidden)
@@ -80,14 +88,13 @@ extern "C" {
 
 int CRYPTO_memcmp(const void* a, const void* b, size_t length)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->memcmp(a, b, length) : 1; // unequal: nothing unchecked passes
+    return forward<&CryptoLibrary::memcmp>(1, a, b, length); // unequal: nothing unchecked passes
 }
 
 void OPENSSL_cleanse(void* pointer, size_t length)
 {
-    if (const CryptoLibrary* c = loadedCrypto()) {
-        c->cleanse(pointer, length);
+    if (const CryptoLibrary* library = loadedCrypto()) {
+        library->cleanse(pointer, length);
         return;
     }
     volatile auto* bytes = static_cast<volatile unsigned char*>(pointer);
@@ -97,93 +104,81 @@ void OPENSSL_cleanse(void* pointer, size_t length)
 
 int RAND_bytes(unsigned char* buffer, int count)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->randomBytes(buffer, count) : 0;
+    return forward<&CryptoLibrary::randomBytes>(0, buffer, count);
 }
 
 const EVP_MD* EVP_sha1()
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->sha1() : nullptr;
+    return forward<&CryptoLibrary::sha1>(static_cast<const EVP_MD*>(nullptr));
 }
 
 const EVP_MD* EVP_sha256()
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->sha256() : nullptr;
+    return forward<&CryptoLibrary::sha256>(static_cast<const EVP_MD*>(nullptr));
 }
 
 const EVP_CIPHER* EVP_aes_256_cbc()
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->aes256Cbc() : nullptr;
+    return forward<&CryptoLibrary::aes256Cbc>(static_cast<const EVP_CIPHER*>(nullptr));
 }
 
 int PKCS5_PBKDF2_HMAC(const char* pass, int passLength, const unsigned char* salt, int saltLength,
     int iterations, const EVP_MD* digest, int keyLength, unsigned char* out)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->pbkdf2(pass, passLength, salt, saltLength, iterations, digest, keyLength, out) : 0;
+    return forward<&CryptoLibrary::pbkdf2>(0, pass, passLength, salt, saltLength, iterations, digest, keyLength, out);
 }
 
 unsigned char* HMAC(const EVP_MD* digest, const void* key, int keyLength, const unsigned char* data,
     size_t dataLength, unsigned char* md, unsigned int* mdLength)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->hmac(digest, key, keyLength, data, dataLength, md, mdLength) : nullptr;
+    return forward<&CryptoLibrary::hmac>(
+        static_cast<unsigned char*>(nullptr), digest, key, keyLength, data, dataLength, md, mdLength);
 }
 
 EVP_CIPHER_CTX* EVP_CIPHER_CTX_new()
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->cipherNew() : nullptr;
+    return forward<&CryptoLibrary::cipherNew>(static_cast<EVP_CIPHER_CTX*>(nullptr));
 }
 
 void EVP_CIPHER_CTX_free(EVP_CIPHER_CTX* context)
 {
     // A context exists only if the library made it.
-    if (const CryptoLibrary* c = loadedCrypto())
-        c->cipherFree(context);
+    if (const CryptoLibrary* library = loadedCrypto())
+        library->cipherFree(context);
 }
 
 int EVP_EncryptInit_ex(EVP_CIPHER_CTX* context, const EVP_CIPHER* cipher, ENGINE* engine,
     const unsigned char* key, const unsigned char* iv)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->encryptInit(context, cipher, engine, key, iv) : 0;
+    return forward<&CryptoLibrary::encryptInit>(0, context, cipher, engine, key, iv);
 }
 
 int EVP_EncryptUpdate(EVP_CIPHER_CTX* context, unsigned char* out, int* outLength, const unsigned char* in,
     int inLength)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->encryptUpdate(context, out, outLength, in, inLength) : 0;
+    return forward<&CryptoLibrary::encryptUpdate>(0, context, out, outLength, in, inLength);
 }
 
 int EVP_EncryptFinal_ex(EVP_CIPHER_CTX* context, unsigned char* out, int* outLength)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->encryptFinal(context, out, outLength) : 0;
+    return forward<&CryptoLibrary::encryptFinal>(0, context, out, outLength);
 }
 
 int EVP_DecryptInit_ex(EVP_CIPHER_CTX* context, const EVP_CIPHER* cipher, ENGINE* engine,
     const unsigned char* key, const unsigned char* iv)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->decryptInit(context, cipher, engine, key, iv) : 0;
+    return forward<&CryptoLibrary::decryptInit>(0, context, cipher, engine, key, iv);
 }
 
 int EVP_DecryptUpdate(EVP_CIPHER_CTX* context, unsigned char* out, int* outLength, const unsigned char* in,
     int inLength)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->decryptUpdate(context, out, outLength, in, inLength) : 0;
+    return forward<&CryptoLibrary::decryptUpdate>(0, context, out, outLength, in, inLength);
 }
 
 int EVP_DecryptFinal_ex(EVP_CIPHER_CTX* context, unsigned char* out, int* outLength)
 {
-    const CryptoLibrary* c = loadedCrypto();
-    return c ? c->decryptFinal(context, out, outLength) : 0;
+    return forward<&CryptoLibrary::decryptFinal>(0, context, out, outLength);
 }
 
 } // extern "C"
