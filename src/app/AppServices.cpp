@@ -3,6 +3,7 @@
 #include "menu/FrontScreens.h"
 #include "ui/Navigation.h"
 
+#include "platform/MpvPlayer.h"
 #include "platform/cast/AvahiCastDiscovery.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     : config(c)
     , preferences(config.preferencesPath())
     , library(config.libraryPath())
+    , watchState(QDir(config.dataDir()).filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
     , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
@@ -22,6 +24,9 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     , engine(std::move(qmlEngine))
     , shell(std::make_unique<QmlShell>(engine.get()))
 {
+    // One time limit for the commands and the player's streams.
+    api.setRequestTimeout(config.requestTimeoutSeconds() * 1000);
+    MpvPlayer::setNetworkTimeout(config.requestTimeoutSeconds());
     context.preferences = &preferences;
     context.library = &library;
     context.api = &api;
@@ -32,6 +37,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.factory = &factory;
     context.images = &images;
     context.cast = &cast;
+    context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController

@@ -5,6 +5,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "protocol/AnswerReader.h"
 #include "ui/Navigation.h"
 
@@ -62,6 +63,19 @@ void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
             episodes.append(value);
     }
     m_jsonData->replace(episodes);
+    // Episodes the title no longer lists leave the watch state (and the continue strip).
+    if (WatchStateStore* watchState = context().watchState; watchState && !episodes.isEmpty()) {
+        QSet<QString> listed;
+        for (qsizetype row = 0; row < episodes.size(); ++row)
+            listed.insert(episodeId(int(row)));
+        watchState->dropEpisodesNotListed(animeID(), listed);
+        // The poster the continue-watching strip shows for the title's episodes.
+        if (!animeImageURL().isEmpty()) {
+            TitleMemory memory = watchState->title(animeID());
+            memory.poster = animeImageURL();
+            watchState->saveTitle(memory);
+        }
+    }
     TitleDetailsBase::applyDetails(answer);
 }
 

@@ -8,11 +8,13 @@
 #include "episode/DownloadHandOff.h"
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/CastSender.h"
 #include "platform/desktop/MediaSession.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 #include "ui/WaitedRequest.h"
 
@@ -111,6 +113,18 @@ void EpisodeScreen::onWillDisappear()
     m_thread->removeBar();
 }
 
+void EpisodeScreen::onDidAppear()
+{
+    // Opened to play (from where it was left off): once, as a play press would.
+    if (m_playQuality <= 0 || m_playedOnOpening)
+        return;
+    m_playedOnOpening = true;
+    if (!m_playControlsShown)
+        return;
+    getVideoURL(Purpose::Play, m_playQuality == kStandardQuality ? kStandardQuality : kHighQuality);
+    m_resumesWithoutAsking = true;
+}
+
 void EpisodeScreen::turnCommentsOn()
 {
     m_enableComments = true;
@@ -153,6 +167,9 @@ void EpisodeScreen::getVideoURL(Purpose purpose, int quality)
 {
     // An earlier URL is never played or handed over for this request.
     setCurrentVideoURL(QString());
+    m_resumesWithoutAsking = false;
+    if (purpose == Purpose::Play)
+        m_lastQuality = quality;
     waited::sendRaw(*this,
         requests::getVideoURL(m_epID,
             quality == kHighQuality ? requests::VideoQuality::High : requests::VideoQuality::Standard),
@@ -268,7 +285,27 @@ void EpisodeScreen::showVideoPlayer()
         cast->loadMedia(buildMediaInformationWithURL(m_currentVideoURL));
         return;
     }
-    shell().playVideo(QUrl(m_currentVideoURL), m_epName);
+    shell().playEpisode(QUrl(m_currentVideoURL), m_epName, makePlaybackSession());
+}
+
+std::unique_ptr<PlaybackSession> EpisodeScreen::makePlaybackSession() const
+{
+    EpisodeWatch episode;
+    episode.episodeId = m_epID;
+    episode.titleId = m_animeID;
+    episode.episodeName = m_epName;
+    episode.titleName = m_animeName;
+    episode.episodeImage = m_epImage;
+    episode.episodeImage300 = m_epImage300;
+    episode.titleImage = m_animeImage;
+    if (episode.titleImage.isEmpty() && context().watchState)
+        episode.titleImage = context().watchState->title(m_animeID).poster;
+    episode.quality = QString::number(m_lastQuality);
+    episode.cmode = preferences().cmode();
+    auto session = std::make_unique<PlaybackSession>(
+        context().watchState, episode, preferences().recordsSeen(), context().clock);
+    session->setResumesWithoutAsking(m_resumesWithoutAsking);
+    return session;
 }
 
 void EpisodeScreen::performDownload()

@@ -7,8 +7,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CommentThread;
+class PlaybackSession;
 struct CastMediaInformation;
 
 // The episode screen ("EPDetails"): one episode of one title, with its picture over a blurred
@@ -33,6 +35,11 @@ class EpisodeScreen final : public Screen {
     // 1: the comment bar is offered (only from the title's episode list).
     Q_PROPERTY(
         int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
+    // The title's poster, kept with the episode's watch state for the continue-watching strip.
+    Q_PROPERTY(QString animeImage READ animeImage MEMBER m_animeImage NOTIFY inputsChanged)
+    // Non-zero: the episode plays in this quality (1 high, 2 standard) as soon as the screen first
+    // appears, from where it was left off, as if play had been pressed (unless play is hidden).
+    Q_PROPERTY(int playQuality READ playQuality MEMBER m_playQuality NOTIFY inputsChanged)
 
     // What the view lays out.
     Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
@@ -68,6 +75,10 @@ public:
     [[nodiscard]] QString epImage() const { return m_epImage; }
     [[nodiscard]] QString epImage300() const { return m_epImage300; }
     [[nodiscard]] int enableWriteComment() const { return m_enableWriteComment; }
+    [[nodiscard]] QString animeImage() const { return m_animeImage; }
+    [[nodiscard]] int playQuality() const { return m_playQuality; }
+    // The quality of the last play (1 high, 2 standard); 0 before the first.
+    [[nodiscard]] int lastQuality() const { return m_lastQuality; }
 
     [[nodiscard]] bool playControlsShown() const { return m_playControlsShown; }
     [[nodiscard]] bool downloadControlsShown() const { return m_downloadControlsShown; }
@@ -122,6 +133,7 @@ protected:
     void onLoad() override;
     void onWillAppear() override;
     void onWillDisappear() override;
+    void onDidAppear() override;
 
 private:
     void checkSettings();
@@ -136,6 +148,7 @@ private:
     void doSomeWorkWithProgress(std::function<void()> then);
     void advanceRing();
     void showVideoPlayer();
+    [[nodiscard]] std::unique_ptr<PlaybackSession> makePlaybackSession() const;
     void performDownload();
 
     QString m_epID;
@@ -145,6 +158,12 @@ private:
     QString m_epImage;
     QString m_epImage300;
     int m_enableWriteComment = 0;
+    QString m_animeImage;
+    int m_playQuality = 0;
+    bool m_playedOnOpening = false;
+    int m_lastQuality = 0;
+    // The play under way goes back to the saved second without asking (it was asked for).
+    bool m_resumesWithoutAsking = false;
 
     bool m_playControlsShown = true;
     bool m_downloadControlsShown = true;

@@ -26,6 +26,9 @@ enum Observed : uint64_t {
     SubtitleId,
 };
 
+// The configured request time-out; the engine's own default until the app sets it.
+std::atomic<int> g_networkTimeoutSeconds { 60 };
+
 MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
 {
     if (!mpv)
@@ -39,6 +42,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
     if (!handle)
         return handle;
     const bool surface = output == MpvPlayer::Output::Surface;
+    const QByteArray networkTimeout = QByteArray::number(g_networkTimeoutSeconds.load());
     const std::pair<const char*, const char*> options[] {
         { "vo", surface ? "libmpv" : "null" },
         { "ao", surface ? "" : "null" },
@@ -54,7 +58,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
         { "input-default-bindings", "no" },
         { "input-vo-keyboard", "no" },
         { "osc", "no" },
-        { "network-timeout", "20" },
+        { "network-timeout", networkTimeout.constData() },
     };
     for (const auto& [name, value] : options) {
         if (*value == '\0')
@@ -99,6 +103,11 @@ QVariant fromNode(const mpv_node& node)
     }
 }
 } // namespace
+
+void MpvPlayer::setNetworkTimeout(int seconds)
+{
+    g_networkTimeoutSeconds = std::max(1, seconds);
+}
 
 MpvPlayer::MpvPlayer(Output output, QObject* parent)
     : QObject(parent)
@@ -262,7 +271,10 @@ void MpvPlayer::readTracks(const mpv_node& list)
                 track.insert(QString::fromUtf8(entry.u.list->keys[k]), fromNode(entry.u.list->values[k]));
             const QString type = track.value(QStringLiteral("type")).toString();
             const QVariantMap shown { { QStringLiteral("value"), track.value(QStringLiteral("id")).toInt() },
-                { QStringLiteral("label"), trackLabel(track) } };
+                { QStringLiteral("label"), trackLabel(track) },
+                // What a remembered choice is matched against in the next episode.
+                { QStringLiteral("lang"), track.value(QStringLiteral("lang")).toString() },
+                { QStringLiteral("title"), track.value(QStringLiteral("title")).toString() } };
             if (type == QLatin1String("audio"))
                 audio.append(shown);
             else if (type == QLatin1String("sub"))

@@ -35,7 +35,7 @@ class MpvPlayer final : public QObject {
     // Opening, waiting for the network, or seeking: the player shows its spinner.
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY endedChanged)
-    // The stream's tracks of each kind: { value (the track id), label }; the selected one's id, 0
+    // The stream's tracks of each kind: { value (the track id), label, lang, title }; the selected one's id, 0
     // for none.
     Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY tracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged)
@@ -49,6 +49,10 @@ public:
 
     explicit MpvPlayer(Output output, QObject* parent = nullptr);
     ~MpvPlayer() override;
+
+    // Seconds the engine waits on a silent network stream before it gives up (the configured
+    // request time-out), for the players made from then on; set once at start.
+    static void setNetworkTimeout(int seconds);
 
     // The engine, for the renderer; null when it could not be made.
     [[nodiscard]] MpvHandle handle() const { return m_handle; }

@@ -108,7 +108,8 @@ Window {
             source = ""
             if (window.shell.videoPlaying)
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
-                                               title: window.shell.videoTitle })
+                                               title: window.shell.videoTitle,
+                                               session: window.shell.videoSession })
         }
         onLoaded: forceActiveFocus()
     }

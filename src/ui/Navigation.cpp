@@ -126,6 +126,10 @@ Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animat
         inputs.insert(QStringLiteral("epImage"), *episode.epImage);
     if (episode.enableWriteComment)
         inputs.insert(QStringLiteral("enableWriteComment"), *episode.enableWriteComment);
+    if (!episode.animeImage.isEmpty())
+        inputs.insert(QStringLiteral("animeImage"), episode.animeImage);
+    if (episode.playQuality > 0)
+        inputs.insert(QStringLiteral("playQuality"), episode.playQuality);
     return push(from, make(from, screen::Episode, inputs), animation);
 }
 

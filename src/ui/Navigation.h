@@ -80,6 +80,8 @@ struct EpisodeInputs {
     std::optional<QString> epImage; // absent: the screen's own default
     QString epImage300;
     std::optional<int> enableWriteComment;
+    QString animeImage; // the title's poster, when the opener knows it
+    int playQuality = 0; // non-zero: play at once in this quality, from where it was left off
     // From an episode record of a title's episode list (`id`, `name`, `image170`, `image300`,
     // `enableComment`).
     [[nodiscard]] static EpisodeInputs fromEpisodeRecord(

@@ -448,6 +448,11 @@ void QmlShell::setNetworkActivity(bool on)
 
 void QmlShell::playVideo(const QUrl& url, const QString& title)
 {
+    playEpisode(url, title, nullptr);
+}
+
+void QmlShell::playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session)
+{
     qCInfo(lcShell) << "play" << url.toDisplayString(QUrl::RemoveQuery) << title;
     // Unless prepared already: the engine loads while the player's view is built.
     MpvLibrary::preload();
@@ -455,6 +460,10 @@ void QmlShell::playVideo(const QUrl& url, const QString& title)
     closeMenu(false);
     m_videoUrl = url;
     m_videoTitle = title;
+    // The session of an episode played before goes after its last save.
+    m_videoSession = std::move(session);
+    if (m_videoSession)
+        QQmlEngine::setObjectOwnership(m_videoSession.get(), QQmlEngine::CppOwnership);
     m_videoWaiting = true;
     ++m_videoSerial; // a new player, even for the same address
     emit videoChanged();
@@ -479,6 +488,10 @@ void QmlShell::closeVideo()
     m_videoTitle.clear();
     m_videoWaiting = false;
     ++m_videoSerial;
+    // Saved where the player left it, before the player itself goes with the change below.
+    const std::unique_ptr<PlaybackSession> session = std::move(m_videoSession);
+    if (session)
+        session->save();
     emit videoChanged();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class PlaybackSession;
 class Screen;
 
 // Presentation, as every controller asks for it. The app implements it in QML (QmlShell); tests
@@ -110,6 +111,9 @@ public:
     // Plays `url` in the full-window player over the whole app (the navigation bar included);
     // a second call replaces the first. The player reports its own failures to the user.
     virtual void playVideo(const QUrl& url, const QString& title) = 0;
+    // The same for an episode, with the session that remembers where it is left off; the shell
+    // keeps the session until the player closes (or the next play replaces it).
+    virtual void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) = 0;
     // A play is on its way (its video source asked for, the ring about to run): the player may
     // get its engine ready meanwhile, so that the play does not wait for it.
     virtual void prepareVideo() { }

@@ -17,6 +17,8 @@ FocusScope {
     required property QmlShell shell
     required property url source
     required property string title
+    // The episode's session (where it was left off, what its title remembers); null for other videos.
+    property PlaybackSession session: null
 
     readonly property MpvPlayer player: surface.player
     readonly property bool failed: player.errorText !== ""
@@ -65,8 +67,13 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
-        // The desktop (its media keys and widget, its screen saver) follows this player.
-        Component.onCompleted: root.shell.videoPlayer = root.player
+        // The desktop (its media keys and widget, its screen saver) follows this player, and the
+        // episode's session remembers where it is.
+        Component.onCompleted: {
+            root.shell.videoPlayer = root.player
+            if (root.session)
+                root.session.attach(root.player)
+        }
     }
     Connections {
         target: root.shell
@@ -182,6 +189,21 @@ FocusScope {
             ignoreUnknownSignals: true
             function onToggleFullScreen() { root.toggleFullScreen() }
             function onUsed() { root.wake() }
+        }
+    }
+
+    // Go back to where the episode was left off, or start over.
+    Loader {
+        id: resumeQuestion
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 110
+        readonly property bool needed: root.session !== null && root.session.resumeAsked && !root.failed
+        onNeededChanged: {
+            if (needed)
+                setSource("ResumeQuestion.qml", { session: root.session })
+            else
+                source = ""
         }
     }
 

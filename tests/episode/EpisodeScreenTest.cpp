@@ -536,4 +536,68 @@ TEST_F(EpisodeScreenTest, ARefusedHandOffOffersTheCompanionAppAndStillMarksTheEp
     EXPECT_TRUE(h.shell.openedUrls.isEmpty());
 }
 
+// ---- Where the episode was left off --------------------------------------------------------
+
+// A play hands the player a session that names the episode as it is played (quality, children
+// mode, the title's poster the details screen left in the watch state); with recording off it
+// writes no episode row.
+TEST_F(EpisodeScreenTest, APlayCarriesTheSessionThatRemembersIt)
+{
+    TitleMemory title = h.watchState.title(QStringLiteral("412"));
+    title.poster = QStringLiteral("http://127.0.0.1:1/p/412.jpg");
+    h.watchState.saveTitle(title);
+    h.preferences.setFlag(PreferenceKeys::enableChildrenMode, true);
+    open();
+    answerUrl(kVideo);
+    press(&EpisodeScreen::playSD);
+    ASSERT_TRUE(h.shell.playingSession);
+    const EpisodeWatch& e = h.shell.playingSession->episode();
+    EXPECT_EQ(e.episodeId, QStringLiteral("9051"));
+    EXPECT_EQ(e.titleId, QStringLiteral("412"));
+    EXPECT_EQ(e.episodeName, QStringLiteral("الحلقة 3"));
+    EXPECT_EQ(e.titleName, QStringLiteral("جزيرة الفوانيس"));
+    EXPECT_EQ(e.episodeImage300, QStringLiteral("http://127.0.0.1:1/ep/300.jpg"));
+    EXPECT_EQ(e.titleImage, title.poster);
+    EXPECT_EQ(e.quality, QStringLiteral("2"));
+    EXPECT_EQ(e.cmode, QStringLiteral("1"));
+    EXPECT_TRUE(h.shell.playingSession->recordsEpisodes());
+    EXPECT_FALSE(h.shell.playingSession->resumesWithoutAsking()) << "a play press asks";
+
+    h.preferences.setFlag(PreferenceKeys::enableSeen, true);
+    press(&EpisodeScreen::playHD);
+    ASSERT_TRUE(h.shell.playingSession);
+    EXPECT_FALSE(h.shell.playingSession->recordsEpisodes());
+    EXPECT_EQ(h.shell.playingSession->episode().quality, QStringLiteral("1"));
+}
+
+// Opened to play (the continue strip): the source is asked for once, in the quality given, and
+// played from the saved second without a question, unless play is hidden on this screen.
+TEST_F(EpisodeScreenTest, OpenedToPlayItPlaysAtOnceUnlessPlayIsHidden)
+{
+    for (const bool hidden : { false, true }) {
+        h.server.clearRequests();
+        h.shell.playingSession.reset();
+        h.preferences.write(PreferenceKeys::settingsDic, QJsonObject { { "HidePlayButton", hidden ? "1" : "0" } });
+        QVariantMap inputs = episodeInputs();
+        inputs.insert("playQuality", 2);
+        answerUrl(kVideo);
+        open(inputs);
+        if (hidden) {
+            EXPECT_TRUE(sourceRequests().isEmpty());
+            EXPECT_FALSE(h.shell.playingSession);
+            continue;
+        }
+        ASSERT_EQ(sourceRequests().size(), 1);
+        EXPECT_EQ(sourceRequests().first().body, QByteArray("command=getVideoURL&epID=9051&quality=2"));
+        ASSERT_TRUE(h.shell.playingSession);
+        EXPECT_TRUE(h.shell.playingSession->resumesWithoutAsking());
+        EXPECT_TRUE(seen()) << "marked seen as a play press does";
+        // Appearing again is not another opening.
+        ScreenFixture::hide(*screen);
+        ScreenFixture::show(*screen);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(sourceRequests().size(), 1);
+    }
+}
+
 } // namespace

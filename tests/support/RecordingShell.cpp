@@ -191,6 +191,12 @@ void RecordingShell::toggleMenu(bool animated)
     log.append(QStringLiteral("menu:toggle"));
 }
 
+void RecordingShell::playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session)
+{
+    playingSession = std::move(session);
+    playVideo(url, title);
+}
+
 void RecordingShell::playVideo(const QUrl& url, const QString& title)
 {
     playedVideos.append(PlayedVideo { url, title });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 
 #include <QList>
@@ -47,6 +48,8 @@ public:
         QString title;
     };
     QList<PlayedVideo> playedVideos;
+    // The session of the episode played last (kept, as the app's shell keeps it, until the next).
+    std::unique_ptr<PlaybackSession> playingSession;
     // How often a play was announced (prepareVideo), and how many videos had played by then.
     QList<qsizetype> preparedBefore;
     struct Mail {
@@ -102,6 +105,7 @@ public:
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
+    void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) override;
     void prepareVideo() override { preparedBefore.append(playedVideos.size()); }
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
