@@ -81,8 +81,13 @@ void Tour::runStep()
 
 bool Tour::idle() const
 {
-    const bool requests = m_context.api && m_context.api->inFlight() > 0;
-    return !requests && m_images.pending() == 0 && m_shell.settled();
+    return clientSettled(m_context, m_shell, m_images);
+}
+
+bool clientSettled(const ScreenContext& context, const QmlShell& shell, const ImageLoader& images)
+{
+    const bool requests = context.api && context.api->inFlight() > 0;
+    return !requests && images.pending() == 0 && shell.settled();
 }
 
 void Tour::poll()
