@@ -40,6 +40,7 @@ struct Run {
     QHash<QString, Figures> census; // by label, live objects by class (TAVLORA_SOAK_CENSUS=1)
     QByteArray log;
     double seconds = 0;
+    int exitCode = -1; // -1 for a crash
 };
 
 Run runClient(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
@@ -78,7 +79,8 @@ Run runClient(const QString& program, const QStringList& arguments, const QProce
         for (const QString& pair : match.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             figures.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toLongLong());
     }
-    run.ok = client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0
+    run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    run.ok = run.exitCode == 0
         && run.figures.contains(QStringLiteral("warm-up")) && run.figures.contains(QStringLiteral("end"));
     return run;
 }
@@ -124,8 +126,8 @@ int main(int argc, char* argv[])
     server.terminate();
     server.waitForFinished(5000);
     if (!run.ok) {
-        std::fprintf(stderr, "bench_soak: the soak run failed; the client's output:\n%s\n",
-            run.log.right(8000).constData());
+        std::fprintf(stderr, "bench_soak: the soak run failed (exit code %d); the client's output:\n%s\n",
+            run.exitCode, run.log.right(8000).constData());
         return 1;
     }
 
