@@ -156,6 +156,12 @@ int Application::run(QGuiApplication& app)
         return 1;
     }
     s.shell->attachWindow(window);
+    QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
     s.shell->replaceFront(std::move(first));
     reveal->attach(window);

@@ -4,6 +4,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
+#include "platform/MpvPlayer.h"
 #include "platform/SystemServices.h"
 
 #include <QFont>
@@ -470,6 +471,24 @@ void QmlShell::closeVideo()
     m_videoWaiting = false;
     ++m_videoSerial;
     emit videoChanged();
+}
+
+MpvPlayer* QmlShell::videoPlayer() const
+{
+    return m_videoPlayer;
+}
+
+void QmlShell::setVideoPlayer(MpvPlayer* player)
+{
+    if (m_videoPlayer == player)
+        return;
+    if (m_videoPlayer)
+        disconnect(m_videoPlayer, &QObject::destroyed, this, &QmlShell::videoPlayerChanged);
+    m_videoPlayer = player;
+    // The player goes with its window part: then none is open.
+    if (player)
+        connect(player, &QObject::destroyed, this, &QmlShell::videoPlayerChanged);
+    emit videoPlayerChanged();
 }
 
 bool QmlShell::openUrl(const QUrl& url)
