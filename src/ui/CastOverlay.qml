@@ -15,6 +15,8 @@ Item {
 
     required property DesktopCastSender cast
     required property ImageLoader images
+    // The next episode's card, once the receiver has played an episode to its end.
+    required property UpNext upNext
 
     // ---- The expanded controls ---------------------------------------------------------
     Rectangle {
@@ -79,6 +81,14 @@ Item {
             loader: overlay.images
             source: overlay.cast.mediaImage
             fillMode: Image.PreserveAspectFit
+        }
+
+        UpNextCard {
+            anchors.right: parent.right
+            anchors.bottom: panel.top
+            anchors.margins: 16
+            width: Math.min(implicitWidth, parent.width - 32)
+            upNext: overlay.upNext
         }
 
         Column {

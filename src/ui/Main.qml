@@ -27,9 +27,13 @@ Window {
     title: window.shell.windowTitle
     color: menu.palette.background
 
+    // Sized from the window rather than filled into its content item: that item gets its size
+    // only from the window system's first resize, when the window is shown, and everything
+    // laid out before would be laid out twice, first at no width at all.
     Item {
         id: content
-        anchors.fill: parent
+        width: window.width
+        height: window.height
 
         NavigationStackView {
             objectName: "frontStack"
@@ -104,7 +108,8 @@ Window {
             source = ""
             if (window.shell.videoPlaying)
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
-                                               title: window.shell.videoTitle })
+                                               title: window.shell.videoTitle,
+                                               session: window.shell.videoSession })
         }
         onLoaded: forceActiveFocus()
     }
@@ -118,7 +123,8 @@ Window {
         visible: needed
         function build() {
             if (needed && status === Loader.Null)
-                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images })
+                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images,
+                                                upNext: window.shell.upNext })
         }
         onNeededChanged: build()
         Component.onCompleted: build()

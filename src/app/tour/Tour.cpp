@@ -1,5 +1,6 @@
 #include "app/tour/Tour.h"
 
+#include "app/startup/FirstFrameProbe.h"
 #include "core/LogCategories.h"
 #include "core/Preferences.h"
 #include "ui/QmlShell.h"
@@ -35,9 +36,10 @@ Tour::Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, Q
     connect(&m_poll, &QTimer::timeout, this, &Tour::poll);
 }
 
-void Tour::addStep(const QString& name, std::function<void(const ScreenContext& context)> enter)
+void Tour::addStep(
+    const QString& name, std::function<void(const ScreenContext& context)> enter, std::function<bool()> ready)
 {
-    m_steps.append(Step { name, std::move(enter) });
+    m_steps.append(Step { name, std::move(enter), std::move(ready) });
 }
 
 void Tour::start()
@@ -52,6 +54,13 @@ void Tour::start()
     if (const QString only = qEnvironmentVariable("TAVLORA_TOUR_STEPS"); !only.isEmpty()) {
         const QRegularExpression pattern(only);
         m_steps.removeIf([&](const Step& step) { return !pattern.match(step.name).hasMatch(); });
+    }
+    const QStringList expectations
+        = qEnvironmentVariable("TAVLORA_TOUR_EXPECT").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& expectation : expectations) {
+        const qsizetype equals = expectation.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            m_expected.insert(expectation.left(equals).trimmed(), expectation.mid(equals + 1).trimmed());
     }
     m_current = -1;
     // Let the first frame and the start-up requests begin before the first step.
@@ -81,7 +90,8 @@ void Tour::runStep()
 
 bool Tour::idle() const
 {
-    return clientSettled(m_context, m_shell, m_images);
+    const Step& step = m_steps.at(m_current);
+    return clientSettled(m_context, m_shell, m_images) && (!step.ready || step.ready());
 }
 
 bool clientSettled(const ScreenContext& context, const QmlShell& shell, const ImageLoader& images)
@@ -94,7 +104,7 @@ void Tour::poll()
 {
     if (!idle()) {
         m_idleSince.invalidate();
-        if (m_stepClock.elapsed() < kSettleCapMs)
+        if (m_stepClock.elapsed() < (m_steps.at(m_current).ready ? kReadyCapMs : kSettleCapMs))
             return;
         qCInfo(lcTour) << "step" << m_steps.at(m_current).name << "did not settle; shot anyway";
     } else {
@@ -122,6 +132,16 @@ void Tour::shoot()
         return;
     }
     m_shots.append({ m_steps.at(m_current).name, image });
+
+    const QString& name = m_steps.at(m_current).name;
+    if (const QString expected = m_expected.value(name); !expected.isEmpty()) {
+        if (FirstFrameProbe::findShown(m_window->contentItem(), expected)) {
+            qCInfo(lcTour) << "step" << name << "shows" << expected;
+        } else {
+            qCWarning(lcTour) << "step" << name << "does not show" << expected;
+            m_ok = false;
+        }
+    }
 }
 
 void Tour::writeContactSheet()
