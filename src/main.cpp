@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/startup/AllocatorTuning.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(TavloraScreensPlugin)
 
 int main(int argc, char* argv[])
 {
+    tuneAllocator();
     if (Application::wantsNoWindow(argc, argv)) {
         // No display is needed or asked for.
         QCoreApplication app(argc, argv);

@@ -6,6 +6,8 @@
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
+#include "app/soak/LiveObjects.h"
+#include "app/soak/Soak.h"
 #include "app/tour/AccountTourSteps.h"
 #include "core/LaunchRequest.h"
 #include "core/LogCategories.h"
@@ -25,6 +27,7 @@
 
 namespace {
 const QString kTourOption = QStringLiteral("tour");
+const QString kSoakOption = QStringLiteral("soak");
 const QString kTourEmailOption = QStringLiteral("tour-email");
 const QString kTourPasswordOption = QStringLiteral("tour-password");
 const QString kCheckNewOption = QStringLiteral("check-new");
@@ -43,17 +46,27 @@ void waitUntilLoaded(QQmlComponent& component)
     loop.exec();
 }
 
-// The tour draws offscreen, and the help text needs no window at all, so neither should fail
-// for want of a display.
+bool hasOption(int argc, char** argv, const QByteArray& name)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--" + name || arg.startsWith("--" + name + '='))
+            return true;
+    }
+    return false;
+}
+
+// The tour and the soak run draw offscreen, and the help text needs no window at all, so none
+// should fail for want of a display.
 bool needsNoDisplay(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--tour" || arg.startsWith("--tour=") || arg == "--help" || arg == "-h"
-            || arg == "--help-all" || arg == "-?")
+        if (arg == "-h" || arg == "-?")
             return true;
     }
-    return false;
+    return hasOption(argc, argv, "tour") || hasOption(argc, argv, "soak") || hasOption(argc, argv, "help")
+        || hasOption(argc, argv, "help-all");
 }
 } // namespace
 
@@ -63,6 +76,9 @@ void Application::prepareEnvironment(int argc, char** argv)
         = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (needsNoDisplay(argc, argv) && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The soak run counts the live objects, so it must see them made.
+    if (hasOption(argc, argv, "soak"))
+        liveObjects::install();
     QmlShell::setUpQuick();
 }
 
@@ -119,6 +135,10 @@ int Application::run(QCoreApplication& app)
         QStringLiteral(
             "Visit every screen, save one PNG per screen and a contact sheet into DIR, then quit."),
         QStringLiteral("DIR")));
+    parser.addOption(QCommandLineOption(kSoakOption,
+        QStringLiteral("Run a long session in rounds (e.g. openings=300,lists=50,comments=30,playbacks=20,"
+                       "palettes=10), print the figures after a warm-up and at the end, then quit."),
+        QStringLiteral("PLAN")));
     parser.addOption(QCommandLineOption(kTourEmailOption,
         QStringLiteral("The account the tour signs in with (default: the demo account, %1).").arg(kTourEmail),
         QStringLiteral("address"), kTourEmail));
@@ -223,6 +243,16 @@ int Application::run(QCoreApplication& app)
         QObject::connect(
             s.tour.get(), &Tour::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
         s.tour->start();
+    } else if (parser.isSet(kSoakOption)) {
+        const std::optional<Soak::Plan> plan = Soak::Plan::parse(parser.value(kSoakOption));
+        if (!plan) {
+            qCritical().noquote() << "Cannot read the soak plan" << parser.value(kSoakOption);
+            return 2;
+        }
+        s.soak = std::make_unique<Soak>(s.context, *s.shell, s.images, *s.engine, s.network, window, *plan);
+        QObject::connect(
+            s.soak.get(), &Soak::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
+        s.soak->start();
     }
     return app.exec();
 }
