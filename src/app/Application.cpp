@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -34,6 +35,15 @@ void waitUntilLoaded(QQmlComponent& component)
     QEventLoop loop;
     QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The application icon at the sizes the executable carries in its resources.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : { 16, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/Tavlora/icon/%1x%1/tavlora.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 // The tour draws offscreen, and the help text needs no window at all, so neither should fail
@@ -69,6 +79,9 @@ Application::~Application() = default;
 int Application::run(QGuiApplication& app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
+    // The installed menu entry (data/desktop/): the desktop matches the window to it by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
+    QGuiApplication::setWindowIcon(applicationIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));
