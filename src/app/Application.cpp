@@ -7,6 +7,7 @@
 #include "app/tour/AccountTourSteps.h"
 #include "menu/FrontScreens.h"
 #include "platform/VideoSurface.h"
+#include "platform/WindowState.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -149,6 +150,9 @@ int Application::run(QGuiApplication& app)
         return 1;
     }
     s.shell->attachWindow(window);
+    // The size and place it was left at (the tour keeps the designed size for its pictures).
+    if (!parser.isSet(kTourOption))
+        WindowState::attach(window, QDir(config->dataDir()).filePath(QStringLiteral("window.json")));
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
     s.shell->replaceFront(std::move(first));
     reveal->attach(window);
