@@ -103,4 +103,10 @@ Rectangle {
         id: tap
         onTapped: row.selected(row.index)
     }
+    // The list is the Tab stop, its arrows move between the rows.
+    KeyboardTarget {
+        tabStop: false
+        name: row.name
+        onActivated: row.selected(row.index)
+    }
 }

@@ -4,7 +4,8 @@ import Tavlora.Ui
 import Tavlora.Services
 
 // One horizontal strip of titles: posters side by side from the left, each with its name on a
-// dark band at the bottom. A tap hands the item's position back through `tapped`.
+// dark band at the bottom. A tap hands the item's position back through `tapped`. The strip is
+// a Tab stop; the arrows move between its titles and Enter opens one.
 Rectangle {
     id: strip
     required property AppPalette colors
@@ -30,6 +31,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: strip.titles
+        activeFocusOnTab: true
 
         // The poster is the item itself, with the name band over it.
         delegate: RemoteImage {
@@ -45,6 +47,12 @@ Rectangle {
             placeholder: strip.colors.placeholder
             borderWidth: 0.5
             borderColor: strip.colors.light ? "white" : strip.colors.cellSeparatorColor
+
+            KeyboardTarget {
+                tabStop: false
+                name: tile.name
+                onActivated: strip.tapped(tile.index)
+            }
 
             // The name band.
             Rectangle {

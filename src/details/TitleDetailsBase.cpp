@@ -218,6 +218,11 @@ QString TitleDetailsBase::ratingCaption()
     return QStringLiteral("التقييم:");
 }
 
+QString TitleDetailsBase::addToTitle()
+{
+    return kAddToTitle;
+}
+
 QString TitleDetailsBase::storyTitle()
 {
     return QStringLiteral("القصة");

@@ -4,6 +4,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
+#include "ui/WindowKeys.h"
 #include "platform/SystemServices.h"
 
 #include <QFont>
@@ -98,6 +99,7 @@ void QmlShell::attachWindow(QQuickWindow* window)
     };
     setWidth(window->width());
     connect(window, &QQuickWindow::widthChanged, this, setWidth);
+    WindowKeys::attach(*this, window);
 }
 
 QQuickItem* QmlShell::makeView(Screen* screen)
@@ -145,6 +147,27 @@ NavigationStack* QmlShell::topStack() const
 Screen* QmlShell::screenOnDisplay() const
 {
     return topStack()->top();
+}
+
+QQuickItem* QmlShell::viewOnDisplay() const
+{
+    NavigationStack* stack = topStack();
+    return stack->top() ? stack->viewOf(stack->top()) : nullptr;
+}
+
+bool QmlShell::goBack()
+{
+    NavigationStack* stack = topStack();
+    if (stack->busy() || !stack->top())
+        return false;
+    if (stack->depth() > 1) {
+        stack->goBack();
+        return true;
+    }
+    if (stack == m_front.get())
+        return false;
+    dismissModal(stack->top(), true);
+    return true;
 }
 
 bool QmlShell::settled() const

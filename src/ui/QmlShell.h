@@ -96,8 +96,12 @@ public:
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }
     [[nodiscard]] bool videoPlaying() const { return !m_videoUrl.isEmpty(); }
-    // The screen on display (top of the topmost stack).
+    // The screen on display (top of the topmost stack), and its view.
     [[nodiscard]] Screen* screenOnDisplay() const;
+    [[nodiscard]] QQuickItem* viewOnDisplay() const;
+    // The user asks to go back (a key): the screen on display leaves its stack, or, as the root
+    // of a modal stack, the modal presentation ends. False when there is nowhere to go back to.
+    bool goBack();
     // No transition running, no overlay up, no player still opening (the tour waits for this).
     [[nodiscard]] bool settled() const;
     // Closes every alert and sheet without running an action (the tour between its steps).

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QmlShell;
+class QQuickWindow;
+
+// The window's own keys, for what no item on display took: Escape closes the open alert or sheet
+// (with the action that cancels it), the side menu or the player, and otherwise goes back;
+// Alt+Right goes back (the reader's back in a right-to-left interface); Ctrl+F starts the search
+// of the screen on display where it has one; Ctrl+M opens or closes the side menu. Tab and
+// Shift+Tab are Qt Quick's own focus chain.
+//
+// It watches the window's root item, which a key reaches only when the items with the focus
+// (a text field, a list, the player) left it alone.
+class WindowKeys final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowKeys)
+
+public:
+    // Goes with the window.
+    static WindowKeys* attach(QmlShell& shell, QQuickWindow* window);
+
+    // What a key did; false when it was not one of these or nothing could take it.
+    bool press(const QKeyEvent& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WindowKeys(QmlShell& shell, QQuickWindow* window);
+    bool escape();
+    bool back();
+    bool search();
+    bool menu();
+
+    QPointer<QmlShell> m_shell;
+};
