@@ -106,6 +106,8 @@ Rectangle {
     // The list is the Tab stop, its arrows move between the rows.
     KeyboardTarget {
         tabStop: false
+        list: row.ListView.view
+        row: row.index
         name: row.name
         onActivated: row.selected(row.index)
     }

@@ -90,6 +90,8 @@ Rectangle {
     // The list is the Tab stop, its arrows move between the rows.
     KeyboardTarget {
         tabStop: false
+        list: row.ListView.view
+        row: row.index
         name: row.episodeNameShown ? row.name + " " + row.epName : row.name
         onActivated: row.selected(row.index)
     }

@@ -50,6 +50,10 @@ Rectangle {
 
             KeyboardTarget {
                 tabStop: false
+
+                list: tile.ListView.view
+
+                row: tile.index
                 name: tile.name
                 onActivated: strip.tapped(tile.index)
             }

@@ -64,6 +64,8 @@ Rectangle {
     // The list is the Tab stop, its arrows move between the rows.
     KeyboardTarget {
         tabStop: false
+        list: row.ListView.view
+        row: row.index
         name: row.text
         checkable: row.checkable
         checked: row.checked

@@ -159,6 +159,8 @@ Rectangle {
         // The list is the Tab stop; Enter opens the episode, the menu key offers the two actions.
         KeyboardTarget {
             tabStop: false
+            list: row.ListView.view
+            row: row.index
             name: row.name
             onActivated: row.controller.selectEpisode(row.index)
             onMenuRequested: row.contextMenuRequested(row.index, content.mapToItem(row.ListView.view, 0, row.height / 2))

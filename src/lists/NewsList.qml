@@ -76,6 +76,8 @@ ScreenView {
             }
             KeyboardTarget {
                 tabStop: false
+                list: row.ListView.view
+                row: row.index
                 name: row.title
                 onActivated: screen.controller.selectRow(row.index)
             }

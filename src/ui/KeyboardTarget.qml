@@ -4,14 +4,18 @@ import QtQuick
 // The keyboard's way into something that is tapped. Laid over its parent (it takes no touch), it
 // is a stop of the Tab chain with the focus ring, Enter, Return and Space activate it, the menu key
 // asks for the parent's context menu, and it carries the role and name a screen reader announces.
-// In a list it is no stop of its own (`tabStop: false`): the list is one, its arrows move between
-// the rows, and the current row hands the focus the list gives it on to its target.
+// In a list it is no stop of its own (`tabStop: false`, and the row says which `list` and which
+// `row` it is): the list is one, its arrows move between the rows, and the target of the current
+// row takes the focus while the list has it. A list that has no current row yet takes the first
+// one on display.
 Item {
     id: target
 
     property string name
     property int role: Accessible.Button
     property bool tabStop: true
+    property ItemView list: null
+    property int row: -1
     // For switches: announced as checkable, with their state.
     property bool checkable: false
     property bool checked: false
@@ -32,8 +36,14 @@ Item {
     Keys.onSpacePressed: target.activated()
     Keys.onMenuPressed: target.menuRequested()
 
-    readonly property bool parentFocused: parent ? parent.activeFocus : false
-    onParentFocusedChanged: if (target.parentFocused) target.forceActiveFocus()
+    readonly property bool listFocused: target.list !== null && target.list.activeFocus
+    readonly property bool current: target.listFocused && target.list.currentIndex === target.row
+    onCurrentChanged: if (target.current) target.forceActiveFocus()
+    onListFocusedChanged: {
+        const list = target.list
+        if (target.listFocused && list.currentIndex < 0)
+            list.currentIndex = Math.max(0, list.indexAt(list.contentX + 1, list.contentY + 1))
+    }
 
     // A stop the Tab key reaches out of sight is scrolled into the list or page that holds it (a
     // list moves to its current row itself).

@@ -38,6 +38,8 @@ Window {
             // The front slides away to the left to uncover the menu at the right, and follows
             // the finger while the menu is pulled open or pushed closed.
             x: -window.shell.menuOffset
+            // Out of the keyboard's Tab chain while something covers it.
+            enabled: window.shell.modals.length === 0 && !window.shell.videoPlaying
             stack: window.shell.front
             shell: window.shell
         }
@@ -47,6 +49,8 @@ Window {
             model: window.shell.modals
             Rectangle {
                 required property NavigationStack modelData
+                required property int index
+                enabled: index === window.shell.modals.length - 1 && !window.shell.videoPlaying
                 width: content.width
                 height: content.height
                 color: window.menu.palette.background

@@ -94,6 +94,8 @@ Rectangle {
     // (a day of the calendar) is a stop of its own.
     KeyboardTarget {
         tabStop: row.ListView.view === null
+        list: row.ListView.view
+        row: row.index
         name: row.name
         onActivated: row.selected(row.index)
     }

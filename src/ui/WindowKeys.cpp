@@ -16,25 +16,28 @@ WindowKeys::WindowKeys(QmlShell& shell, QQuickWindow* window)
     : QObject(window)
     , m_shell(&shell)
 {
-    window->contentItem()->installEventFilter(this);
+    // The shortcuts with a modifier come first, whatever has the focus (the side menu, a popup
+    // and a text field would keep them); Escape last, after every item had its turn.
+    window->installEventFilter(this);
+    m_root = window->contentItem();
+    m_root->installEventFilter(this);
 }
 
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && press(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() != QEvent::KeyPress || !m_shell)
+        return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const bool handled = watched == m_root ? key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && escape()
+                                           : shortcut(key);
+    if (handled)
         event->accept();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+    return handled;
 }
 
-bool WindowKeys::press(const QKeyEvent& key)
+bool WindowKeys::shortcut(const QKeyEvent& key)
 {
-    if (!m_shell)
-        return false;
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
-        return escape();
     if (key.key() == Qt::Key_Right && modifiers == Qt::AltModifier)
         return back();
     if (key.key() == Qt::Key_F && modifiers == Qt::ControlModifier)

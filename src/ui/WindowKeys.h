@@ -13,8 +13,9 @@ class QQuickWindow;
 // of the screen on display where it has one; Ctrl+M opens or closes the side menu. Tab and
 // Shift+Tab are Qt Quick's own focus chain.
 //
-// It watches the window's root item, which a key reaches only when the items with the focus
-// (a text field, a list, the player) left it alone.
+// The shortcuts with a modifier are taken before any item sees them; Escape is watched at the
+// window's root item, which it reaches only when the items with the focus (a text field, the
+// player, a popup that closes on it) left it alone.
 class WindowKeys final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WindowKeys)
@@ -23,18 +24,18 @@ public:
     // Goes with the window.
     static WindowKeys* attach(QmlShell& shell, QQuickWindow* window);
 
-    // What a key did; false when it was not one of these or nothing could take it.
-    bool press(const QKeyEvent& key);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     WindowKeys(QmlShell& shell, QQuickWindow* window);
+    // What a key did; false when it was not one of these or nothing could take it.
+    bool shortcut(const QKeyEvent& key);
     bool escape();
     bool back();
     bool search();
     bool menu();
 
     QPointer<QmlShell> m_shell;
+    QPointer<QObject> m_root;
 };
