@@ -13,7 +13,7 @@ Rectangle {
     z: 100
     radius: 4
     color: "transparent"
-    border.width: 3
+    border.width: 4
     border.color: "#1a73e8"
 
     Rectangle {
