@@ -107,7 +107,7 @@ Rectangle {
     KeyboardTarget {
         tabStop: false
         list: row.ListView.view
-        row: row.index
+        rowIndex: row.index
         name: row.name
         onActivated: row.selected(row.index)
     }

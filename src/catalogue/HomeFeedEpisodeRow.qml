@@ -91,7 +91,7 @@ Rectangle {
     KeyboardTarget {
         tabStop: false
         list: row.ListView.view
-        row: row.index
+        rowIndex: row.index
         name: row.episodeNameShown ? row.name + " " + row.epName : row.name
         onActivated: row.selected(row.index)
     }

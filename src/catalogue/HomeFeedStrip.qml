@@ -50,10 +50,8 @@ Rectangle {
 
             KeyboardTarget {
                 tabStop: false
-
                 list: tile.ListView.view
-
-                row: tile.index
+                rowIndex: tile.index
                 name: tile.name
                 onActivated: strip.tapped(tile.index)
             }

@@ -65,7 +65,7 @@ Rectangle {
     KeyboardTarget {
         tabStop: false
         list: row.ListView.view
-        row: row.index
+        rowIndex: row.index
         name: row.text
         checkable: row.checkable
         checked: row.checked

@@ -160,7 +160,7 @@ Rectangle {
         KeyboardTarget {
             tabStop: false
             list: row.ListView.view
-            row: row.index
+            rowIndex: row.index
             name: row.name
             onActivated: row.controller.selectEpisode(row.index)
             onMenuRequested: row.contextMenuRequested(row.index, content.mapToItem(row.ListView.view, 0, row.height / 2))

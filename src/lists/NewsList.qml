@@ -77,7 +77,7 @@ ScreenView {
             KeyboardTarget {
                 tabStop: false
                 list: row.ListView.view
-                row: row.index
+                rowIndex: row.index
                 name: row.title
                 onActivated: screen.controller.selectRow(row.index)
             }

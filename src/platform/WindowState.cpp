@@ -57,11 +57,13 @@ std::optional<WindowState::Saved> WindowState::read(const QString& filePath)
     const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
     const int width = o.value(QStringLiteral("width")).toInt();
     const int height = o.value(QStringLiteral("height")).toInt();
-    if (width <= 0 || height <= 0 || !o.value(QStringLiteral("x")).isDouble() || !o.value(QStringLiteral("y")).isDouble()) {
+    if (width <= 0 || height <= 0 || !o.value(QStringLiteral("x")).isDouble()
+        || !o.value(QStringLiteral("y")).isDouble()) {
         qCInfo(lcApp) << "window state not usable, the window starts at its first size:" << filePath;
         return std::nullopt;
     }
-    return Saved { QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(), width, height),
+    return Saved { QRect(o.value(QStringLiteral("x")).toInt(), o.value(QStringLiteral("y")).toInt(), width,
+                       height),
         o.value(QStringLiteral("maximized")).toBool() };
 }
 
@@ -78,8 +80,9 @@ QRect WindowState::keptOnScreen(const QRect& saved, const QList<QRect>& availabl
 {
     for (const QRect& area : available) {
         const QRect shown = area.intersected(saved);
-        if (shown.width() >= std::min(kVisibleEnough, saved.width()) && shown.height() >= std::min(kVisibleEnough, saved.height())
-            && saved.width() <= area.width() && saved.height() <= area.height())
+        if (shown.width() >= std::min(kVisibleEnough, saved.width())
+            && shown.height() >= std::min(kVisibleEnough, saved.height()) && saved.width() <= area.width()
+            && saved.height() <= area.height())
             return saved;
     }
     if (available.isEmpty())
@@ -106,8 +109,9 @@ void WindowState::restore()
         m_state = *saved;
         m_state.normal = keptOnScreen(saved->normal, areas);
     } else {
-        const QRect primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                : m_window->geometry();
+        const QRect primary = QGuiApplication::primaryScreen()
+            ? QGuiApplication::primaryScreen()->availableGeometry()
+            : m_window->geometry();
         m_state.normal = firstPlacement(m_window->size(), primary);
     }
     m_window->setGeometry(m_state.normal);
@@ -136,7 +140,8 @@ void WindowState::follow()
         m_dirty = true;
         m_writeSoon.start();
     };
-    for (auto signal : { &QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged })
+    for (auto signal :
+        { &QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged })
         connect(m_window, signal, this, changed);
     connect(m_window, &QWindow::windowStateChanged, this, changed);
     // The last change is written before the application goes, even if the window outlives it.
@@ -148,8 +153,9 @@ void WindowState::flush()
     m_writeSoon.stop();
     if (!std::exchange(m_dirty, false))
         return;
-    const QJsonObject o { { QStringLiteral("x"), m_state.normal.x() }, { QStringLiteral("y"), m_state.normal.y() },
-        { QStringLiteral("width"), m_state.normal.width() }, { QStringLiteral("height"), m_state.normal.height() },
+    const QJsonObject o { { QStringLiteral("x"), m_state.normal.x() },
+        { QStringLiteral("y"), m_state.normal.y() }, { QStringLiteral("width"), m_state.normal.width() },
+        { QStringLiteral("height"), m_state.normal.height() },
         { QStringLiteral("maximized"), m_state.maximized } };
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0

@@ -4,10 +4,9 @@ import QtQuick
 // The keyboard's way into something that is tapped. Laid over its parent (it takes no touch), it
 // is a stop of the Tab chain with the focus ring, Enter, Return and Space activate it, the menu key
 // asks for the parent's context menu, and it carries the role and name a screen reader announces.
-// In a list it is no stop of its own (`tabStop: false`, and the row says which `list` and which
-// `row` it is): the list is one, its arrows move between the rows, and the target of the current
-// row takes the focus while the list has it. A list that has no current row yet takes the first
-// one on display.
+// In a list it is no stop of its own (`tabStop: false`; the row gives its `list` and `rowIndex`):
+// the list is one, its arrows move between the rows, and the target of the current row takes the
+// focus while the list has it. A list that has no current row yet takes the first one on display.
 Item {
     id: target
 
@@ -15,7 +14,7 @@ Item {
     property int role: Accessible.Button
     property bool tabStop: true
     property ItemView list: null
-    property int row: -1
+    property int rowIndex: -1
     // For switches: announced as checkable, with their state.
     property bool checkable: false
     property bool checked: false
@@ -37,7 +36,7 @@ Item {
     Keys.onMenuPressed: target.menuRequested()
 
     readonly property bool listFocused: target.list !== null && target.list.activeFocus
-    readonly property bool current: target.listFocused && target.list.currentIndex === target.row
+    readonly property bool current: target.listFocused && target.list.currentIndex === target.rowIndex
     onCurrentChanged: if (target.current) target.forceActiveFocus()
     onListFocusedChanged: {
         const list = target.list

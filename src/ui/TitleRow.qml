@@ -95,7 +95,7 @@ Rectangle {
     KeyboardTarget {
         tabStop: row.ListView.view === null
         list: row.ListView.view
-        row: row.index
+        rowIndex: row.index
         name: row.name
         onActivated: row.selected(row.index)
     }

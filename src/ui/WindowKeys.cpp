@@ -28,8 +28,9 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !m_shell)
         return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
-    const bool handled = watched == m_root ? key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && escape()
-                                           : shortcut(key);
+    const bool handled = watched == m_root
+        ? key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && escape()
+        : shortcut(key);
     if (handled)
         event->accept();
     return handled;
@@ -75,7 +76,8 @@ bool WindowKeys::escape()
 bool WindowKeys::back()
 {
     QmlShell& shell = *m_shell;
-    if (shell.alertDialog()->shown() || shell.sheetDialog()->shown() || shell.videoPlaying() || shell.menuOpen())
+    if (shell.alertDialog()->shown() || shell.sheetDialog()->shown() || shell.videoPlaying()
+        || shell.menuOpen())
         return false;
     return shell.goBack();
 }

@@ -68,13 +68,16 @@ TEST_F(WindowStateTest, SizePlaceAndMaximisedComeBackAtTheNextStart)
     const QRect resized(screen.x() + 10, screen.y() + 10, 440, 500);
     third->setGeometry(resized);
     // Written soon after a change, not only at the end: a killed client keeps it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowState::read(file) == (WindowState::Saved { resized, false }); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return WindowState::read(file) == (WindowState::Saved { resized, false });
+    }));
 }
 
 TEST_F(WindowStateTest, AnUnusableFileStartsAtTheFirstSize)
 {
-    for (const QByteArray& content : { QByteArray("not json"), QByteArray("{\"x\":1,\"y\":2,\"width\":0,\"height\":5}"),
-             QByteArray("{\"x\":\"1\",\"y\":2,\"width\":300,\"height\":300}"), QByteArray("[]") }) {
+    for (const QByteArray& content :
+        { QByteArray("not json"), QByteArray("{\"x\":1,\"y\":2,\"width\":0,\"height\":5}"),
+            QByteArray("{\"x\":\"1\",\"y\":2,\"width\":300,\"height\":300}"), QByteArray("[]") }) {
         SCOPED_TRACE(content.toStdString());
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -97,9 +100,12 @@ TEST(WindowPlacementTest, ASavedWindowIsKeptWhereEnoughOfItShows)
     };
     const Case cases[] {
         { "inside a screen: unchanged", { 100, 100, 420, 800 }, { left }, { 100, 100, 420, 800 } },
-        { "on the second screen: unchanged", { 2000, 50, 420, 800 }, { left, right }, { 2000, 50, 420, 800 } },
-        { "partly off the edge, its title bar in sight: unchanged", { 1700, -20, 420, 800 }, { left }, { 1700, -20, 420, 800 } },
-        { "on a screen that is gone: centred on the one left", { 2000, 50, 420, 800 }, { left }, { 750, 120, 420, 800 } },
+        { "on the second screen: unchanged", { 2000, 50, 420, 800 }, { left, right },
+            { 2000, 50, 420, 800 } },
+        { "partly off the edge, its title bar in sight: unchanged", { 1700, -20, 420, 800 }, { left },
+            { 1700, -20, 420, 800 } },
+        { "on a screen that is gone: centred on the one left", { 2000, 50, 420, 800 }, { left },
+            { 750, 120, 420, 800 } },
         { "taller than the screen now: shrunk and centred", { 1950, 0, 420, 1200 }, { left, right },
             { 2350, 49, 420, 885 } },
         { "no screen known: unchanged", { 5, 5, 10, 10 }, {}, { 5, 5, 10, 10 } },

@@ -14,8 +14,8 @@ namespace {
 
 QJsonObject listedTitle(int id)
 {
-    return { { "id", QString::number(id) }, { "name", QStringLiteral("أنمي %1").arg(id) }, { "status", "مستمر" },
-        { "year", "2020" }, { "image", "" } };
+    return { { "id", QString::number(id) }, { "name", QStringLiteral("أنمي %1").arg(id) },
+        { "status", "مستمر" }, { "year", "2020" }, { "image", "" } };
 }
 
 class KeyboardTest : public WindowFixture {
@@ -24,18 +24,24 @@ protected:
     {
         WindowFixture::SetUp();
         f.server.answerCommand(QStringLiteral("getAllAnime"),
-            ScriptedAnswer::json(QJsonObject { { "result", QJsonArray { listedTitle(1), listedTitle(2), listedTitle(3) } } }));
-        f.server.answerCommand(QStringLiteral("getAnimeDetails"), ScriptedAnswer::json(QJsonObject { { "result", QJsonArray {} } }));
+            ScriptedAnswer::json(
+                QJsonObject { { "result", QJsonArray { listedTitle(1), listedTitle(2), listedTitle(3) } } }));
+        f.server.answerCommand(QStringLiteral("getAnimeDetails"),
+            ScriptedAnswer::json(QJsonObject { { "result", QJsonArray {} } }));
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         shell.replaceFront(f.factory.create(QStringLiteral("animeListView")));
         ASSERT_TRUE(settle());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.api.inFlight() == 0 && item(QStringLiteral("animeRow2")); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return f.api.inFlight() == 0 && item(QStringLiteral("animeRow2")); }));
         // The overlays (menu, dialogs) are built soon after the first frame.
         ASSERT_TRUE(QTest::qWaitFor([&] { return findInWindow(window, QStringLiteral("sideDrawer")); }));
     }
 
-    [[nodiscard]] AnimeListScreen* list() const { return qobject_cast<AnimeListScreen*>(shell.front()->top()); }
+    [[nodiscard]] AnimeListScreen* list() const
+    {
+        return qobject_cast<AnimeListScreen*>(shell.front()->top());
+    }
     void push(const QString& identifier)
     {
         shell.push(shell.screenOnDisplay(), f.factory.create(identifier), false);
@@ -44,12 +50,16 @@ protected:
     void sheet(std::function<void()> cancelled)
     {
         shell.actionSheet(shell.screenOnDisplay(),
-            Shell::Sheet { {}, {}, { { QStringLiteral("أ"), Shell::Action::Style::Default, false, {} },
-                                       { QStringLiteral("إلغاء"), Shell::Action::Style::Cancel, false,
-                                           [cancelled](const QStringList&) { cancelled(); } } },
+            Shell::Sheet { {}, {},
+                { { QStringLiteral("أ"), Shell::Action::Style::Default, false, {} },
+                    { QStringLiteral("إلغاء"), Shell::Action::Style::Cancel, false,
+                        [cancelled](const QStringList&) { cancelled(); } } },
                 std::nullopt });
     }
-    void alert(QList<Shell::Action> actions) { shell.alert(Shell::Alert { QStringLiteral("ت"), {}, actions, {} }); }
+    void alert(QList<Shell::Action> actions)
+    {
+        shell.alert(Shell::Alert { QStringLiteral("ت"), {}, actions, {} });
+    }
     // The item with the keyboard focus: its objectName, or that of the row or button it serves.
     [[nodiscard]] QString focused() const
     {
@@ -62,7 +72,8 @@ protected:
     [[nodiscard]] bool ringShown() const
     {
         QQuickItem* focus = window->activeFocusItem();
-        const auto rings = focus ? focus->findChildren<QQuickItem*>(QStringLiteral("focusRing")) : QList<QQuickItem*>();
+        const auto rings
+            = focus ? focus->findChildren<QQuickItem*>(QStringLiteral("focusRing")) : QList<QQuickItem*>();
         return std::any_of(rings.begin(), rings.end(), [](QQuickItem* ring) { return ring->isVisible(); });
     }
 };
@@ -84,27 +95,36 @@ TEST_F(KeyboardTest, TheWindowsKeysInEachState)
     const Case cases[] {
         { "Escape at the root of the front: stays", [] {}, Qt::Key_Escape, Qt::NoModifier,
             [&] { return depth() == 1 && shell.modals().isEmpty(); } },
-        { "Alt+Right at the root: stays", [] {}, Qt::Key_Right, Qt::AltModifier, [&] { return depth() == 1; } },
+        { "Alt+Right at the root: stays", [] {}, Qt::Key_Right, Qt::AltModifier,
+            [&] { return depth() == 1; } },
         { "Escape on a pushed screen: back", [&] { push(QStringLiteral("lastSeenView")); }, Qt::Key_Escape,
             Qt::NoModifier, [&] { return depth() == 1; } },
-        { "Alt+Right on a pushed screen: back (the reader's back)", [&] { push(QStringLiteral("lastSeenView")); },
-            Qt::Key_Right, Qt::AltModifier, [&] { return depth() == 1; } },
-        { "Alt+Left is not back", [&] { push(QStringLiteral("lastSeenView")); }, Qt::Key_Left, Qt::AltModifier,
+        { "Alt+Right on a pushed screen: back (the reader's back)",
+            [&] { push(QStringLiteral("lastSeenView")); }, Qt::Key_Right, Qt::AltModifier,
+            [&] { return depth() == 1; } },
+        { "Alt+Left is not back", [&] { push(QStringLiteral("lastSeenView")); }, Qt::Key_Left,
+            Qt::AltModifier,
             [&] {
                 const bool stayed = depth() == 2;
                 shell.front()->goBack();
                 return stayed && settle();
             } },
         { "Escape on a modal screen: it is dismissed",
-            [&] { shell.presentModal(shell.screenOnDisplay(), f.factory.create(QStringLiteral("options")), true, false); },
+            [&] {
+                shell.presentModal(
+                    shell.screenOnDisplay(), f.factory.create(QStringLiteral("options")), true, false);
+            },
             Qt::Key_Escape, Qt::NoModifier, [&] { return shell.modals().isEmpty() && depth() == 1; } },
         { "Ctrl+M: the menu opens", [] {}, Qt::Key_M, Qt::ControlModifier, [&] { return shell.menuOpen(); } },
-        { "Escape with the menu open: it closes", [&] { shell.openMenu(true); }, Qt::Key_Escape, Qt::NoModifier,
-            [&] { return !shell.menuOpen() && depth() == 1; } },
-        { "Ctrl+M with the menu open: it closes", [&] { shell.openMenu(true); }, Qt::Key_M, Qt::ControlModifier,
-            [&] { return !shell.menuOpen(); } },
+        { "Escape with the menu open: it closes", [&] { shell.openMenu(true); }, Qt::Key_Escape,
+            Qt::NoModifier, [&] { return !shell.menuOpen() && depth() == 1; } },
+        { "Ctrl+M with the menu open: it closes", [&] { shell.openMenu(true); }, Qt::Key_M,
+            Qt::ControlModifier, [&] { return !shell.menuOpen(); } },
         { "Ctrl+M over a modal screen: no menu",
-            [&] { shell.presentModal(shell.screenOnDisplay(), f.factory.create(QStringLiteral("options")), true, false); },
+            [&] {
+                shell.presentModal(
+                    shell.screenOnDisplay(), f.factory.create(QStringLiteral("options")), true, false);
+            },
             Qt::Key_M, Qt::ControlModifier,
             [&] {
                 const bool none = !shell.menuOpen();
@@ -113,8 +133,8 @@ TEST_F(KeyboardTest, TheWindowsKeysInEachState)
             } },
         { "Escape with a sheet: its cancel action", [&] { sheet([&] { cancelled = true; }); }, Qt::Key_Escape,
             Qt::NoModifier, [&] { return cancelled && !shell.sheetDialog()->shown() && depth() == 1; } },
-        { "Escape with an alert that only closes: closed by its one action", [&] { alert({ ok }); }, Qt::Key_Escape,
-            Qt::NoModifier, [&] { return okPressed && !shell.alertDialog()->shown(); } },
+        { "Escape with an alert that only closes: closed by its one action", [&] { alert({ ok }); },
+            Qt::Key_Escape, Qt::NoModifier, [&] { return okPressed && !shell.alertDialog()->shown(); } },
         { "Escape with an alert of two actions and no cancel: it stays",
             [&] {
                 okPressed = false;
@@ -140,8 +160,8 @@ TEST_F(KeyboardTest, TheWindowsKeysInEachState)
             } },
         { "Ctrl+F on a list with a search: the keys go to its field", [] {}, Qt::Key_F, Qt::ControlModifier,
             [&] { return list()->searchActive() && focused() == QStringLiteral("searchInput"); } },
-        { "Escape in the search field: the search ends, the list stays", [] {}, Qt::Key_Escape, Qt::NoModifier,
-            [&] { return !list()->searchActive() && depth() == 1; } },
+        { "Escape in the search field: the search ends, the list stays", [] {}, Qt::Key_Escape,
+            Qt::NoModifier, [&] { return !list()->searchActive() && depth() == 1; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,8 +191,9 @@ TEST_F(KeyboardTest, TabReachesEveryStopWithItsRingArrowsMoveInTheListAndEnterOp
             break;
         chain.append(focused());
     }
-    EXPECT_EQ(chain, (QStringList { QStringLiteral("menuButton"), QStringLiteral("filterButton"),
-                         QStringLiteral("animeRow0"), QStringLiteral("searchInput") }))
+    EXPECT_EQ(chain,
+        (QStringList { QStringLiteral("menuButton"), QStringLiteral("filterButton"),
+            QStringLiteral("animeRow0"), QStringLiteral("searchInput") }))
         << "the bar from the right, the list as one stop at its current row, the list's search field";
     // The chain closed on the menu button; back from the list's row to the bar.
     QTest::keyClick(window, Qt::Key_Tab);
@@ -192,7 +213,8 @@ TEST_F(KeyboardTest, TabReachesEveryStopWithItsRingArrowsMoveInTheListAndEnterOp
     EXPECT_TRUE(ringShown());
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell.front()->depth() == 2; }));
-    EXPECT_EQ(shell.screenOnDisplay()->inputs().value(QStringLiteral("animeID")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(
+        shell.screenOnDisplay()->inputs().value(QStringLiteral("animeID")).toString(), QStringLiteral("2"));
     ASSERT_TRUE(settle());
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell.front()->depth() == 1; }));
@@ -211,7 +233,8 @@ TEST_F(KeyboardTest, TabReachesEveryStopWithItsRingArrowsMoveInTheListAndEnterOp
     QStringList stops;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
-        EXPECT_TRUE(window->activeFocusItem() && modal->isAncestorOf(window->activeFocusItem())) << focused().toStdString();
+        EXPECT_TRUE(window->activeFocusItem() && modal->isAncestorOf(window->activeFocusItem()))
+            << focused().toStdString();
         stops.append(focused());
     }
     EXPECT_TRUE(stops.contains(QStringLiteral("closeButton")) && stops.contains(QStringLiteral("pickerRow0")))
@@ -234,7 +257,8 @@ TEST_F(KeyboardTest, EveryStopOfTheScreensHasAnAccessibleName)
             if (QByteArray(it->metaObject()->className()).startsWith("KeyboardTarget")) {
                 ++targets;
                 EXPECT_FALSE(it->property("name").toString().trimmed().isEmpty())
-                    << "unnamed stop in " << (it->parentItem() ? it->parentItem()->objectName().toStdString() : "");
+                    << "unnamed stop in "
+                    << (it->parentItem() ? it->parentItem()->objectName().toStdString() : "");
             }
             for (QQuickItem* child : it->childItems())
                 visit(child);
