@@ -50,7 +50,7 @@ Rectangle {
         borderColor: header.colors.imageBorder
         TapHandler { onTapped: header.controller.photoViewer() }
         KeyboardTarget {
-            name: header.controller.animeName
+            name: header.controller.posterTitle
             onActivated: header.controller.photoViewer()
         }
     }

@@ -223,6 +223,11 @@ QString TitleDetailsBase::addToTitle()
     return kAddToTitle;
 }
 
+QString TitleDetailsBase::posterTitle()
+{
+    return QStringLiteral("عرض الصورة");
+}
+
 QString TitleDetailsBase::storyTitle()
 {
     return QStringLiteral("القصة");

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "catalogue/AnimeListScreen.h"
+#include "details/TitleDetailsBase.h"
 #include "ui/NavigationStack.h"
 
 #include <QJsonArray>
@@ -44,7 +45,7 @@ protected:
     }
     void push(const QString& identifier)
     {
-        shell.push(shell.screenOnDisplay(), f.factory.create(identifier), false);
+        shell.push(shell.screenOnDisplay(), f.createWithSampleInputs(identifier), false);
         ASSERT_TRUE(settle());
     }
     void sheet(std::function<void()> cancelled)
@@ -115,6 +116,19 @@ TEST_F(KeyboardTest, TheWindowsKeysInEachState)
                     shell.screenOnDisplay(), f.factory.create(QStringLiteral("options")), true, false);
             },
             Qt::Key_Escape, Qt::NoModifier, [&] { return shell.modals().isEmpty() && depth() == 1; } },
+        { "Escape with a title's poster over the window: the poster goes, the title stays",
+            [&] {
+                push(QStringLiteral("AnimeDetails"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return f.api.inFlight() == 0; }));
+                qobject_cast<TitleDetailsBase*>(shell.screenOnDisplay())->photoViewer();
+            },
+            Qt::Key_Escape, Qt::NoModifier,
+            [&] {
+                auto* details = qobject_cast<TitleDetailsBase*>(shell.screenOnDisplay());
+                const bool stayed = details && !details->posterViewerOpen() && depth() == 2;
+                shell.front()->goBack();
+                return stayed && settle();
+            } },
         { "Ctrl+M: the menu opens", [] {}, Qt::Key_M, Qt::ControlModifier, [&] { return shell.menuOpen(); } },
         { "Escape with the menu open: it closes", [&] { shell.openMenu(true); }, Qt::Key_Escape,
             Qt::NoModifier, [&] { return !shell.menuOpen() && depth() == 1; } },
@@ -241,16 +255,18 @@ TEST_F(KeyboardTest, TabReachesEveryStopWithItsRingArrowsMoveInTheListAndEnterOp
         << stops.join(' ').toStdString();
 }
 
-// Every keyboard stop says what it is: the names are the controllers' texts (or the row's).
+// Every keyboard stop of every screen says what it is: the names are the controllers' texts (or
+// the row's).
 TEST_F(KeyboardTest, EveryStopOfTheScreensHasAnAccessibleName)
 {
-    for (const QString& identifier : { QStringLiteral("animeListView"), QStringLiteral("settingsView") }) {
+    int targets = 0;
+    for (const QString& identifier : f.factory.identifiers()) {
         SCOPED_TRACE(identifier.toStdString());
-        shell.replaceFront(f.factory.create(identifier));
+        shell.dropDialogs();
+        shell.replaceFront(f.createWithSampleInputs(identifier));
         ASSERT_TRUE(settle());
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.api.inFlight() == 0; }));
         QTest::qWait(50);
-        int targets = 0;
         const std::function<void(QQuickItem*)> visit = [&](QQuickItem* it) {
             if (!it->isVisible())
                 return;
@@ -264,8 +280,8 @@ TEST_F(KeyboardTest, EveryStopOfTheScreensHasAnAccessibleName)
                 visit(child);
         };
         visit(window->contentItem());
-        EXPECT_GT(targets, 3);
     }
+    EXPECT_GT(targets, 20);
 }
 
 } // namespace
