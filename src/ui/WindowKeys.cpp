@@ -70,6 +70,13 @@ bool WindowKeys::escape()
         shell.closeMenu(true);
         return true;
     }
+    // Writing ends first, and a second Escape goes back: one key does not throw a draft away.
+    auto* root = qobject_cast<QQuickItem*>(m_root);
+    QQuickItem* focus = root && root->window() ? root->window()->activeFocusItem() : nullptr;
+    if (focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))) {
+        focus->setFocus(false);
+        return true;
+    }
     return shell.goBack();
 }
 

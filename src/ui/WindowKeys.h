@@ -8,7 +8,8 @@ class QmlShell;
 class QQuickWindow;
 
 // The window's own keys, for what no item on display took: Escape closes the open alert or sheet
-// (with the action that cancels it), the side menu or the player, and otherwise goes back;
+// (with the action that cancels it), the side menu or the player, ends the writing in a text
+// field, and otherwise goes back;
 // Alt+Right goes back (the reader's back in a right-to-left interface); Ctrl+F starts the search
 // of the screen on display where it has one; Ctrl+M opens or closes the side menu. Tab and
 // Shift+Tab are Qt Quick's own focus chain.

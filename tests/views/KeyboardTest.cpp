@@ -129,6 +129,19 @@ TEST_F(KeyboardTest, TheWindowsKeysInEachState)
                 shell.front()->goBack();
                 return stayed && settle();
             } },
+        { "Escape while writing in a field: the writing ends, the screen stays",
+            [&] {
+                shell.presentModal(
+                    shell.screenOnDisplay(), f.factory.create(QStringLiteral("LoginView")), true, false);
+                ASSERT_TRUE(settle());
+                item(QStringLiteral("txtEmail"))->forceActiveFocus();
+            },
+            Qt::Key_Escape, Qt::NoModifier,
+            [&] {
+                return shell.modals().size() == 1 && !item(QStringLiteral("txtEmail"))->hasActiveFocus();
+            } },
+        { "Escape again: the modal sign-in goes", [] {}, Qt::Key_Escape, Qt::NoModifier,
+            [&] { return shell.modals().isEmpty(); } },
         { "Ctrl+M: the menu opens", [] {}, Qt::Key_M, Qt::ControlModifier, [&] { return shell.menuOpen(); } },
         { "Escape with the menu open: it closes", [&] { shell.openMenu(true); }, Qt::Key_Escape,
             Qt::NoModifier, [&] { return !shell.menuOpen() && depth() == 1; } },
