@@ -1,11 +1,11 @@
 #include "ui/QmlShell.h"
 
 #include "core/LogCategories.h"
+#include "platform/SystemServices.h"
 #include "ui/JsonListModel.h"
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
 #include "ui/WindowKeys.h"
-#include "platform/SystemServices.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -197,6 +197,19 @@ QString QmlShell::closeTitle()
     return QStringLiteral("إغلاق");
 }
 
+QVariantMap QmlShell::playerNames()
+{
+    return { { QStringLiteral("play"), QStringLiteral("تشغيل") },
+        { QStringLiteral("pause"), QStringLiteral("إيقاف مؤقت") },
+        { QStringLiteral("mute"), QStringLiteral("كتم الصوت") },
+        { QStringLiteral("unmute"), QStringLiteral("إعادة الصوت") },
+        { QStringLiteral("fullScreen"), QStringLiteral("ملء الشاشة") },
+        { QStringLiteral("leaveFullScreen"), QStringLiteral("الخروج من ملء الشاشة") },
+        { QStringLiteral("speed"), QStringLiteral("سرعة التشغيل") },
+        { QStringLiteral("soundTrack"), QStringLiteral("المسار الصوتي") },
+        { QStringLiteral("subtitles"), QStringLiteral("الترجمة") } };
+}
+
 // ---- Navigation ------------------------------------------------------------------------------
 
 void QmlShell::push(Screen* from, std::unique_ptr<Screen> screen, bool animated)
@@ -352,7 +365,8 @@ void QmlShell::showFrontDialog()
     for (const Action& action : dialog.alert.actions)
         content.actions.append({ action.title, styleName(action.style), action.preferred });
     for (const Field& field : dialog.alert.fields)
-        content.fields.append({ field.placeholder, field.text, field.secure, field.numeric, field.multiline });
+        content.fields.append(
+            { field.placeholder, field.text, field.secure, field.numeric, field.multiline });
     if (dialog.isSheet) {
         if (dialog.anchor && dialog.from) {
             if (NavigationStack* stack = stackOf(dialog.from)) {

@@ -52,6 +52,9 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
     Q_PROPERTY(QString videoErrorText READ videoErrorText CONSTANT)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
+    // The names screen readers give the player's picture buttons, by role: play, pause, mute,
+    // unmute, fullScreen, leaveFullScreen, speed, soundTrack, subtitles.
+    Q_PROPERTY(QVariantMap playerNames READ playerNames CONSTANT)
     // The full-window player: what it plays (empty while it is closed); the serial changes with
     // every play and every close, so that a second play of the same address starts afresh.
     Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY videoChanged)
@@ -92,6 +95,7 @@ public:
     [[nodiscard]] static QString windowTitle();
     [[nodiscard]] static QString videoErrorText();
     [[nodiscard]] static QString closeTitle();
+    [[nodiscard]] static QVariantMap playerNames();
     [[nodiscard]] QUrl videoUrl() const { return m_videoUrl; }
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }

@@ -131,6 +131,7 @@ FocusScope {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "✕"
+            name: root.shell.closeTitle
             onClicked: root.close()
         }
         Text {
@@ -170,6 +171,12 @@ FocusScope {
             when: controls.status === Loader.Ready
             property: "fullScreen"
             value: root.fullScreen
+        }
+        Binding {
+            target: controls.item
+            when: controls.status === Loader.Ready
+            property: "shell"
+            value: root.shell
         }
         Connections {
             target: controls.item

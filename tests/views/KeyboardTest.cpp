@@ -298,3 +298,28 @@ TEST_F(KeyboardTest, EveryStopOfTheScreensHasAnAccessibleName)
 }
 
 } // namespace
+
+namespace {
+
+// The player over the window keeps the Tab chain to itself: its way out is a named stop, and
+// Enter on it leaves.
+TEST_F(KeyboardTest, ThePlayersStopsAreItsOwn)
+{
+    f.server.setDefaultAnswer(ScriptedAnswer::withType("text/html", "<html>not here</html>", 404));
+    shell.playVideo(f.server.url(QStringLiteral("/v/1-hd.mp4")), QStringLiteral("الحلقة 1"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return item("videoError") && item("videoError")->isVisible(); }, 20000));
+    QQuickItem* player = item(QStringLiteral("videoPlayer"));
+    for (int i = 0; i < 6 && focused() != QStringLiteral("videoClose"); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        ASSERT_TRUE(window->activeFocusItem() && player->isAncestorOf(window->activeFocusItem()))
+            << focused().toStdString();
+    }
+    ASSERT_EQ(focused(), QStringLiteral("videoClose"));
+    EXPECT_EQ(window->activeFocusItem()->property("name").toString(), QmlShell::closeTitle());
+    EXPECT_TRUE(ringShown());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.videoPlaying(); }));
+}
+
+} // namespace
