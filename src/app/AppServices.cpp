@@ -32,6 +32,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.factory = &factory;
     context.images = &images;
     context.cast = &cast;
+    context.nowPlaying = &nowPlaying;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
 
@@ -48,12 +49,28 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     QObject::connect(&cast, &DesktopCastSender::faulted, shell.get(), [this](const QString& message) {
         shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
     });
+    connectDesktopPlayer();
     delegate.setRebuildHierarchy([this] { navigation::installRoot(context, homeScreenIdentifier()); });
 
     // QML only borrows the shell and the menu.
     QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(menu.get(), QQmlEngine::CppOwnership);
     QQmlEngine::setObjectOwnership(&cast, QQmlEngine::CppOwnership);
+}
+
+void AppServices::connectDesktopPlayer()
+{
+    QObject::connect(shell.get(), &QmlShell::videoPlayerChanged, &nowPlaying,
+        [this] { nowPlaying.setLocalPlayer(shell->videoPlayer()); });
+    QObject::connect(&nowPlaying, &MediaSession::closeRequested, shell.get(), &QmlShell::requestVideoClose);
+    // The next episode, for the desktop's "next" button: nowPlaying.setNextAvailable(bool) says
+    // whether one can be played now, and nowPlaying's nextRequested() asks to play it. Nothing
+    // offers one yet, so the button stays off.
+
+    // Quitting waits for the answer to the desktop to go out.
+    QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // On unless the desktop switch turns it off.
+    mpris.setEnabled(true);
 }
 
 AppServices::~AppServices()

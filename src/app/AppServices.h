@@ -15,6 +15,9 @@
 #include "platform/DesktopPushService.h"
 #include "platform/ImageLoader.h"
 #include "platform/NetworkConnectivity.h"
+#include "platform/desktop/MediaSession.h"
+#include "platform/desktop/MprisService.h"
+#include "platform/desktop/ScreenSaverInhibitor.h"
 #include "protocol/Api.h"
 
 #include <QNetworkAccessManager>
@@ -46,6 +49,11 @@ public:
     ImageLoader images;
     DesktopPushService push;
     DesktopCastSender cast;
+    // What plays now (the window's player, or the receiver), for the desktop: its media-player
+    // interface and its screen saver follow it.
+    MediaSession nowPlaying { &cast };
+    MprisService mpris { nowPlaying, QDBusConnection::sessionBus() };
+    ScreenSaverInhibitor screenSaver { nowPlaying, QDBusConnection::sessionBus() };
     PushToken pushToken;
     AppDelegate delegate;
     ScreenContext context;
@@ -57,4 +65,7 @@ public:
     std::unique_ptr<SideMenuScreen> menu;
     std::unique_ptr<QObject> window;
     std::unique_ptr<Tour> tour;
+
+private:
+    void connectDesktopPlayer();
 };

@@ -153,6 +153,13 @@ int Application::run(QGuiApplication& app)
     // The size and place it was left at (the tour keeps the designed size for its pictures).
     if (!parser.isSet(kTourOption))
         WindowState::attach(window, QDir(config->dataDir()).filePath(QStringLiteral("window.json")));
+    QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        // Not show(), which would make a maximised window normal again.
+        window->setVisible(true);
+        window->raise();
+        window->requestActivate();
+    });
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
     s.shell->replaceFront(std::move(first));
     reveal->attach(window);

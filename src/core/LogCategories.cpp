@@ -15,5 +15,6 @@ Q_LOGGING_CATEGORY(lcTour, "tavlora.tour")
 Q_LOGGING_CATEGORY(lcCatalogue, "tavlora.catalogue")
 Q_LOGGING_CATEGORY(lcEpisode, "tavlora.episode")
 Q_LOGGING_CATEGORY(lcPlayer, "tavlora.player")
+Q_LOGGING_CATEGORY(lcDesktop, "tavlora.desktop")
 // The cast sender keeps its log to itself: only asked-for lines (QT_LOGGING_RULES) show.
 Q_LOGGING_CATEGORY(lcCast, "tavlora.cast", QtCriticalMsg)

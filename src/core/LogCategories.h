@@ -19,3 +19,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcCatalogue) // tavlora.catalogue
 Q_DECLARE_LOGGING_CATEGORY(lcEpisode) // tavlora.episode
 Q_DECLARE_LOGGING_CATEGORY(lcPlayer) // tavlora.player: the video player and its engine
 Q_DECLARE_LOGGING_CATEGORY(lcCast) // tavlora.cast: the cast sender (quiet unless asked for)
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop) // tavlora.desktop: the media-player service, the screen saver

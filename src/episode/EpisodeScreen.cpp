@@ -9,6 +9,7 @@
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
 #include "platform/CastSender.h"
+#include "platform/desktop/MediaSession.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
@@ -254,6 +255,11 @@ CastMediaInformation EpisodeScreen::buildMediaInformationWithURL(const QString& 
 
 void EpisodeScreen::showVideoPlayer()
 {
+    if (MediaSession* nowPlaying = context().nowPlaying) {
+        // The desktop shows the episode's picture unless the app hides episode pictures.
+        const QString picture = m_hidesImage ? QString() : (m_epImage300.isEmpty() ? m_epImage : m_epImage300);
+        nowPlaying->setTrack(MediaTrack { m_epID, m_epName, m_animeName, QUrl(picture) });
+    }
     // The session is asked again now: it may have opened or closed while the ring ran.
     if (CastSender* cast = context().cast; cast && cast->hasSession()) {
         cast->loadMedia(buildMediaInformationWithURL(m_currentVideoURL));

@@ -258,8 +258,10 @@ void DesktopCastSender::togglePause()
 
 void DesktopCastSender::seek(double seconds)
 {
-    if (hasSession())
-        m_session->seek(seconds);
+    if (!hasSession())
+        return;
+    m_session->seek(seconds);
+    emit seekRequested(seconds);
 }
 
 void DesktopCastSender::setVolume(double level)

@@ -138,6 +138,8 @@ signals:
     void volumeChanged();
     // The session ended by a fault; `message` says so to the user.
     void faulted(const QString& message);
+    // The receiver was asked to go to `seconds` (it reports no landing of its own).
+    void seekRequested(double seconds);
 
 private:
     void setChooserOpen(bool open);

@@ -1,11 +1,12 @@
 #include "ui/QmlShell.h"
 
 #include "core/LogCategories.h"
-#include "platform/SystemServices.h"
 #include "ui/JsonListModel.h"
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
 #include "ui/WindowKeys.h"
+#include "platform/MpvPlayer.h"
+#include "platform/SystemServices.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -365,8 +366,7 @@ void QmlShell::showFrontDialog()
     for (const Action& action : dialog.alert.actions)
         content.actions.append({ action.title, styleName(action.style), action.preferred });
     for (const Field& field : dialog.alert.fields)
-        content.fields.append(
-            { field.placeholder, field.text, field.secure, field.numeric, field.multiline });
+        content.fields.append({ field.placeholder, field.text, field.secure, field.numeric, field.multiline });
     if (dialog.isSheet) {
         if (dialog.anchor && dialog.from) {
             if (NavigationStack* stack = stackOf(dialog.from)) {
@@ -507,6 +507,24 @@ void QmlShell::closeVideo()
     m_videoWaiting = false;
     ++m_videoSerial;
     emit videoChanged();
+}
+
+MpvPlayer* QmlShell::videoPlayer() const
+{
+    return m_videoPlayer;
+}
+
+void QmlShell::setVideoPlayer(MpvPlayer* player)
+{
+    if (m_videoPlayer == player)
+        return;
+    if (m_videoPlayer)
+        disconnect(m_videoPlayer, &QObject::destroyed, this, &QmlShell::videoPlayerChanged);
+    m_videoPlayer = player;
+    // The player goes with its window part: then none is open.
+    if (player)
+        connect(player, &QObject::destroyed, this, &QmlShell::videoPlayerChanged);
+    emit videoPlayerChanged();
 }
 
 bool QmlShell::openUrl(const QUrl& url)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class JsonListModel;
+class MpvPlayer;
 class NavigationStack;
 class QQmlEngine;
 class QQuickItem;
@@ -30,6 +31,7 @@ class QmlShell final : public Shell {
     QML_UNCREATABLE("Created by the application")
     Q_MOC_INCLUDE("ui/NavigationStack.h")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
+    Q_MOC_INCLUDE("platform/MpvPlayer.h")
 
     Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged)
     Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
@@ -61,6 +63,8 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY videoChanged)
     Q_PROPERTY(int videoSerial READ videoSerial NOTIFY videoChanged)
     Q_PROPERTY(bool videoPlaying READ videoPlaying NOTIFY videoChanged)
+    // The open player's engine, told by the player once it is made; null while none is open.
+    Q_PROPERTY(MpvPlayer* videoPlayer READ videoPlayer WRITE setVideoPlayer NOTIFY videoPlayerChanged)
 
 public:
     explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);
@@ -100,6 +104,8 @@ public:
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }
     [[nodiscard]] bool videoPlaying() const { return !m_videoUrl.isEmpty(); }
+    [[nodiscard]] MpvPlayer* videoPlayer() const;
+    void setVideoPlayer(MpvPlayer* player);
     // The screen on display (top of the topmost stack), and its view.
     [[nodiscard]] Screen* screenOnDisplay() const;
     [[nodiscard]] QQuickItem* viewOnDisplay() const;
@@ -119,6 +125,8 @@ public:
     Q_INVOKABLE void videoSettled();
     // The user left the player: it stops and goes.
     Q_INVOKABLE void closeVideo();
+    // Asks the open player to leave as its own way out does (the window leaves full screen).
+    void requestVideoClose() { emit videoCloseRequested(); }
     void dismissAllBanners();
 
     // Shell.
@@ -152,6 +160,8 @@ signals:
     void progressChanged();
     void networkActivityChanged();
     void videoChanged();
+    void videoPlayerChanged();
+    void videoCloseRequested();
 
 private:
     [[nodiscard]] QQuickItem* makeView(Screen* screen);
@@ -191,4 +201,5 @@ private:
     QString m_videoTitle;
     int m_videoSerial = 0;
     bool m_videoWaiting = false;
+    QPointer<MpvPlayer> m_videoPlayer;
 };

@@ -10,6 +10,7 @@ class Config;
 class Connectivity;
 class ImageLoader;
 class LibraryDatabase;
+class MediaSession;
 class Preferences;
 class Router;
 class ScreenFactory;
@@ -30,6 +31,9 @@ struct ScreenContext {
     // Loads remote pictures for the views (disk cache, fade-in for downloads). May be null in
     // controller tests that render nothing.
     ImageLoader* images = nullptr;
+    // What plays now, as the desktop sees it (its media widget): the screen that plays an episode
+    // names it here. May be null where nothing outside the window follows playback.
+    MediaSession* nowPlaying = nullptr;
     // The cast sender: whether a receiver session is open, and loading media into it. May be
     // null where nothing is cast (then every video plays locally).
     CastSender* cast = nullptr;

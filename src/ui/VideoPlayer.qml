@@ -65,6 +65,12 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
+        // The desktop (its media keys and widget, its screen saver) follows this player.
+        Component.onCompleted: root.shell.videoPlayer = root.player
+    }
+    Connections {
+        target: root.shell
+        function onVideoCloseRequested() { root.close() }
     }
     Connections {
         target: root.player

@@ -1,10 +1,12 @@
 #include "app/AppServices.h"
 #include "menu/FrontScreens.h"
+#include "platform/MpvPlayer.h"
 #include "ui/NavigationStack.h"
 
 #include <QCommandLineParser>
 #include <QJsonObject>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,25 @@ TEST(AppWiring, ANotificationInTheForegroundRebuildsTheScreensOnce)
             { QStringLiteral("newsID"), QStringLiteral("3") },
             { QStringLiteral("newsTitle"), QStringLiteral("خبر") } } } });
     EXPECT_EQ(newTops.size(), 1);
+}
+
+// The desktop follows the window's player while it is open, and its stop leaves the player as
+// the window's own way out does.
+TEST(AppWiring, TheDesktopFollowsTheWindowsPlayer)
+{
+    QTemporaryDir dir;
+    AppServices services(configIn(dir.path()), std::make_unique<QQmlEngine>());
+    auto player = std::make_unique<MpvPlayer>(MpvPlayer::Output::Headless);
+    services.shell->setVideoPlayer(player.get());
+    EXPECT_EQ(services.nowPlaying.localPlayer(), player.get());
+    QSignalSpy closeAsked(services.shell.get(), &QmlShell::videoCloseRequested);
+    services.nowPlaying.stop();
+    EXPECT_EQ(closeAsked.count(), 1);
+
+    player.reset();
+    EXPECT_EQ(services.shell->videoPlayer(), nullptr);
+    EXPECT_EQ(services.nowPlaying.localPlayer(), nullptr);
+    EXPECT_FALSE(services.nowPlaying.active());
 }
 
 } // namespace

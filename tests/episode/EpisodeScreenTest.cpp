@@ -415,6 +415,27 @@ TEST_F(EpisodeScreenTest, AnOpenCastSessionGetsTheMediaInsteadOfTheLocalPlayer)
     EXPECT_EQ(h.shell.playedVideos.size(), 1);
 }
 
+TEST_F(EpisodeScreenTest, PlayingNamesTheEpisodeToTheDesktopLocallyOrCast)
+{
+    const MediaTrack expected { QStringLiteral("9051"), QStringLiteral("الحلقة 3"), QStringLiteral("جزيرة الفوانيس"),
+        QUrl(QStringLiteral("http://127.0.0.1:1/ep/300.jpg")) };
+    open();
+    answerUrl(kVideo);
+    press(&EpisodeScreen::playHD);
+    EXPECT_EQ(h.nowPlaying.track(), expected);
+
+    // Cast, and with episode pictures hidden: named without the picture.
+    h.nowPlaying.setTrack({});
+    h.cast.setSession(true);
+    h.preferences.setFlag(PreferenceKeys::hideImage, true);
+    open();
+    press(&EpisodeScreen::playHD);
+    ASSERT_EQ(h.cast.loaded.size(), 1);
+    MediaTrack unpictured = expected;
+    unpictured.picture = QUrl();
+    EXPECT_EQ(h.nowPlaying.track(), unpictured);
+}
+
 TEST_F(EpisodeScreenTest, TheCastButtonSaysSoWhenNoReceiverIsNear)
 {
     open();

@@ -1,3 +1,4 @@
+#include "TestFilms.h"
 #include "TestHttpServer.h"
 #include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
@@ -22,17 +23,7 @@ protected:
     {
         dir = new QTemporaryDir;
         film = dir->filePath(QStringLiteral("two-seconds.mp4"));
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"),
-                QStringLiteral("testsrc=duration=2:size=320x240:rate=25"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
-                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                QStringLiteral("-shortest"), film });
-        made = ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && QFile::exists(film);
-        if (!made)
-            qWarning() << "ffmpeg failed:" << ffmpeg.readAllStandardError();
+        made = testFilms::make(film, { .seconds = 2 });
     }
     static void TearDownTestSuite()
     {

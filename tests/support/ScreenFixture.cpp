@@ -39,6 +39,7 @@ ScreenFixture::ScreenFixture()
     context.config = &config;
     context.factory = &factory;
     context.cast = &cast;
+    context.nowPlaying = &nowPlaying;
     context.clock = [this] { return now; };
     registerScreens(factory);
 }

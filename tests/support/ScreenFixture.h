@@ -12,6 +12,7 @@
 #include "ui/ScreenContext.h"
 #include "ui/ScreenFactory.h"
 #include "library/LibraryDatabase.h"
+#include "platform/desktop/MediaSession.h"
 #include "protocol/Api.h"
 
 #include <QDateTime>
@@ -30,8 +31,8 @@ public:
 // Everything a screen controller test needs, real where it can be: a preferences file and a
 // library file in a fresh temporary folder, the envelope talking to a scriptable HTTP server on
 // 127.0.0.1 (both servers point at it), a connectivity switch, the recording shell, the router,
-// a cast sender without a session until the test opens one, a settable clock and the factory
-// with every registered screen.
+// a cast sender without a session until the test opens one, the desktop's media session, a
+// settable clock and the factory with every registered screen.
 //
 //     ScreenFixture f;
 //     f.server.answerCommand("getNews", ScriptedAnswer::json(...));
@@ -55,6 +56,7 @@ public:
     Router router; // before the shell: screens unsubscribe when the shell destroys them
     FakeConnectivity connectivity;
     FakeCastSender cast;
+    MediaSession nowPlaying { nullptr }; // what the desktop is told is playing
     RecordingShell shell;
     Api api;
     QDateTime now; // what the context's clock answers

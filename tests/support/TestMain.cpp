@@ -16,6 +16,9 @@ int main(int argc, char* argv[])
         if (qEnvironmentVariableIsEmpty(name))
             qputenv(name, value);
     }
+    // No test reaches the machine's session bus (media widget, screen saver, notifications): the
+    // ones that use a bus start their own (PrivateSessionBus) and connect to it by address.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavlora-tests-use-a-private-bus");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

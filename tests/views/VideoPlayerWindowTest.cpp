@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "platform/MpvPlayer.h"
 #include "ui/QmlShell.h"
 
 #include <QPointer>
@@ -32,6 +33,21 @@ TEST_F(VideoPlayerWindowTest, FailedStreamSaysSoAndTheKeysLeave)
 
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("videoPlayer") == nullptr; }));
+    EXPECT_FALSE(shell.videoPlaying());
+}
+
+// The open player names itself to the shell (the desktop follows it from there) and leaves when
+// asked from outside.
+TEST_F(VideoPlayerWindowTest, ThePlayerIsKnownWhileOpenAndLeavesWhenAsked)
+{
+    f.server.setDefaultAnswer(ScriptedAnswer::withType("text/html", "<html>not here</html>", 404));
+    EXPECT_EQ(shell.videoPlayer(), nullptr);
+    shell.playVideo(f.server.url(QStringLiteral("/v/1-hd.mp4")), QStringLiteral("الحلقة 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.videoPlayer() != nullptr; }));
+    EXPECT_EQ(item("videoSurface")->property("player").value<MpvPlayer*>(), shell.videoPlayer());
+
+    shell.requestVideoClose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("videoPlayer") == nullptr && shell.videoPlayer() == nullptr; }));
     EXPECT_FALSE(shell.videoPlaying());
 }
 
