@@ -122,7 +122,7 @@ Window {
         visible: needed
         function build() {
             if (needed && status === Loader.Null)
-                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images })
+                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images, shell: window.shell })
         }
         onNeededChanged: {
             build()

@@ -208,7 +208,8 @@ QVariantMap QmlShell::playerNames()
         { QStringLiteral("leaveFullScreen"), QStringLiteral("الخروج من ملء الشاشة") },
         { QStringLiteral("speed"), QStringLiteral("سرعة التشغيل") },
         { QStringLiteral("soundTrack"), QStringLiteral("المسار الصوتي") },
-        { QStringLiteral("subtitles"), QStringLiteral("الترجمة") } };
+        { QStringLiteral("subtitles"), QStringLiteral("الترجمة") }, { QStringLiteral("stop"), QStringLiteral("إيقاف") },
+        { QStringLiteral("hideControls"), QStringLiteral("إخفاء أدوات التحكم") } };
 }
 
 // ---- Navigation ------------------------------------------------------------------------------

@@ -54,8 +54,9 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
     Q_PROPERTY(QString videoErrorText READ videoErrorText CONSTANT)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
-    // The names screen readers give the player's picture buttons, by role: play, pause, mute,
-    // unmute, fullScreen, leaveFullScreen, speed, soundTrack, subtitles.
+    // The names screen readers give the player's and the cast remote's picture buttons, by role:
+    // play, pause, mute, unmute, fullScreen, leaveFullScreen, speed, soundTrack, subtitles, stop,
+    // hideControls.
     Q_PROPERTY(QVariantMap playerNames READ playerNames CONSTANT)
     // The full-window player: what it plays (empty while it is closed); the serial changes with
     // every play and every close, so that a second play of the same address starts afresh.
