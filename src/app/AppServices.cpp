@@ -3,6 +3,7 @@
 #include "menu/FrontScreens.h"
 #include "ui/Navigation.h"
 
+#include "platform/MpvPlayer.h"
 #include "platform/cast/AvahiCastDiscovery.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,9 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     , engine(std::move(qmlEngine))
     , shell(std::make_unique<QmlShell>(engine.get()))
 {
+    // One time limit for the commands and the player's streams.
+    api.setRequestTimeout(config.requestTimeoutSeconds() * 1000);
+    MpvPlayer::setNetworkTimeout(config.requestTimeoutSeconds());
     context.preferences = &preferences;
     context.library = &library;
     context.api = &api;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::array kAllKeys { Config::Key::ContentServer, Config::Key::CommunityServer,
     Config::Key::StoreUrl, Config::Key::FileManagerStoreUrl, Config::Key::SupportEmail, Config::Key::FileEndpoint, Config::Key::Passphrase,
-    Config::Key::DataDir, Config::Key::CastDevice };
+    Config::Key::DataDir, Config::Key::CastDevice, Config::Key::RequestTimeout };
 
 const QString kConfigOption = QStringLiteral("config");
 // The protocol's fixed paths below each server's root.
@@ -87,6 +87,8 @@ QString Config::optionName(Key key)
         return QStringLiteral("data-dir");
     case Key::CastDevice:
         return QStringLiteral("cast-device");
+    case Key::RequestTimeout:
+        return QStringLiteral("request-timeout");
     }
     Q_UNREACHABLE();
 }
@@ -121,6 +123,10 @@ void Config::addOptions(QCommandLineParser& parser)
     parser.addOption({ optionName(Key::CastDevice),
         QStringLiteral("A cast receiver by address, host[:port]; repeat or separate with commas."),
         QStringLiteral("host") });
+    parser.addOption({ optionName(Key::RequestTimeout),
+        QStringLiteral("Seconds a request may take from sending to its last byte (default %1).")
+            .arg(kDefaultRequestTimeoutSeconds),
+        QStringLiteral("seconds") });
 }
 
 std::optional<Config> Config::load(
@@ -255,6 +261,17 @@ bool Config::set(Key key, const QString& value, QString* error, const QString& b
         }
         m_castDevices = devices;
         return true;
+    }
+    case Key::RequestTimeout: {
+        // Whole seconds, at least one and at most a day: a deadline of 0 would fail everything.
+        bool ok = false;
+        const int seconds = value.trimmed().toInt(&ok);
+        if (ok && seconds >= 1 && seconds <= 24 * 60 * 60) {
+            m_requestTimeoutSeconds = seconds;
+            return true;
+        }
+        problem = QStringLiteral("not a number of seconds from 1 to 86400: %1").arg(value);
+        break;
     }
     }
     if (error)

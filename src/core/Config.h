@@ -24,6 +24,7 @@ public:
         Passphrase, // the video-source container's pass phrase; no default
         DataDir, // preferences and library live here
         CastDevice, // cast receivers by address, host[:port] each, comma-separated or repeated
+        RequestTimeout, // seconds a command request may take from sending to its last byte
     };
 
     // Defaults: placeholder servers under the reserved .invalid domain (requests fail until
@@ -64,6 +65,9 @@ public:
     [[nodiscard]] QString dataDir() const { return m_dataDir; }
     // Cast receivers named by address, each host[:port] (the port defaults to the receivers').
     [[nodiscard]] QStringList castDevices() const { return m_castDevices; }
+    // The whole-exchange deadline of a command request, and the player's network time-out.
+    [[nodiscard]] int requestTimeoutSeconds() const { return m_requestTimeoutSeconds; }
+    static constexpr int kDefaultRequestTimeoutSeconds = 60;
     [[nodiscard]] QString preferencesPath() const;
     [[nodiscard]] QString libraryPath() const;
 
@@ -81,4 +85,5 @@ private:
     QString m_passphrase;
     QString m_dataDir;
     QStringList m_castDevices;
+    int m_requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
 };

@@ -3,9 +3,11 @@
 #include "core/LogCategories.h"
 #include "platform/ImageCacheTrim.h"
 #include "platform/ImageValidators.h"
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -20,6 +22,16 @@ bool saveCacheFile(const QString& path, const QByteArray& data)
 {
     QSaveFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+}
+
+// Only what a picture decoder recognises goes into the cache: an error page answered with 200
+// would otherwise stand for the picture for ever.
+bool looksLikePicture(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
 }
 
 QByteArray readCacheFile(const QString& path)
@@ -123,7 +135,7 @@ void ImageLoader::revalidate(const QUrl& url)
 QNetworkReply* ImageLoader::get(QNetworkRequest request)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(60 * 1000);
+    request.setTransferTimeout(m_transferTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > kMaxBytes || total > kMaxBytes)
@@ -146,7 +158,9 @@ void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         const QByteArray data = reply->readAll();
-        if (!data.isEmpty() && saveCacheFile(cachePath(url), data)) {
+        if (!looksLikePicture(data)) {
+            qCInfo(lcImages) << "not a picture" << url.toDisplayString();
+        } else if (saveCacheFile(cachePath(url), data)) {
             imageValidators::store(cachePath(url), *reply);
             file = localFile(url);
         } else {
@@ -168,7 +182,11 @@ void ImageLoader::revalidated(const QUrl& url, QNetworkReply* reply)
     const QString path = cachePath(url);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    const QByteArray data = answered ? reply->readAll() : QByteArray();
+    QByteArray data = answered ? reply->readAll() : QByteArray();
+    if (!data.isEmpty() && !looksLikePicture(data)) {
+        qCInfo(lcImages) << "revalidation answered no picture" << url.toDisplayString();
+        data.clear();
+    }
     if (data.isEmpty()) {
         // 304 Not Modified among them: the copy stays, and so does its local address.
         if (status != 304)

@@ -53,6 +53,9 @@ public:
     static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
     // The cache folder's bound.
     static constexpr qint64 kCacheBytes = 256 * 1024 * 1024;
+    // A download that moves no byte for this long fails (pictures have no whole-exchange
+    // deadline: a large one on a slow link may take its time).
+    void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
 
 signals:
     void pendingChanged();
@@ -74,4 +77,5 @@ private:
     // How often each picture was replaced this session: part of its local address, because QML
     // keeps a decoded picture per address.
     QHash<QUrl, int> m_revisions;
+    int m_transferTimeoutMs = 60 * 1000;
 };

@@ -26,6 +26,9 @@ enum Observed : uint64_t {
     SubtitleId,
 };
 
+// The configured request time-out; the engine's own default until the app sets it.
+std::atomic<int> g_networkTimeoutSeconds { 60 };
+
 MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
 {
     if (!mpv)
@@ -39,6 +42,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
     if (!handle)
         return handle;
     const bool surface = output == MpvPlayer::Output::Surface;
+    const QByteArray networkTimeout = QByteArray::number(g_networkTimeoutSeconds.load());
     const std::pair<const char*, const char*> options[] {
         { "vo", surface ? "libmpv" : "null" },
         { "ao", surface ? "" : "null" },
@@ -54,7 +58,7 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
         { "input-default-bindings", "no" },
         { "input-vo-keyboard", "no" },
         { "osc", "no" },
-        { "network-timeout", "20" },
+        { "network-timeout", networkTimeout.constData() },
     };
     for (const auto& [name, value] : options) {
         if (*value == '\0')
@@ -99,6 +103,11 @@ QVariant fromNode(const mpv_node& node)
     }
 }
 } // namespace
+
+void MpvPlayer::setNetworkTimeout(int seconds)
+{
+    g_networkTimeoutSeconds = std::max(1, seconds);
+}
 
 MpvPlayer::MpvPlayer(Output output, QObject* parent)
     : QObject(parent)

@@ -50,6 +50,10 @@ public:
     explicit MpvPlayer(Output output, QObject* parent = nullptr);
     ~MpvPlayer() override;
 
+    // Seconds the engine waits on a silent network stream before it gives up (the configured
+    // request time-out), for the players made from then on; set once at start.
+    static void setNetworkTimeout(int seconds);
+
     // The engine, for the renderer; null when it could not be made.
     [[nodiscard]] MpvHandle handle() const { return m_handle; }
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -143,15 +144,35 @@ QByteArray Api::formBody(const QVariantMap& params)
     return pairs.join('&');
 }
 
-QNetworkRequest Api::makeRequest(const QUrl& url) const
+QNetworkRequest Api::makeRequest(const QUrl& url, Server server) const
 {
     // Default headers and the default TLS configuration (system trust, host-name check); no
     // answer is ever taken from or stored in a cache.
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+        server == Server::Content ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                  : QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_transferTimeoutMs);
     return request;
+}
+
+void Api::allowSameOriginRedirects(QNetworkReply* reply)
+{
+    const QUrl from = reply->url();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, from](const QUrl& to) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool sameOrigin = to.scheme() == from.scheme() && to.host() == from.host()
+            && to.port(from.scheme() == QLatin1String("https") ? 443 : 80)
+                == from.port(from.scheme() == QLatin1String("https") ? 443 : 80);
+        if ((status == 307 || status == 308) && sameOrigin) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        qCInfo(lcProtocol) << "  redirect" << status << "to" << hostOf(to) << "not followed";
+        reply->abort();
+    });
 }
 
 bool Api::runOnOwnThread(std::function<void()> call)
@@ -204,11 +225,13 @@ void Api::post(Server server, const QVariantMap& params, QObject* context, Compl
         }))
         return;
 
-    QNetworkRequest request = makeRequest(baseUrl(server));
+    QNetworkRequest request = makeRequest(baseUrl(server), server);
     request.setHeader(
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     const QString command = params.value(QStringLiteral("command")).toString();
     QNetworkReply* reply = m_network->post(request, formBody(params));
+    if (server == Server::Content)
+        allowSameOriginRedirects(reply);
     track(reply, context, command.isEmpty() ? QStringLiteral("POST") : command, nullptr, std::move(complete));
 }
 
@@ -220,7 +243,8 @@ void Api::getJson(const QUrl& url, QObject* context, JsonHandler onSuccess, Fail
         }))
         return;
 
-    QNetworkReply* reply = m_network->get(makeRequest(url));
+    // Both GETs are of the community root.
+    QNetworkReply* reply = m_network->get(makeRequest(url, Server::Community));
     track(reply, context, QStringLiteral("GET ") + url.fileName(), nullptr,
         [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
             const Outcome& outcome, const QString&) { deliverJson(outcome, onSuccess, onFailure); });
@@ -252,8 +276,10 @@ void Api::upload(Server server, const QList<FilePart>& parts, QObject* context, 
         if (part.name == QLatin1String("command") && part.fileName.isEmpty())
             label = QString::fromUtf8(part.data);
     }
-    QNetworkReply* reply = m_network->post(makeRequest(baseUrl(server)), multiPart);
+    QNetworkReply* reply = m_network->post(makeRequest(baseUrl(server), server), multiPart);
     multiPart->setParent(reply);
+    if (server == Server::Content)
+        allowSameOriginRedirects(reply);
     track(reply, context, label, nullptr,
         [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
             const Outcome& outcome, const QString&) { deliverBytes(outcome, onSuccess, onFailure); });
@@ -288,7 +314,7 @@ void Api::download(const QUrl& url, QObject* context, DownloadHandler onSuccess,
             Qt::QueuedConnection);
         return;
     }
-    QNetworkReply* reply = m_network->get(makeRequest(url));
+    QNetworkReply* reply = m_network->get(makeRequest(url, Server::Community));
     track(reply, context, QStringLiteral("download from ") + hostOf(url), std::move(sink),
         [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
             const Outcome& outcome, const QString& path) {
@@ -387,11 +413,24 @@ void Api::track(QNetworkReply* reply, QObject* context, const QString& label,
             cut(QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
     });
     connect(reply, &QNetworkReply::readyRead, this, take);
+    // A command answer has its deadline; a download only the transfer time-out and the cap.
+    if (!state->sink && m_requestTimeoutMs > 0) {
+        QTimer::singleShot(m_requestTimeoutMs, reply, [cut, seconds = m_requestTimeoutMs / 1000.0] {
+            cut(QStringLiteral("no complete answer within %1 s").arg(seconds));
+        });
+    }
+    // The screen that asked went away: nothing will apply the answer, so stop the exchange.
+    if (context) {
+        connect(context, &QObject::destroyed, reply, [state, cut] {
+            state->context = nullptr;
+            cut(QStringLiteral("its screen went away"));
+        });
+    }
     connect(reply, &QNetworkReply::finished, this, [this, reply, state, take] {
         if (state->done)
             return;
-        if (state->abortReason.isEmpty())
-            take(); // whatever is still buffered
+        if (state->abortReason.isEmpty() && reply->isOpen())
+            take(); // whatever is still buffered (nothing after a refused redirect)
         state->done = true;
         m_replies.remove(reply);
         reply->deleteLater();

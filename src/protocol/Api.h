@@ -25,9 +25,21 @@ struct Upload;
 
 // The request envelope: every server operation is one POST of form parameters to a base URL.
 // Completion runs on the main thread, exactly once, as either the success or the failure handler,
-// and only while `context` is alive (a screen that went away gets no callback). A null `context`
-// means the handlers run for as long as the Api itself lives (fire-and-forget requests).
-// No answer is cached and no request is retried; an answer above kMaxAnswerBytes fails.
+// and only while `context` is alive: a request whose screen went away is cancelled and calls
+// nothing. A null `context` means the handlers run for as long as the Api itself lives
+// (fire-and-forget requests). No answer is cached and no request is retried; an answer above
+// kMaxAnswerBytes fails.
+//
+// Time limits: every exchange fails after a transfer time-out without a byte moving; a command
+// request (send, sendRaw, upload, getJson) also fails when its answer is not complete within the
+// request time-out from sending, so a server that drips or never ends its answer cannot hold a
+// screen. Downloads (stored files of any size) keep the transfer time-out and the size cap only.
+//
+// Redirects: none is followed from the community server (it carries the account: a redirect
+// would hand its identifiers and passwords to wherever the answer points). From the content
+// server only a 307 or 308 to the same scheme, host and port is followed: those keep the POST
+// and its form (a 301, 302 or 303 turns it into a GET without the command), and the configured
+// server stays the one asked. Anything else fails like any status outside 2xx.
 class Api final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Api)
@@ -108,6 +120,9 @@ public:
     // A request that moves no byte for this long fails (the mobile platforms' usual default).
     static constexpr int kDefaultTransferTimeoutMs = 60 * 1000;
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    // From sending a command request to its answer's last byte (0: no deadline).
+    static constexpr int kDefaultRequestTimeoutMs = 60 * 1000;
+    void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
     [[nodiscard]] int inFlight() const { return m_inFlight; }
 
 signals:
@@ -123,7 +138,9 @@ private:
     };
     using Completion = std::function<void(const Outcome& outcome, const QString& filePath)>;
 
-    [[nodiscard]] QNetworkRequest makeRequest(const QUrl& url) const;
+    [[nodiscard]] QNetworkRequest makeRequest(const QUrl& url, Server server) const;
+    // The content server's redirects that are followed (see the class comment).
+    static void allowSameOriginRedirects(QNetworkReply* reply);
     void track(QNetworkReply* reply, QObject* context, const QString& label,
         std::unique_ptr<QTemporaryFile> sink, Completion complete);
     void post(Server server, const QVariantMap& params, QObject* context, Completion complete);
@@ -142,5 +159,6 @@ private:
     QUrl m_communityRoot;
     int m_inFlight = 0;
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
+    int m_requestTimeoutMs = kDefaultRequestTimeoutMs;
     QSet<QNetworkReply*> m_replies;
 };

@@ -155,4 +155,24 @@ TEST_F(ConfigTest, CastDevicesAreAListThatLaterSourcesReplace)
     EXPECT_TRUE(m_error.contains(QLatin1String("--cast-device"))) << m_error.toStdString();
 }
 
+// The request deadline: whole seconds from every source, 60 unless given; nonsense stops the start.
+TEST_F(ConfigTest, RequestTimeoutIsWholeSecondsFromEverySource)
+{
+    const auto defaults = load({});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->requestTimeoutSeconds(), 60);
+
+    const QString file = writeSettings(R"({ "request-timeout": "15" })");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("TAVLORA_REQUEST_TIMEOUT"), QStringLiteral("20"));
+    EXPECT_EQ(load({ QStringLiteral("--config"), file })->requestTimeoutSeconds(), 15);
+    EXPECT_EQ(load({ QStringLiteral("--config"), file }, environment)->requestTimeoutSeconds(), 20);
+    EXPECT_EQ(load({ QStringLiteral("--request-timeout"), QStringLiteral("1") }, environment)->requestTimeoutSeconds(), 1);
+
+    for (const QString& bad : { QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("1.5"), QStringLiteral("soon") }) {
+        EXPECT_FALSE(load({ QStringLiteral("--request-timeout"), bad })) << bad.toStdString();
+        EXPECT_TRUE(m_error.contains(QLatin1String("--request-timeout"))) << m_error.toStdString();
+    }
+}
+
 } // namespace

@@ -3,12 +3,17 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -28,6 +33,10 @@ QByteArray reasonPhrase(int status)
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 403:
@@ -202,14 +211,43 @@ struct TestHttpServer::Connection {
     bool closing = false;
     qint64 fillerLeft = 0; // bytes of a huge body still to write
     bool closeAfterFiller = false;
+    QByteArray dripping; // a dripped answer's bytes still to send
 };
 
 TestHttpServer::TestHttpServer(QObject* parent)
     : QObject(parent)
-    , m_server(new QTcpServer(this))
+    , m_server(nullptr)
 {
-    connect(m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
+    adopt(new QTcpServer(this));
     listen();
+}
+
+void TestHttpServer::adopt(QTcpServer* server)
+{
+    delete m_server;
+    m_server = server;
+    // A TLS server hands a connection over once its handshake is done.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::onNewConnection);
+}
+
+bool TestHttpServer::listen(const QHostAddress& address, quint16 port)
+{
+    m_tls = false;
+    adopt(new QTcpServer(this));
+    return m_server->listen(address, port);
+}
+
+bool TestHttpServer::listenTls(const QHostAddress& address, const QSslCertificate& certificate, const QSslKey& key)
+{
+    auto* server = new QSslServer(this);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(tls);
+    m_tls = true;
+    adopt(server);
+    return m_server->listen(address, 0);
 }
 
 TestHttpServer::~TestHttpServer() = default;
@@ -234,7 +272,11 @@ quint16 TestHttpServer::port() const
 QUrl TestHttpServer::url(const QString& path) const
 {
     const QString absolute = path.startsWith(u'/') ? path : QStringLiteral("/") + path;
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(absolute));
+    return QUrl(QStringLiteral("%1://%2:%3%4")
+                    .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"),
+                        m_server->serverAddress().toString())
+                    .arg(port())
+                    .arg(absolute));
 }
 
 void TestHttpServer::reset()
@@ -410,6 +452,89 @@ void TestHttpServer::answer(Connection* connection, const RecordedRequest& reque
         [this, connection, scripted, closeAfter] { writeAnswer(connection, scripted, closeAfter); });
 }
 
+namespace {
+// The status line and headers; `length` < 0 declares none.
+QByteArray answerHead(const ScriptedAnswer& answer, qint64 length, bool close, const QByteArray& more = {})
+{
+    QByteArray head
+        = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    if (!answer.contentType.isEmpty())
+        head += "Content-Type: " + answer.contentType + "\r\n";
+    if (length >= 0)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    for (const auto& [name, value] : answer.extraHeaders)
+        head += name + ": " + value + "\r\n";
+    head += more;
+    head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    head += "\r\n";
+    return head;
+}
+
+QByteArray chunk(const QByteArray& data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
+} // namespace
+
+bool TestHttpServer::misbehave(Connection* connection, const ScriptedAnswer& answer)
+{
+    using M = ScriptedAnswer::Misbehaviour;
+    if (answer.misbehaviour == M::None)
+        return false;
+    QTcpSocket* socket = connection->socket;
+    connection->closing = true; // whatever comes next on this connection is not read
+    const QByteArray head = answerHead(answer, answer.body.size(), true);
+    const QByteArray whole = head + answer.body;
+    switch (answer.misbehaviour) {
+    case M::None:
+    case M::StallBeforeStatus:
+        break;
+    case M::StallAfterHeaders:
+        socket->write(head);
+        break;
+    case M::Drip: {
+        connection->dripping = whole;
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [connection, socket, timer, bytes = answer.dripBytes] {
+            socket->write(connection->dripping.left(bytes));
+            connection->dripping.remove(0, bytes);
+            if (connection->dripping.isEmpty()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        timer->start(answer.dripMs);
+        break;
+    }
+    case M::CloseAfter:
+        socket->write(whole.left(
+            answer.closeAfterBytes > 0 ? answer.closeAfterBytes : head.size() + answer.body.size() / 2));
+        socket->disconnectFromHost();
+        break;
+    case M::Reset: {
+        // No lingering: closing sends a reset instead of the orderly end.
+        const linger now { 1, 0 };
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+        break;
+    }
+    case M::ShortBody:
+        socket->write(answerHead(answer, answer.body.size() + 100, true) + answer.body);
+        break;
+    case M::EndlessChunked: {
+        socket->write(answerHead(answer, -1, true, "Transfer-Encoding: chunked\r\n") + chunk(answer.body));
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket] {
+            if (socket->bytesToWrite() < kChunk)
+                socket->write(chunk(QByteArray(256 * 1024, ' ')));
+        });
+        timer->start(answer.dripMs);
+        break;
+    }
+    }
+    return true;
+}
+
 void TestHttpServer::writeAnswer(Connection* connection, const ScriptedAnswer& answer, bool closeAfter)
 {
     QTcpSocket* socket = connection->socket;
@@ -418,21 +543,12 @@ void TestHttpServer::writeAnswer(Connection* connection, const ScriptedAnswer& a
         socket->abort();
         return;
     }
+    if (misbehave(connection, answer))
+        return;
     const bool huge = answer.hugeBodyBytes > 0;
     const qint64 length = huge ? answer.hugeBodyBytes : answer.body.size();
     const bool close = closeAfter || !answer.declareLength || answer.dropAfterHeaders;
-
-    QByteArray head
-        = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
-    if (!answer.contentType.isEmpty())
-        head += "Content-Type: " + answer.contentType + "\r\n";
-    if (answer.declareLength)
-        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-    for (const auto& [name, value] : answer.extraHeaders)
-        head += name + ": " + value + "\r\n";
-    head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-    head += "\r\n";
-    socket->write(head);
+    socket->write(answerHead(answer, answer.declareLength ? length : -1, close));
 
     if (answer.dropAfterHeaders) {
         connection->closing = true;

@@ -13,6 +13,9 @@
 #include <functional>
 #include <optional>
 
+class QHostAddress;
+class QSslCertificate;
+class QSslKey;
 class QTcpServer;
 class QTcpSocket;
 
@@ -56,13 +59,32 @@ struct ScriptedAnswer {
     bool declareLength = true; // false: no Content-Length, the body ends when the connection closes
     bool held = false; // kept back until the test lets it go (TestHttpServer::release)
 
+    // Ways of answering badly (HostilePeer.h names them for the tests); `body` and the other
+    // fields still say what the answer would have been.
+    enum class Misbehaviour {
+        None,
+        StallBeforeStatus, // read the request, then send nothing and keep the connection
+        StallAfterHeaders, // the status line and headers, then nothing
+        Drip, // the whole answer, `dripBytes` bytes (one unless told) every `dripMs`
+        CloseAfter, // the answer's first `closeAfterBytes` bytes (headers included; 0: the
+                    // headers and half the body), then close
+        Reset, // a TCP reset instead of an answer
+        ShortBody, // a Content-Length 100 bytes longer than the body, which is sent; then nothing
+        EndlessChunked, // a chunked body that never ends: `body`, then filler every `dripMs`
+    };
+    Misbehaviour misbehaviour = Misbehaviour::None;
+    int dripMs = 50;
+    qint64 dripBytes = 1;
+    qint64 closeAfterBytes = 0;
+
     [[nodiscard]] static ScriptedAnswer json(const QByteArray& body, int status = 200);
     [[nodiscard]] static ScriptedAnswer json(const QJsonObject& body, int status = 200);
     [[nodiscard]] static ScriptedAnswer withType(
         const QByteArray& contentType, const QByteArray& body, int status = 200);
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 and a free port, in the test's own event loop. It records
+// A small HTTP/1.1 server on 127.0.0.1 and a free port (or another loopback address, with or
+// without TLS), in the test's own event loop. It records
 // every request and answers what the test scripted: first by a handler, then by the request's
 // `command`, then by its path, else the default answer (200, application/json, "{}").
 // Connections are kept alive between requests unless the client asks to close.
@@ -78,9 +100,13 @@ public:
 
     // Starts listening; false when no port could be bound. The constructor already calls it.
     bool listen();
+    // Listens again on another loopback address (127.0.0.2 stands for another host), speaking
+    // TLS with `certificate` when one is given; `port` 0 takes a free one.
+    bool listen(const QHostAddress& address, quint16 port = 0);
+    bool listenTls(const QHostAddress& address, const QSslCertificate& certificate, const QSslKey& key);
     [[nodiscard]] bool isListening() const;
     [[nodiscard]] quint16 port() const;
-    // http://127.0.0.1:<port>/<path>
+    // http(s)://<address>:<port>/<path>
     [[nodiscard]] QUrl url(const QString& path = QStringLiteral("/")) const;
 
     void setDefaultAnswer(const ScriptedAnswer& answer) { m_defaultAnswer = answer; }
@@ -120,6 +146,9 @@ private:
     void process(Connection* connection);
     void answer(Connection* connection, const RecordedRequest& request, bool closeAfter);
     void writeAnswer(Connection* connection, const ScriptedAnswer& answer, bool closeAfter);
+    // The misbehaving answers; true when `answer` asked for one.
+    bool misbehave(Connection* connection, const ScriptedAnswer& answer);
+    void adopt(QTcpServer* server);
     [[nodiscard]] ScriptedAnswer answerFor(const RecordedRequest& request) const;
 
     // An answer kept back, with the connection it is owed on (gone if the client gave up).
@@ -132,6 +161,7 @@ private:
     };
 
     QTcpServer* m_server;
+    bool m_tls = false;
     QList<RecordedRequest> m_requests;
     QList<Held> m_held;
     QHash<QString, ScriptedAnswer> m_byPath;

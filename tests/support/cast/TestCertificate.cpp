@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 
@@ -25,7 +26,7 @@ QByteArray drain(BIO* bio)
 }
 } // namespace
 
-TestCertificate TestCertificate::make(const QString& commonName, int days)
+TestCertificate TestCertificate::make(const QString& commonName, int days, const QStringList& ipAddresses)
 {
     TestCertificate made;
     const Key key(EVP_EC_gen("P-256"));
@@ -42,6 +43,17 @@ TestCertificate TestCertificate::make(const QString& commonName, int days)
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.constData()),
         static_cast<int>(cn.size()), -1, 0);
     X509_set_issuer_name(certificate.get(), name);
+    if (!ipAddresses.isEmpty()) {
+        const QByteArray names = QStringLiteral("IP:%1").arg(ipAddresses.join(QStringLiteral(",IP:"))).toUtf8();
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, certificate.get(), certificate.get(), nullptr, nullptr, 0);
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, names.constData());
+        if (!extension)
+            return made;
+        X509_add_ext(certificate.get(), extension, -1);
+        X509_EXTENSION_free(extension);
+    }
     if (X509_sign(certificate.get(), key.get(), EVP_sha256()) == 0)
         return made;
 
