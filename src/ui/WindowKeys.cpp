@@ -1,6 +1,5 @@
 #include "ui/WindowKeys.h"
 
-#include "ui/NavigationStack.h"
 #include "ui/QmlShell.h"
 
 #include <QKeyEvent>
