@@ -11,9 +11,16 @@
 // The app keeps one data folder over the runs, as on a device: the uncounted first run is the
 // very first start (it creates the library and stores the server settings), the counted ones
 // are ordinary starts.
+//
+// Then the watch state: the time from opening a watch-state file with 200 episodes left part way
+// to the continue-watching strip's rows filled from it (in this process, as the home feed does it
+// when it loads), and the start-up of the app with those rows beside the one without, in pairs.
 
 #include "ReferenceServer.h"
+#include "WatchStateRows.h"
 #include "app/startup/FirstFrameProbe.h"
+#include "catalogue/ContinueWatchingRows.h"
+#include "ui/JsonListModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -78,6 +85,21 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+constexpr int kWatchStateRows = 200;
+
+// Opening the watch-state file at `path` until the strip's model holds its rows, in ms.
+double watchStateToStrip(const QString& path, qsizetype* shownRows)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const WatchStateStore store(path);
+    JsonListModel strip(continueWatching::kKeys, JsonListModel::Values::AsJson);
+    strip.replace(continueWatching::rows(store, false));
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    *shownRows = strip.count();
+    return ms;
 }
 
 } // namespace
@@ -150,8 +172,6 @@ int main(int argc, char* argv[])
         bareLibraries = b->libraries;
         feedLibraries = f->libraries;
     }
-    server.terminate();
-    server.waitForFinished(5000);
 
     const double bareTime = median(bareMs);
     const double feedTime = median(feedMs);
@@ -170,5 +190,42 @@ int main(int argc, char* argv[])
                 "  each the median of the %d pairs' ratios (ratios of the medians %.2f and %.2f)\n",
         median(ratios), median(memoryRatios), runs, feedTime / bareTime, median(feedKib) / median(bareKib));
     std::printf("  (the very first start, library created, uncounted: %.1f ms)\n", firstStart->ms);
+
+    // The watch state: a second data folder, started once like the first, then given the rows.
+    const QString rowsData = work.filePath(QStringLiteral("client-with-watch-state"));
+    const auto startWith = [&](const QString& folder) {
+        return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
+            { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
+                QStringLiteral("--data-dir"), folder },
+            appEnvironment);
+    };
+    if (!startWith(rowsData)) {
+        std::fprintf(stderr, "bench_startup: the app did not report its first frame\n");
+        return 1;
+    }
+    const QString watchState = QDir(rowsData).filePath(QStringLiteral("watchState.sqlite"));
+    seedWatchState(watchState, kWatchStateRows);
+    std::vector<double> fillMs, withoutMs, withMs, watchRatios;
+    qsizetype shown = 0;
+    for (int i = 0; i < runs; ++i)
+        fillMs.push_back(watchStateToStrip(watchState, &shown));
+    for (int i = 0; i < runs; ++i) {
+        const auto without = startWith(data);
+        const auto with = startWith(rowsData);
+        if (!without || !with) {
+            std::fprintf(stderr, "bench_startup: the app did not report its first frame\n");
+            return 1;
+        }
+        withoutMs.push_back(without->ms);
+        withMs.push_back(with->ms);
+        watchRatios.push_back(with->ms / without->ms);
+    }
+    server.terminate();
+    server.waitForFinished(5000);
+    std::printf("Watch state with %d episodes left part way, median of %d runs\n", kWatchStateRows, runs);
+    std::printf("  file opened to the strip's model filled (%lld rows shown)  %6.2f ms (target: at most 5 ms)\n",
+        static_cast<long long>(shown), median(fillMs));
+    std::printf("  start-up with the rows %.1f ms, without %.1f ms: ratio %.3f (median of the %d pairs' ratios)\n",
+        median(withMs), median(withoutMs), median(watchRatios), runs);
     return 0;
 }

@@ -14,6 +14,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     : config(c)
     , preferences(config.preferencesPath())
     , library(config.libraryPath())
+    , watchState(QDir(config.dataDir()).filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
     , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
@@ -36,6 +37,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.factory = &factory;
     context.images = &images;
     context.cast = &cast;
+    context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     registerScreens(factory);
     menu = std::make_unique<SideMenuScreen>(context); // MenuTableViewController
@@ -53,6 +55,18 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     QObject::connect(&cast, &DesktopCastSender::faulted, shell.get(), [this](const QString& message) {
         shell->banner(Shell::Banner { QString(), message, Shell::Banner::Style::Error, 4 });
     });
+    // An episode played to its end on the receiver offers the next one there as the player does:
+    // the remote comes up with the card, and goes while the next episode's source is resolved.
+    QObject::connect(&cast, &CastSender::mediaFinished, shell.get(), [this] {
+        shell->upNext().videoEnded();
+        if (shell->upNext().cardShown())
+            cast.showControls();
+    });
+    QObject::connect(&shell->upNext(), &UpNext::starting, &cast, &DesktopCastSender::hideControls);
+    QObject::connect(&cast, &CastSender::sessionChanged, shell.get(), [this](bool open) {
+        if (!open && !shell->videoPlaying())
+            shell->upNext().clear();
+    });
     connectDesktopPlayer();
     delegate.setRebuildHierarchy([this] { navigation::installRoot(context, homeScreenIdentifier()); });
 
@@ -67,9 +81,12 @@ void AppServices::connectDesktopPlayer()
     QObject::connect(shell.get(), &QmlShell::videoPlayerChanged, &nowPlaying,
         [this] { nowPlaying.setLocalPlayer(shell->videoPlayer()); });
     QObject::connect(&nowPlaying, &MediaSession::closeRequested, shell.get(), &QmlShell::requestVideoClose);
-    // The next episode, for the desktop's "next" button: nowPlaying.setNextAvailable(bool) says
-    // whether one can be played now, and nowPlaying's nextRequested() asks to play it. Nothing
-    // offers one yet, so the button stays off.
+    // The desktop's "next" button: on while the video on display has a next episode, and plays
+    // it as the card's "play now" does.
+    UpNext& upNext = shell->upNext();
+    QObject::connect(&upNext, &UpNext::availableChanged, &nowPlaying,
+        [this, &upNext] { nowPlaying.setNextAvailable(upNext.available()); });
+    QObject::connect(&nowPlaying, &MediaSession::nextRequested, &upNext, &UpNext::playNext);
 
     // Quitting waits for the answer to the desktop to go out.
     QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include "ui/ScreenContext.h"
 #include "ui/ScreenFactory.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/DesktopPushService.h"
 #include "platform/ImageLoader.h"
@@ -42,6 +43,8 @@ public:
     Config config;
     Preferences preferences;
     const LibraryDatabase library;
+    // Kept past the window, so the player's last save on the way out reaches it.
+    WatchStateStore watchState;
     Router router;
     QNetworkAccessManager network;
     Api api;

@@ -72,6 +72,32 @@ ScreenView {
             list: table
             scrollsBack: table.keepsTop && !table.moving
 
+            // Where the user left off, above the four sections and apart from them.
+            Column {
+                objectName: "continueWatching"
+                width: table.width
+                visible: feed.controller.continueShown
+                height: visible ? implicitHeight : 0
+                HomeFeedSectionHeader {
+                    colors: feed.colors
+                    text: feed.controller.continueTitle
+                    shown: true
+                }
+                HomeFeedStrip {
+                    objectName: "continueStrip"
+                    height: itemSize.height
+                    colors: feed.colors
+                    images: feed.controller.images
+                    titles: feed.controller.continueWatching
+                    itemSize: feed.controller.stripItemSize
+                    cacheBuffer: feed.offScreenCache
+                    tablet: feed.controller.tablet
+                    showsProgress: true
+                    onTapped: (tag) => feed.controller.continueEpisode(tag)
+                    onHeld: (tag) => feed.controller.removeContinueEpisode(tag)
+                }
+            }
+
             Repeater {
                 model: 3
                 Column {

@@ -1,10 +1,12 @@
 #include "catalogue/HomeFeedScreen.h"
 
+#include "catalogue/ContinueWatchingRows.h"
 #include "core/Config.h"
 #include "core/NotificationRoute.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Commands.h"
 #include "protocol/ContentRequests.h"
@@ -27,6 +29,7 @@ const QString kRandomTitle = QStringLiteral(" أنميات عشوائية");
 const QString kPopularTitle = QStringLiteral(" الأنميات الشائعة");
 const QString kNewEpisodesTitle = QStringLiteral(" الحلقات الجديدة");
 const QString kNewCommentsTitle = QStringLiteral("التعليقات الجديدة");
+const QString kContinueTitle = QStringLiteral("متابعة المشاهدة");
 
 const QString kUpdateTitle = QStringLiteral("تحديث جديد متوفر الان في المتجر يرجى عمل تحديث");
 const QString kUpdateButton = QStringLiteral("تحديث");
@@ -50,6 +53,7 @@ HomeFeedScreen::HomeFeedScreen(const ScreenContext& context, QObject* parent)
     , m_jsonData2(new JsonListModel(kNewEpisodeKeys, this))
     , m_jsonData3(new JsonListModel(kAnimeKeys, this))
     , m_jsonData4(new JsonListModel(kAnimeKeys, this))
+    , m_continueWatching(new JsonListModel(continueWatching::kKeys, JsonListModel::Values::AsJson, this))
 {
     setTitle(kHomeTitle);
     setRoutes(Route::Episode | Route::News);
@@ -63,8 +67,13 @@ HomeFeedScreen::HomeFeedScreen(const ScreenContext& context, QObject* parent)
         if (alternative != m_alternativeLayout) {
             m_alternativeLayout = alternative;
             emit layoutChanged();
+            emit continueShownChanged();
         }
     });
+    if (WatchStateStore* watchState = context.watchState)
+        connect(watchState, &WatchStateStore::episodesRemoved, this, &HomeFeedScreen::fillContinueWatching);
+    connect(m_continueWatching, &JsonListModel::countChanged, this, &HomeFeedScreen::continueShownChanged);
+    connect(this, &HomeFeedScreen::stripsVisibleChanged, this, &HomeFeedScreen::continueShownChanged);
 }
 
 HomeFeedScreen::~HomeFeedScreen() = default;
@@ -90,6 +99,53 @@ bool HomeFeedScreen::episodeNameShown() const
     return !m_alternativeLayout;
 }
 
+QString HomeFeedScreen::continueTitle()
+{
+    return kContinueTitle;
+}
+
+bool HomeFeedScreen::continueShown() const
+{
+    return m_stripsVisible && !m_alternativeLayout && !m_continueWatching->isEmpty();
+}
+
+void HomeFeedScreen::fillContinueWatching()
+{
+    const WatchStateStore* watchState = context().watchState;
+    const QJsonArray rows = watchState ? continueWatching::rows(*watchState, m_cmode == QLatin1String("1")) : QJsonArray();
+    if (rows != m_continueWatching->array())
+        m_continueWatching->replace(rows);
+}
+
+void HomeFeedScreen::continueEpisode(int index)
+{
+    if (index < 0 || index >= m_continueWatching->count() || !context().watchState)
+        return;
+    const QString id = m_continueWatching->record(index).value(QStringLiteral("id")).toString();
+    const std::optional<EpisodeWatch> e = context().watchState->episode(id);
+    if (!e)
+        return;
+    navigation::EpisodeInputs inputs;
+    inputs.epID = e->episodeId;
+    inputs.animeID = e->titleId;
+    inputs.animeName = e->titleName;
+    inputs.epName = e->episodeName;
+    inputs.epImage = e->episodeImage;
+    inputs.epImage300 = e->episodeImage300;
+    inputs.animeImage = e->titleImage;
+    // Played again as it was played; a row from before qualities were kept plays in high.
+    inputs.playQuality = e->quality == QLatin1String("2") ? 2 : 1;
+    navigation::openEpisode(*this, inputs);
+}
+
+void HomeFeedScreen::removeContinueEpisode(int index)
+{
+    if (index < 0 || index >= m_continueWatching->count() || !context().watchState)
+        return;
+    // The watch state only: the library's recently watched list stays as it is.
+    context().watchState->removeEpisode(m_continueWatching->record(index).value(QStringLiteral("id")).toString());
+}
+
 QSizeF HomeFeedScreen::stripItemSize() const
 {
     return m_tablet ? QSizeF(153, 230) : QSizeF(100, 150);
@@ -100,6 +156,7 @@ void HomeFeedScreen::onLoad()
     m_cmode = preferences().cmode();
     m_hiddenMode = preferences().hiddenMode();
     emit requestValuesChanged();
+    fillContinueWatching();
 
     getData();
     // Unlocking hidden mode only changes what the next home feed asks for.
@@ -117,6 +174,12 @@ void HomeFeedScreen::onDidAppear()
     m_appeared = true;
     if (std::exchange(m_routeLaunchOnAppear, false))
         postEPNotificationFromLanchOption();
+}
+
+void HomeFeedScreen::onWillAppear()
+{
+    // Back from an episode: where it was left off has moved on.
+    fillContinueWatching();
 }
 
 void HomeFeedScreen::onRotate(double width)

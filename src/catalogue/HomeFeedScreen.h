@@ -41,6 +41,12 @@ class HomeFeedScreen final : public Screen {
     Q_PROPERTY(bool tablet READ tablet NOTIFY tabletChanged)
     Q_PROPERTY(QSizeF stripItemSize READ stripItemSize NOTIFY tabletChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // The continue-watching strip above the four sections: its rows (`id`, `name`, `image`,
+    // `progress`), its heading, and whether it shows (after the first load, with rows, not in the
+    // alternative layout).
+    Q_PROPERTY(JsonListModel* continueWatching READ continueWatching CONSTANT)
+    Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT)
+    Q_PROPERTY(bool continueShown READ continueShown NOTIFY continueShownChanged)
 
 public:
     explicit HomeFeedScreen(const ScreenContext& context, QObject* parent = nullptr);
@@ -66,6 +72,9 @@ public:
     [[nodiscard]] bool tablet() const { return m_tablet; }
     [[nodiscard]] QSizeF stripItemSize() const;
     [[nodiscard]] bool refreshing() const { return m_refreshing; }
+    [[nodiscard]] JsonListModel* continueWatching() const { return m_continueWatching; }
+    [[nodiscard]] static QString continueTitle();
+    [[nodiscard]] bool continueShown() const;
 
     // Hidden mode is earned by a well-used library: more favourites of kind "0" than the first,
     // and more seen episodes than the second.
@@ -93,6 +102,12 @@ public:
     Q_INVOKABLE void selectEpisodeRow(int row);
     // The magnifier: a fresh drawer root with the anime list in front.
     Q_INVOKABLE void showAnimeList();
+    // A continue-watching item: tapped opens its episode and plays it from where it was left
+    // off; removed (right click, long press) leaves the strip and the watch state.
+    Q_INVOKABLE void continueEpisode(int index);
+    Q_INVOKABLE void removeContinueEpisode(int index);
+    // The strip's rows read again from the watch state.
+    void fillContinueWatching();
 
     // The home feed's episode receiver leaves out the notification's picture.
     void receiveEPNotification(const QVariantMap& info) override;
@@ -105,10 +120,12 @@ signals:
     void layoutChanged();
     void tabletChanged();
     void refreshingChanged();
+    void continueShownChanged();
 
 protected:
     void onLoad() override;
     void onDidAppear() override;
+    void onWillAppear() override;
     void onRotate(double width) override;
 
 private:
@@ -125,6 +142,7 @@ private:
     JsonListModel* m_jsonData2;
     JsonListModel* m_jsonData3;
     JsonListModel* m_jsonData4;
+    JsonListModel* m_continueWatching;
     QJsonObject m_jsonSettingsData;
     QString m_cmode = QStringLiteral("0");
     QString m_hiddenMode = QStringLiteral("0");

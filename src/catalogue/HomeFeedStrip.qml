@@ -4,8 +4,10 @@ import Tavlora.Ui
 import Tavlora.Services
 
 // One horizontal strip of titles: posters side by side from the left, each with its name on a
-// dark band at the bottom. A tap hands the item's position back through `tapped`. The strip is
-// a Tab stop; the arrows move between its titles and Enter opens one.
+// dark band at the bottom. A tap hands the item's position back through `tapped`; with
+// `showsProgress`, a bar over the band shows each row's `progress` (0..1), and a right click or a
+// long press hands the position back through `held`. The strip is a Tab stop; the arrows move
+// between its titles and Enter opens one.
 Rectangle {
     id: strip
     required property AppPalette colors
@@ -15,7 +17,9 @@ Rectangle {
     required property bool tablet
     // Off-screen items kept built on either side, in pixels.
     property alias cacheBuffer: list.cacheBuffer
+    property bool showsProgress: false
     signal tapped(int tag)
+    signal held(int tag)
 
     width: parent ? parent.width : 0
     height: itemSize.height
@@ -39,6 +43,8 @@ Rectangle {
             required property int index
             required property string name
             required property string image
+            // The row itself, for the roles only some strips have.
+            required property var model
             objectName: "stripItem" + index
             width: strip.itemSize.width
             height: strip.itemSize.height
@@ -54,8 +60,22 @@ Rectangle {
                 rowIndex: tile.index
                 name: tile.name
                 onActivated: strip.tapped(tile.index)
+                // The menu key is the long press (the continue strip's removal).
+                onMenuRequested: strip.held(tile.index)
             }
 
+            // How far the episode was watched, along the top of the name band.
+            Rectangle {
+                objectName: "stripProgress" + tile.index
+                visible: strip.showsProgress
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 25
+                z: 1
+                height: 3
+                width: parent.width * Math.max(0, Math.min(1, Number(tile.model.progress) || 0))
+                color: "#e53935"
+            }
             // The name band.
             Rectangle {
                 anchors.left: parent.left
@@ -90,10 +110,24 @@ Rectangle {
         // One handler for the whole strip, on the list's content: a tap (not a drag) opens the
         // item under it.
         TapHandler {
+            id: tapper
             onTapped: (point) => {
                 const index = list.indexAt(point.position.x, point.position.y)
                 if (index >= 0)
                     strip.tapped(index)
+            }
+            onLongPressed: {
+                const index = list.indexAt(tapper.point.position.x, tapper.point.position.y)
+                if (index >= 0)
+                    strip.held(index)
+            }
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (point) => {
+                const index = list.indexAt(point.position.x, point.position.y)
+                if (index >= 0)
+                    strip.held(index)
             }
         }
     }

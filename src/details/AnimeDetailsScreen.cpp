@@ -5,6 +5,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/Shell.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "protocol/AnswerReader.h"
 #include "ui/Navigation.h"
 
@@ -61,7 +62,18 @@ void AnimeDetailsScreen::applyDetails(const QJsonObject& answer)
         if (value.isObject())
             episodes.append(value);
     }
+    m_serverEpisodes = episodes;
     m_jsonData->replace(episodes);
+    // Episodes the title no longer lists leave the watch state (and the continue strip).
+    if (WatchStateStore* watchState = context().watchState; watchState && !episodes.isEmpty()) {
+        watchState->dropEpisodesNotListed(animeID(), answer::texts(episodes, QStringLiteral("id")));
+        // The poster the continue-watching strip shows for the title's episodes.
+        if (!animeImageURL().isEmpty()) {
+            TitleMemory memory = watchState->title(animeID());
+            memory.poster = animeImageURL();
+            watchState->saveTitle(memory);
+        }
+    }
     TitleDetailsBase::applyDetails(answer);
 }
 
@@ -92,8 +104,10 @@ void AnimeDetailsScreen::selectEpisode(int row)
 {
     if (row < 0 || row >= m_jsonData->count())
         return;
-    navigation::openEpisode(
-        *this, navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row)));
+    navigation::EpisodeInputs inputs
+        = navigation::EpisodeInputs::fromEpisodeRecord(animeID(), animeName(), m_jsonData->record(row));
+    inputs.titleEpisodes = m_serverEpisodes;
+    navigation::openEpisode(*this, inputs);
 }
 
 void AnimeDetailsScreen::makeEPSeen(int row)

@@ -75,6 +75,9 @@ private:
     [[nodiscard]] QString episodeId(int row) const;
 
     JsonListModel* m_jsonData;
+    // The episode records in the server's order, whatever the list shows (the next episode of
+    // an episode opened from here follows it in this order).
+    QJsonArray m_serverEpisodes;
     QStringList m_seenArray;
     bool m_thumbnailsHidden = false;
 };

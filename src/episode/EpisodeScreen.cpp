@@ -6,13 +6,16 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "episode/DownloadHandOff.h"
+#include "episode/NextEpisode.h"
 #include "episode/VideoSourceDecoder.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/CastSender.h"
 #include "platform/desktop/MediaSession.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/ContentRequests.h"
 #include "ui/Navigation.h"
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 #include "ui/WaitedRequest.h"
 
@@ -111,6 +114,18 @@ void EpisodeScreen::onWillDisappear()
     m_thread->removeBar();
 }
 
+void EpisodeScreen::onDidAppear()
+{
+    // Opened to play (from where it was left off): once, as a play press would.
+    if (m_playQuality <= 0 || m_playedOnOpening)
+        return;
+    m_playedOnOpening = true;
+    if (!m_playControlsShown)
+        return;
+    getVideoURL(Purpose::Play, m_playQuality == kStandardQuality ? kStandardQuality : kHighQuality);
+    m_resumesWithoutAsking = true;
+}
+
 void EpisodeScreen::turnCommentsOn()
 {
     m_enableComments = true;
@@ -153,6 +168,9 @@ void EpisodeScreen::getVideoURL(Purpose purpose, int quality)
 {
     // An earlier URL is never played or handed over for this request.
     setCurrentVideoURL(QString());
+    m_resumesWithoutAsking = false;
+    if (purpose == Purpose::Play)
+        m_lastQuality = quality;
     waited::sendRaw(*this,
         requests::getVideoURL(m_epID,
             quality == kHighQuality ? requests::VideoQuality::High : requests::VideoQuality::Standard),
@@ -201,6 +219,7 @@ void EpisodeScreen::prepareForVideo()
     doSomeWorkWithProgress([this] { showVideoPlayer(); });
     // Recorded while the ring runs, whether or not the video then plays.
     makeEPSeen();
+    lookUpTitleEpisodes();
 }
 
 void EpisodeScreen::prepareForDownload()
@@ -263,9 +282,108 @@ void EpisodeScreen::showVideoPlayer()
     // The session is asked again now: it may have opened or closed while the ring ran.
     if (CastSender* cast = context().cast; cast && cast->hasSession()) {
         cast->loadMedia(buildMediaInformationWithURL(m_currentVideoURL));
+    } else {
+        shell().playEpisode(QUrl(m_currentVideoURL), m_epName, makePlaybackSession());
+        offerIntroSkip();
+    }
+    offerNextEpisode();
+}
+
+// ---- Up next ----------------------------------------------------------------------------
+
+std::optional<QJsonObject> EpisodeScreen::nextEpisode() const
+{
+    return episodeAfter(m_titleEpisodes, m_epID);
+}
+
+void EpisodeScreen::lookUpTitleEpisodes()
+{
+    if (!m_titleEpisodes.isEmpty() || m_lookupSent || m_animeID.isEmpty())
+        return;
+    m_lookupSent = true;
+    // Nobody waits for it: without an answer there is simply no next episode.
+    api().send(
+        requests::getAnimeDetails(m_animeID), this,
+        [this](const QJsonObject& answer) {
+            m_titleEpisodes = answer::records(answer, QStringLiteral("result"));
+            emit inputsChanged();
+            // Rows of episodes the title no longer lists leave the continue strip.
+            if (WatchStateStore* store = context().watchState)
+                store->dropEpisodesNotListed(m_animeID, answer::texts(m_titleEpisodes, QStringLiteral("id")));
+            // The answer may come once the video plays: its next episode is offered then.
+            if (shell().upNext().owner() == this)
+                offerNextEpisode();
+        },
+        [this](const QString& reason) { qCInfo(lcEpisode) << "no episode list for up-next:" << reason; });
+}
+
+void EpisodeScreen::offerNextEpisode()
+{
+    UpNext& upNext = shell().upNext();
+    const std::optional<QJsonObject> next = nextEpisode();
+    // Where playing is not offered, the next episode is not offered either.
+    if (!next || !m_playControlsShown) {
+        upNext.offer(this, std::nullopt);
         return;
     }
-    shell().playVideo(QUrl(m_currentVideoURL), m_epName);
+    const int quality = m_lastQuality != 0 ? m_lastQuality : kHighQuality;
+    UpNext::Offer offer;
+    offer.name = answer::text(*next, QStringLiteral("name")).value_or(QString());
+    offer.countsDown = [this] { return autoplayNext(); };
+    offer.play = [this, record = *next, quality] { playNextEpisode(record, quality); };
+    upNext.offer(this, std::move(offer));
+}
+
+void EpisodeScreen::playNextEpisode(const QJsonObject& record, int quality)
+{
+    navigation::EpisodeInputs inputs = navigation::EpisodeInputs::fromEpisodeRecord(m_animeID, m_animeName, record);
+    inputs.titleEpisodes = m_titleEpisodes;
+    inputs.animeImage = m_animeImage;
+    // Once on display, it plays as a press of its play button does.
+    inputs.playQuality = quality;
+    // This screen goes off the stack here; nothing of it is used after.
+    navigation::replaceEpisode(*this, inputs);
+}
+
+bool EpisodeScreen::autoplayNext() const
+{
+    return !context().watchState || context().watchState->autoplayNext();
+}
+
+void EpisodeScreen::offerIntroSkip()
+{
+    WatchStateStore* store = context().watchState;
+    if (!store || m_animeID.isEmpty())
+        return;
+    IntroSkip::Title title;
+    title.introLength = store->title(m_animeID).introLength;
+    // Kept for the title, so every one of its episodes offers the skip from now on.
+    title.remember = [store, animeID = m_animeID](double seconds) {
+        TitleMemory memory = store->title(animeID);
+        memory.introLength = seconds;
+        store->saveTitle(memory);
+    };
+    shell().introSkip().setTitle(std::move(title));
+}
+
+std::unique_ptr<PlaybackSession> EpisodeScreen::makePlaybackSession() const
+{
+    EpisodeWatch episode;
+    episode.episodeId = m_epID;
+    episode.titleId = m_animeID;
+    episode.episodeName = m_epName;
+    episode.titleName = m_animeName;
+    episode.episodeImage = m_epImage;
+    episode.episodeImage300 = m_epImage300;
+    episode.titleImage = m_animeImage;
+    if (episode.titleImage.isEmpty() && context().watchState)
+        episode.titleImage = context().watchState->title(m_animeID).poster;
+    episode.quality = QString::number(m_lastQuality);
+    episode.cmode = preferences().cmode();
+    auto session = std::make_unique<PlaybackSession>(
+        context().watchState, episode, preferences().recordsSeen(), context().clock);
+    session->setResumesWithoutAsking(m_resumesWithoutAsking);
+    return session;
 }
 
 void EpisodeScreen::performDownload()

@@ -3,12 +3,17 @@
 #include "ui/Screen.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CommentThread;
+class PlaybackSession;
 struct CastMediaInformation;
 
 // The episode screen ("EPDetails"): one episode of one title, with its picture over a blurred
@@ -33,6 +38,15 @@ class EpisodeScreen final : public Screen {
     // 1: the comment bar is offered (only from the title's episode list).
     Q_PROPERTY(
         int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
+    // The title's episode records in the server's order, when the opener has them (the title's
+    // list); without them, playing asks the server for them in the background. The next
+    // episode is the record after this one.
+    Q_PROPERTY(QJsonArray titleEpisodes READ titleEpisodes MEMBER m_titleEpisodes NOTIFY inputsChanged)
+    // The title's poster, kept with the episode's watch state for the continue-watching strip.
+    Q_PROPERTY(QString animeImage READ animeImage MEMBER m_animeImage NOTIFY inputsChanged)
+    // Non-zero: the episode plays in this quality (1 high, 2 standard) as soon as the screen first
+    // appears, from where it was left off, as if play had been pressed (unless play is hidden).
+    Q_PROPERTY(int playQuality READ playQuality MEMBER m_playQuality NOTIFY inputsChanged)
 
     // What the view lays out.
     Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
@@ -68,6 +82,11 @@ public:
     [[nodiscard]] QString epImage() const { return m_epImage; }
     [[nodiscard]] QString epImage300() const { return m_epImage300; }
     [[nodiscard]] int enableWriteComment() const { return m_enableWriteComment; }
+    [[nodiscard]] QJsonArray titleEpisodes() const { return m_titleEpisodes; }
+    [[nodiscard]] QString animeImage() const { return m_animeImage; }
+    [[nodiscard]] int playQuality() const { return m_playQuality; }
+    // The quality of the last play (1 high, 2 standard); 0 before the first.
+    [[nodiscard]] int lastQuality() const { return m_lastQuality; }
 
     [[nodiscard]] bool playControlsShown() const { return m_playControlsShown; }
     [[nodiscard]] bool downloadControlsShown() const { return m_downloadControlsShown; }
@@ -91,6 +110,12 @@ public:
     Q_INVOKABLE void selectRow(int row);
     // The cast button of the navigation bar.
     Q_INVOKABLE void showCastDevices();
+
+    // Once on display, plays in `quality` (1 high, 2 standard) as a press of its play button does:
+    // how the next episode starts when the one before has ended.
+    void playOnAppear(int quality);
+    // The record of the episode after this one, when its title's list is known and has one.
+    [[nodiscard]] std::optional<QJsonObject> nextEpisode() const;
 
     // What an open cast session is asked to play for `url`.
     [[nodiscard]] CastMediaInformation buildMediaInformationWithURL(const QString& url) const;
@@ -122,6 +147,7 @@ protected:
     void onLoad() override;
     void onWillAppear() override;
     void onWillDisappear() override;
+    void onDidAppear() override;
 
 private:
     void checkSettings();
@@ -136,7 +162,16 @@ private:
     void doSomeWorkWithProgress(std::function<void()> then);
     void advanceRing();
     void showVideoPlayer();
+    [[nodiscard]] std::unique_ptr<PlaybackSession> makePlaybackSession() const;
     void performDownload();
+    // The title's list for the next episode, asked once in the background when it is not known.
+    void lookUpTitleEpisodes();
+    // The next episode offered to the playing side (or nothing, when there is none).
+    void offerNextEpisode();
+    void playNextEpisode(const QJsonObject& record, int quality);
+    [[nodiscard]] bool autoplayNext() const;
+    // The skip button's intro length for this title, and how a new one is kept.
+    void offerIntroSkip();
 
     QString m_epID;
     QString m_animeID;
@@ -145,6 +180,14 @@ private:
     QString m_epImage;
     QString m_epImage300;
     int m_enableWriteComment = 0;
+    QJsonArray m_titleEpisodes;
+    bool m_lookupSent = false;
+    QString m_animeImage;
+    int m_playQuality = 0;
+    bool m_playedOnOpening = false;
+    int m_lastQuality = 0;
+    // The play under way goes back to the saved second without asking (it was asked for).
+    bool m_resumesWithoutAsking = false;
 
     bool m_playControlsShown = true;
     bool m_downloadControlsShown = true;

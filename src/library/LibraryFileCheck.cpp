@@ -99,7 +99,7 @@ QStringList companionPaths(const QString& path)
     return { path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm") };
 }
 
-QString setAsideIfCorrupt(const QString& path)
+QString setAsideIfCorrupt(const QString& path, const QString& what)
 {
     // An empty file is what a first opening leaves: SQLite takes it for an empty database.
     const QFileInfo info(path);
@@ -107,7 +107,7 @@ QString setAsideIfCorrupt(const QString& path)
         return {};
     const Verdict verdict = examine(path, Depth::Quick);
     if (verdict.kind == Verdict::Kind::Unchecked) {
-        qCWarning(lcLibrary).noquote() << "The library" << path << "could not be checked -" << verdict.problem;
+        qCWarning(lcLibrary).noquote() << "The" << what << path << "could not be checked -" << verdict.problem;
         return {};
     }
     if (verdict.sound())
@@ -120,7 +120,7 @@ QString setAsideIfCorrupt(const QString& path)
     for (int n = 2; QFile::exists(aside); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside)) {
-        qCCritical(lcLibrary).noquote() << "The library" << path << "is damaged (" << verdict.problem
+        qCCritical(lcLibrary).noquote() << "The" << what << path << "is damaged (" << verdict.problem
                                         << ") and could not be moved aside";
         return {};
     }
@@ -131,8 +131,8 @@ QString setAsideIfCorrupt(const QString& path)
         if (QFile::exists(companions.at(i)) && !QFile::rename(companions.at(i), asideCompanions.at(i)))
             QFile::remove(companions.at(i));
     }
-    qCWarning(lcLibrary).noquote() << "The library" << path << "is damaged (" << verdict.problem
-                                   << ") - moved aside to" << aside << "and starting with a fresh library";
+    qCWarning(lcLibrary).noquote() << "The" << what << path << "is damaged (" << verdict.problem
+                                   << ") - moved aside to" << aside << "and starting with a fresh one";
     return aside;
 }
 

@@ -40,7 +40,8 @@ struct Verdict {
 // At launch: a library file that is not a database or fails the quick check is moved aside as
 // "<name>.corrupt-YYYYMMDD-HHMMSS" (with its companion files), so that a fresh library can be
 // made in its place and the damaged one stays for inspection. Gives the new name, or an empty
-// string when the file was sound, missing, empty or could not be judged.
-QString setAsideIfCorrupt(const QString& path);
+// string when the file was sound, missing, empty or could not be judged. `what` names the file
+// in the log ("library", "watch state").
+QString setAsideIfCorrupt(const QString& path, const QString& what = QStringLiteral("library"));
 
 } // namespace libraryFile

@@ -47,4 +47,6 @@ public:
 
 signals:
     void sessionChanged(bool open);
+    // The receiver played the media of the session to its end (once for each load).
+    void mediaFinished();
 };

@@ -173,11 +173,22 @@ void DesktopCastSender::connectDevice(int index)
             m_positionTick.stop();
         emit mediaStatusChanged();
         emit positionChanged();
+        reportFinished();
     });
     connect(session, &CastSession::volumeChanged, this, &DesktopCastSender::volumeChanged);
     session->start(m_sessionDevice.host, m_sessionDevice.port, m_receiverAppId);
     emit sessionStateChanged();
     emit devicesChanged();
+}
+
+void DesktopCastSender::reportFinished()
+{
+    const CastSession::MediaStatus& media = m_session->media();
+    const bool finished = media.playerState == QLatin1String("IDLE") && media.idleReason == QLatin1String("FINISHED");
+    if (!finished || media.mediaSessionId == m_finishedMedia)
+        return;
+    m_finishedMedia = media.mediaSessionId;
+    emit mediaFinished();
 }
 
 void DesktopCastSender::disconnectDevice()
@@ -198,6 +209,7 @@ void DesktopCastSender::endSession()
     ended->setParent(this);
     ended->deleteLater();
     m_positionTick.stop();
+    m_finishedMedia = -1;
     setControlsShown(false);
     m_sessionDevice = Device {};
     emit sessionStateChanged();

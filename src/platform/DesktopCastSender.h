@@ -145,6 +145,8 @@ private:
     void setChooserOpen(bool open);
     void setControlsShown(bool shown);
     void endSession();
+    // A status that says the media played to its end is reported once.
+    void reportFinished();
     void onDiscovered(const QString& key, const QString& name, const QString& host, quint16 port);
     void onLost(const QString& key);
 
@@ -159,5 +161,7 @@ private:
     bool m_announced = false; // sessionChanged(true) was emitted for the session
     bool m_controlsShown = false;
     CastMediaInformation m_media;
+    // The media session whose end was reported (-1: none).
+    qint64 m_finishedMedia = -1;
     QTimer m_positionTick;
 };

@@ -24,6 +24,7 @@ enum Observed : uint64_t {
     TrackList,
     AudioId,
     SubtitleId,
+    ChapterList,
 };
 
 // The configured request time-out; the engine's own default until the app sets it.
@@ -102,6 +103,14 @@ QVariant fromNode(const mpv_node& node)
         return {};
     }
 }
+// A map node's plain values by key (nested lists and maps read as nothing).
+QVariantMap fromNodeMap(const mpv_node& map)
+{
+    QVariantMap values;
+    for (int k = 0; k < map.u.list->num; ++k)
+        values.insert(QString::fromUtf8(map.u.list->keys[k]), fromNode(map.u.list->values[k]));
+    return values;
+}
 } // namespace
 
 void MpvPlayer::setNetworkTimeout(int seconds)
@@ -130,6 +139,7 @@ MpvPlayer::MpvPlayer(Output output, QObject* parent)
         { "track-list", MPV_FORMAT_NODE },
         { "aid", MPV_FORMAT_INT64 },
         { "sid", MPV_FORMAT_INT64 },
+        { "chapter-list", MPV_FORMAT_NODE },
     };
     uint64_t id = TimePos;
     for (const auto& [name, format] : observed)
@@ -252,6 +262,9 @@ void MpvPlayer::propertyChanged(uint64_t which, const mpv_event_property& proper
     case SubtitleId:
         update(m_subtitleTrack, id(), &MpvPlayer::subtitleTrackChanged);
         break;
+    case ChapterList:
+        readChapters(has && property.format == MPV_FORMAT_NODE ? *static_cast<mpv_node*>(property.data) : mpv_node {});
+        break;
     default:
         break;
     }
@@ -266,12 +279,13 @@ void MpvPlayer::readTracks(const mpv_node& list)
             const mpv_node& entry = list.u.list->values[i];
             if (entry.format != MPV_FORMAT_NODE_MAP)
                 continue;
-            QVariantMap track;
-            for (int k = 0; k < entry.u.list->num; ++k)
-                track.insert(QString::fromUtf8(entry.u.list->keys[k]), fromNode(entry.u.list->values[k]));
+            const QVariantMap track = fromNodeMap(entry);
             const QString type = track.value(QStringLiteral("type")).toString();
             const QVariantMap shown { { QStringLiteral("value"), track.value(QStringLiteral("id")).toInt() },
-                { QStringLiteral("label"), trackLabel(track) } };
+                { QStringLiteral("label"), trackLabel(track) },
+                // What a remembered choice is matched against in the next episode.
+                { QStringLiteral("lang"), track.value(QStringLiteral("lang")).toString() },
+                { QStringLiteral("title"), track.value(QStringLiteral("title")).toString() } };
             if (type == QLatin1String("audio"))
                 audio.append(shown);
             else if (type == QLatin1String("sub"))
@@ -283,6 +297,25 @@ void MpvPlayer::readTracks(const mpv_node& list)
     m_audioTracks = audio;
     m_subtitleTracks = subtitles;
     emit tracksChanged();
+}
+
+void MpvPlayer::readChapters(const mpv_node& list)
+{
+    QVariantList chapters;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& entry = list.u.list->values[i];
+            if (entry.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            const QVariantMap chapter = fromNodeMap(entry);
+            chapters.append(QVariantMap { { QStringLiteral("title"), chapter.value(QStringLiteral("title")).toString() },
+                { QStringLiteral("start"), chapter.value(QStringLiteral("time")).toDouble() } });
+        }
+    }
+    if (chapters == m_chapters)
+        return;
+    m_chapters = chapters;
+    emit chaptersChanged();
 }
 
 void MpvPlayer::fail(const QString& text)

@@ -35,12 +35,14 @@ class MpvPlayer final : public QObject {
     // Opening, waiting for the network, or seeking: the player shows its spinner.
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY endedChanged)
-    // The stream's tracks of each kind: { value (the track id), label }; the selected one's id, 0
+    // The stream's tracks of each kind: { value (the track id), label, lang, title }; the selected one's id, 0
     // for none.
     Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY tracksChanged)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged)
     Q_PROPERTY(int audioTrack READ audioTrack WRITE setAudioTrack NOTIFY audioTrackChanged)
     Q_PROPERTY(int subtitleTrack READ subtitleTrack WRITE setSubtitleTrack NOTIFY subtitleTrackChanged)
+    // The stream's chapters, in order: { title, start (seconds) }.
+    Q_PROPERTY(QVariantList chapters READ chapters NOTIFY chaptersChanged)
     // Why the stream could not be played (for the log and the tests); empty while all is well.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
@@ -77,6 +79,7 @@ public:
     [[nodiscard]] int subtitleTrack() const { return m_subtitleTrack; }
     void setSubtitleTrack(int id);
     [[nodiscard]] QString errorText() const { return m_errorText; }
+    [[nodiscard]] QVariantList chapters() const { return m_chapters; }
 
     // Opens `url` (a file or a network stream) and plays it, replacing what played before.
     Q_INVOKABLE void load(const QUrl& url);
@@ -107,6 +110,7 @@ signals:
     // The stream could not be opened or broke off; `errorText` says why.
     void failed();
     void errorTextChanged();
+    void chaptersChanged();
 
 private:
     void scheduleDrain();
@@ -114,6 +118,7 @@ private:
     void onEvent(const mpv_event& event);
     void propertyChanged(uint64_t which, const mpv_event_property& property);
     void readTracks(const mpv_node& list);
+    void readChapters(const mpv_node& list);
     void fail(const QString& text);
     template <typename T, typename Signal>
     void update(T& field, T value, Signal signal);
@@ -142,4 +147,5 @@ private:
     int m_audioTrack = 0;
     int m_subtitleTrack = 0;
     QString m_errorText;
+    QVariantList m_chapters;
 };

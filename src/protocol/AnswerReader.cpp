@@ -73,6 +73,16 @@ QJsonArray records(const QJsonObject& object, const QString& key)
     return kept;
 }
 
+QSet<QString> texts(const QJsonArray& records, const QString& key)
+{
+    QSet<QString> found;
+    for (const QJsonValue& record : records) {
+        if (const std::optional<QString> value = text(record.toObject(), key))
+            found.insert(*value);
+    }
+    return found;
+}
+
 std::optional<QString> text(const QJsonValue& value)
 {
     if (const std::optional<QString> id = idText(value))

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,8 @@ namespace answer {
 // The list's records: its elements that are objects, in order. Anything else in a list of
 // records (null, a number) is nothing anyone could show or open, so it is left out.
 [[nodiscard]] QJsonArray records(const QJsonObject& object, const QString& key);
+// The `key` of every record of a list, as text (those without one left out).
+[[nodiscard]] QSet<QString> texts(const QJsonArray& records, const QString& key);
 
 // Ids and counters that arrive sometimes as strings and sometimes as numbers, read as text:
 // the string as it is, a number in decimal (12 → "12", never "12.0"). Other kinds: absent.

@@ -4,8 +4,8 @@ import Tavlora.Ui
 import Tavlora.Screens
 import Tavlora.Services
 
-// The settings screen: the account header, then the account section and the options section of
-// a fixed table. Rows report taps by section and row; switches report the state asked for.
+// The settings screen: the account header, then the account section, the options section and
+// the watching and desktop section of a fixed table. Rows report taps by section and row; switches report the state asked for.
 ScreenView {
     id: screen
     objectName: "settingsView"
@@ -183,6 +183,30 @@ ScreenView {
                 footer: true
                 text: screen.controller.optionsFooter
             }
+
+            // ---- Section 2: watching and the desktop. ----
+            SettingsSectionText {
+                objectName: "watchingSectionHeader"
+                visible: screen.controller.watchingRows.length > 0
+                text: screen.controller.watchingHeader
+            }
+            Repeater {
+                model: screen.controller.watchingRows
+                SettingsRow {
+                    id: watching
+                    required property int index
+                    required property string modelData
+                    objectName: "watchingRow" + index
+                    colors: screen.colors
+                    label: modelData
+                    switchName: screen.controller.watchingSwitches[index]
+                    hasSwitch: switchName !== ""
+                    switchOn: screen.controller.watchingSwitchStates[index]
+                    onSwitchToggled: (checked) => screen.controller.switchWatchingRow(watching.index, checked)
+                    onTapped: screen.controller.selectRow(2, index, screen.centre)
+                }
+            }
+            SettingsSectionText { text: "" }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/ImageLoader.h"
 #include "settings/ChildrenCode.h"
 #include "settings/LibraryBackup.h"
@@ -21,6 +22,8 @@
 const QString SettingsScreen::kAccountHeader = QStringLiteral(" اعدادات الحساب");
 const QString SettingsScreen::kOptionsHeader = QStringLiteral(" الخيارات");
 const QString SettingsScreen::kOptionsFooter = QStringLiteral("النسخة 6.3");
+const QString SettingsScreen::kWatchingHeader = QStringLiteral("خيارات المشاهدة وسطح المكتب");
+const QString SettingsScreen::kAutoplayRow = QStringLiteral("التشغيل التلقائي للحلقة التالية");
 const QString SettingsScreen::kSignIn = QStringLiteral("تسجيل الدخول");
 const QString SettingsScreen::kSignOut = QStringLiteral("تسجيل الخروج");
 const QString SettingsScreen::kLastBackup = QStringLiteral("اخر عملية حفظ منذ %@");
@@ -83,6 +86,34 @@ SettingsScreen::SettingsScreen(const ScreenContext& context, QObject* parent)
         else if (keys.contains(QString(PreferenceKeys::settingsDic)))
             refreshTable();
     });
+}
+
+QStringList SettingsScreen::watchingRows() const
+{
+    if (!context().watchState)
+        return {};
+    return { kAutoplayRow };
+}
+
+QStringList SettingsScreen::watchingSwitches() const
+{
+    return { QStringLiteral("autoplaySwitch") };
+}
+
+QList<bool> SettingsScreen::watchingSwitchStates() const
+{
+    const WatchStateStore* watchState = context().watchState;
+    return { watchState && watchState->autoplayNext() };
+}
+
+void SettingsScreen::switchWatchingRow(int row, bool on)
+{
+    WatchStateStore* watchState = context().watchState;
+    if (!watchState)
+        return;
+    if (row == AutoplayRow)
+        watchState->setAutoplayNext(on);
+    emit watchingChanged();
 }
 
 QStringList SettingsScreen::accountRows() const

@@ -12,7 +12,9 @@
 
 // The settings screen ("الإعدادات"): the account header, the account actions (section 0: back
 // up, restore, change the password, change the name) and the options (section 1: six switches
-// that write preferences, the two clearing actions of the library, sharing the app).
+// that write preferences, the two clearing actions of the library, sharing the app), then the
+// watching options (section 2: playing the next episode by itself, kept in the watch state apart
+// from the preferences).
 //
 // The table is fixed: the view lays out the rows once and reports taps by section and row. Every
 // switch state is read back from the preferences (the dark-mode one when the screen loads, the
@@ -50,6 +52,13 @@ class SettingsScreen final : public Screen {
     // Per options row: the name of its switch (empty for the other rows) and the switch's state.
     Q_PROPERTY(QStringList optionSwitches READ optionSwitches CONSTANT)
     Q_PROPERTY(QList<bool> optionSwitchStates READ optionSwitchStates NOTIFY switchesChanged)
+
+    // Section 2, the watching options: per row its label, the name of its switch and the
+    // switch's state.
+    Q_PROPERTY(QString watchingHeader READ watchingHeader CONSTANT)
+    Q_PROPERTY(QStringList watchingRows READ watchingRows NOTIFY watchingChanged)
+    Q_PROPERTY(QStringList watchingSwitches READ watchingSwitches CONSTANT)
+    Q_PROPERTY(QList<bool> watchingSwitchStates READ watchingSwitchStates NOTIFY watchingChanged)
 
     // Texts of the fixed table.
     Q_PROPERTY(QString accountHeader READ accountHeader CONSTANT)
@@ -95,6 +104,10 @@ public:
     [[nodiscard]] QStringList optionSwitches() const;
     [[nodiscard]] QList<bool> optionSwitchStates() const;
     [[nodiscard]] QColor tableBackground() const;
+    [[nodiscard]] QString watchingHeader() const { return kWatchingHeader; }
+    [[nodiscard]] QStringList watchingRows() const;
+    [[nodiscard]] QStringList watchingSwitches() const;
+    [[nodiscard]] QList<bool> watchingSwitchStates() const;
 
     // `isLogin`: signed in with an account id.
     [[nodiscard]] bool isLogin() const;
@@ -118,6 +131,8 @@ public:
     Q_INVOKABLE void enableSlide(bool on);
     Q_INVOKABLE void enableChildernMode(bool on);
     Q_INVOKABLE void hideImage(bool on);
+    // A switch of the watching section moved to `on`.
+    Q_INVOKABLE void switchWatchingRow(int row, bool on);
 
     void receiveEPNotification(const QVariantMap& info) override;
     void receiveNewsNotification(const QVariantMap& info) override;
@@ -135,12 +150,15 @@ public:
         HideImageRow = 7,
         ShareRow = 8,
     };
+    enum WatchingRow { AutoplayRow = 0 };
     // Options rows from this one on fold away in the alternative layout.
     static constexpr int kFirstHideableOptionRow = 2;
 
     static const QString kAccountHeader; // " اعدادات الحساب"
     static const QString kOptionsHeader; // " الخيارات"
     static const QString kOptionsFooter; // "النسخة 6.3"
+    static const QString kWatchingHeader; // "خيارات المشاهدة وسطح المكتب"
+    static const QString kAutoplayRow; // "التشغيل التلقائي للحلقة التالية"
     static const QString kSignIn; // "تسجيل الدخول"
     static const QString kSignOut; // "تسجيل الخروج"
     static const QString kLastBackup; // "اخر عملية حفظ منذ %@"
@@ -161,6 +179,7 @@ signals:
     void accountChanged();
     void switchesChanged();
     void tableChanged();
+    void watchingChanged();
 
 protected:
     void onLoad() override;

@@ -15,6 +15,8 @@ Item {
 
     required property DesktopCastSender cast
     required property ImageLoader images
+    // The next episode's card, once the receiver has played an episode to its end.
+    required property UpNext upNext
     // For the picture buttons' names.
     property QmlShell shell: null
     function title(role: string): string {
@@ -85,6 +87,14 @@ Item {
             loader: overlay.images
             source: overlay.cast.mediaImage
             fillMode: Image.PreserveAspectFit
+        }
+
+        UpNextCard {
+            anchors.right: parent.right
+            anchors.bottom: panel.top
+            anchors.margins: 16
+            width: Math.min(implicitWidth, parent.width - 32)
+            upNext: overlay.upNext
         }
 
         Column {

@@ -108,7 +108,8 @@ Window {
             source = ""
             if (window.shell.videoPlaying)
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
-                                               title: window.shell.videoTitle })
+                                               title: window.shell.videoTitle,
+                                               session: window.shell.videoSession })
         }
         onLoaded: forceActiveFocus()
     }
@@ -122,7 +123,8 @@ Window {
         visible: needed
         function build() {
             if (needed && status === Loader.Null)
-                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images, shell: window.shell })
+                setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images,
+                                                upNext: window.shell.upNext, shell: window.shell })
         }
         onNeededChanged: {
             build()

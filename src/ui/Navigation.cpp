@@ -117,7 +117,9 @@ EpisodeInputs EpisodeInputs::fromRouted(const QVariantMap& info, Picture picture
     return inputs;
 }
 
-Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animation)
+namespace {
+
+QVariantMap inputsOf(const EpisodeInputs& episode)
 {
     QVariantMap inputs { { QStringLiteral("epID"), episode.epID },
         { QStringLiteral("animeID"), episode.animeID }, { QStringLiteral("animeName"), episode.animeName },
@@ -126,7 +128,29 @@ Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animat
         inputs.insert(QStringLiteral("epImage"), *episode.epImage);
     if (episode.enableWriteComment)
         inputs.insert(QStringLiteral("enableWriteComment"), *episode.enableWriteComment);
-    return push(from, make(from, screen::Episode, inputs), animation);
+    if (!episode.animeImage.isEmpty())
+        inputs.insert(QStringLiteral("animeImage"), episode.animeImage);
+    if (episode.playQuality > 0)
+        inputs.insert(QStringLiteral("playQuality"), episode.playQuality);
+    if (!episode.titleEpisodes.isEmpty())
+        inputs.insert(QStringLiteral("titleEpisodes"), episode.titleEpisodes);
+    return inputs;
+}
+
+} // namespace
+
+Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animation)
+{
+    return push(from, make(from, screen::Episode, inputsOf(episode)), animation);
+}
+
+Screen* replaceEpisode(Screen& from, const EpisodeInputs& episode)
+{
+    std::unique_ptr<Screen> screen = make(from, screen::Episode, inputsOf(episode));
+    Screen* opened = screen.get();
+    if (opened)
+        from.context().shell->replace(&from, std::move(screen), true);
+    return opened;
 }
 
 // ---- A news item -----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
@@ -80,6 +81,11 @@ struct EpisodeInputs {
     std::optional<QString> epImage; // absent: the screen's own default
     QString epImage300;
     std::optional<int> enableWriteComment;
+    // The title's episode records in the server's order, when the opener has them (the next
+    // episode is the one after this in it).
+    QJsonArray titleEpisodes;
+    QString animeImage; // the title's poster, when the opener knows it
+    int playQuality = 0; // non-zero: play at once in this quality, from where it was left off
     // From an episode record of a title's episode list (`id`, `name`, `image170`, `image300`,
     // `enableComment`).
     [[nodiscard]] static EpisodeInputs fromEpisodeRecord(
@@ -91,6 +97,8 @@ struct EpisodeInputs {
 };
 
 Screen* openEpisode(Screen& from, const EpisodeInputs& episode, Animation animation = Animation::Animated);
+// The episode screen `from` gives its place on the stack to the episode's (the next episode).
+Screen* replaceEpisode(Screen& from, const EpisodeInputs& episode);
 
 // ---- A news item -----------------------------------------------------------------------------
 

@@ -85,16 +85,22 @@ void NavigationStack::startShowing(Screen* screen)
     m_toAppear.append(screen);
 }
 
+QQuickItem* NavigationStack::putOnTop(std::unique_ptr<Screen> screen)
+{
+    startShowing(screen.get());
+    m_entries.push_back(Entry { std::move(screen), nullptr });
+    QQuickItem* view = ensureView(m_entries.back());
+    emit changed();
+    return view;
+}
+
 void NavigationStack::push(std::unique_ptr<Screen> screen, bool animated)
 {
     if (!screen)
         return;
     finishPending();
     startLeaving(top());
-    startShowing(screen.get());
-    m_entries.push_back(Entry { std::move(screen), nullptr });
-    QQuickItem* view = ensureView(m_entries.back());
-    emit changed();
+    QQuickItem* view = putOnTop(std::move(screen));
     if (m_attached)
         emit pushView(view, animated);
     else
@@ -117,6 +123,25 @@ void NavigationStack::pop(bool animated)
         transitionFinished();
 }
 
+void NavigationStack::replace(const Screen* old, std::unique_ptr<Screen> screen, bool animated)
+{
+    if (!screen)
+        return;
+    if (!old || top() != old) {
+        push(std::move(screen), animated);
+        return;
+    }
+    finishPending();
+    startLeaving(top());
+    m_leaving.push_back(std::move(m_entries.back()));
+    m_entries.pop_back();
+    QQuickItem* view = putOnTop(std::move(screen));
+    if (m_attached)
+        emit replaceView(view, animated);
+    else
+        transitionFinished();
+}
+
 void NavigationStack::reset(std::unique_ptr<Screen> root)
 {
     if (!root)
@@ -126,10 +151,7 @@ void NavigationStack::reset(std::unique_ptr<Screen> root)
     for (Entry& entry : m_entries)
         m_leaving.push_back(std::move(entry));
     m_entries.clear();
-    startShowing(root.get());
-    m_entries.push_back(Entry { std::move(root), nullptr });
-    QQuickItem* view = ensureView(m_entries.back());
-    emit changed();
+    QQuickItem* view = putOnTop(std::move(root));
     if (m_attached)
         emit resetView(view);
     else

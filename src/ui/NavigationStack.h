@@ -46,6 +46,9 @@ public:
 
     void push(std::unique_ptr<Screen> screen, bool animated);
     void pop(bool animated);
+    // `screen` takes the place of `old` when it is on top (shown as a push shows it); otherwise
+    // it is pushed.
+    void replace(const Screen* old, std::unique_ptr<Screen> screen, bool animated);
     // Everything on the stack goes; `root` becomes its only screen, without animation.
     void reset(std::unique_ptr<Screen> root);
     // Something covers or uncovers the whole stack (a modal presentation, the stack going away).
@@ -67,6 +70,7 @@ signals:
     void pushView(QQuickItem* view, bool animated);
     void popView(bool animated);
     void resetView(QQuickItem* view);
+    void replaceView(QQuickItem* view, bool animated);
 
 private:
     struct Entry {
@@ -79,6 +83,8 @@ private:
     void startLeaving(Screen* screen);
     void startShowing(Screen* screen);
     QQuickItem* ensureView(Entry& entry);
+    // The screen becomes the top entry, its showing started and its view made; gives the view.
+    QQuickItem* putOnTop(std::unique_ptr<Screen> screen);
     void fitToWidth(Screen* screen) const;
 
     bool m_front;

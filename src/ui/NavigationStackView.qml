@@ -51,6 +51,8 @@ Item {
         property Item entering
         property Item leaving
         property bool popping
+        // The leaving view goes off the stack as a popped one does.
+        property bool replacing
         // Set while a new transition cuts this one short: the new one reports for both.
         property bool interrupted
 
@@ -98,7 +100,7 @@ Item {
         const leaving = slide.leaving
         if (leaving) {
             leaving.x = 0
-            if (slide.popping)
+            if (slide.popping || slide.replacing)
                 release(leaving)
             else
                 leaving.visible = false
@@ -115,10 +117,11 @@ Item {
         slide.interrupted = false
     }
 
-    function run(entering, leaving, popping, animated) {
+    function run(entering, leaving, popping, animated, replacing) {
         slide.entering = entering
         slide.leaving = leaving
         slide.popping = popping
+        slide.replacing = replacing
         if (animated && entering && leaving) {
             slide.start()
         } else {
@@ -136,7 +139,7 @@ Item {
                 root.place(view)
                 root.pages = root.pages.concat([view])
             }
-            root.run(view, view ? below : null, false, animated)
+            root.run(view, view ? below : null, false, animated, false)
         }
         function onPopView(animated) {
             root.cutShort()
@@ -149,7 +152,17 @@ Item {
             const uncovered = root.currentItem
             if (uncovered)
                 root.place(uncovered)
-            root.run(uncovered, leaving, true, animated)
+            root.run(uncovered, leaving, true, animated, false)
+        }
+        function onReplaceView(view, animated) {
+            root.cutShort()
+            const leaving = root.currentItem
+            root.pages = root.pages.slice(0, -1)
+            if (view) {
+                root.place(view)
+                root.pages = root.pages.concat([view])
+            }
+            root.run(view, leaving, false, animated, true)
         }
         function onResetView(view) {
             root.cutShort()

@@ -58,6 +58,10 @@ QmlShell::QmlShell(QQmlEngine* engine, QObject* parent)
           JsonListModel::Values::AsJson, this))
 {
     QQmlEngine::setObjectOwnership(m_front.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&upNext(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&introSkip(), QQmlEngine::CppOwnership);
+    // The ended episode's player makes way for the next one's "please wait" ring.
+    connect(&upNext(), &UpNext::starting, this, &QmlShell::closeVideo);
 }
 
 QmlShell::~QmlShell()
@@ -223,6 +227,17 @@ void QmlShell::push(Screen* from, std::unique_ptr<Screen> screen, bool animated)
         return; // the screen is dropped with the unique_ptr
     }
     stack->push(std::move(screen), animated);
+}
+
+void QmlShell::replace(Screen* from, std::unique_ptr<Screen> screen, bool animated)
+{
+    NavigationStack* stack = from ? stackOf(from) : m_front.get();
+    if (!stack) {
+        qCInfo(lcShell) << "replace of a screen that is no longer shown:"
+                        << (from ? from->identifier() : QString());
+        return;
+    }
+    stack->replace(from, std::move(screen), animated);
 }
 
 void QmlShell::pop(Screen* from, bool animated)
@@ -484,11 +499,23 @@ void QmlShell::setNetworkActivity(bool on)
 
 void QmlShell::playVideo(const QUrl& url, const QString& title)
 {
+    playEpisode(url, title, nullptr);
+}
+
+void QmlShell::playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session)
+{
     qCInfo(lcShell) << "play" << url.toDisplayString(QUrl::RemoveQuery) << title;
     // Nothing of the app may sit over the player.
     closeMenu(false);
+    // What the video before had as its next episode and its opening is not this one's.
+    upNext().clear();
+    introSkip().setTitle(std::nullopt);
     m_videoUrl = url;
     m_videoTitle = title;
+    // The session of an episode played before goes after its last save.
+    m_videoSession = std::move(session);
+    if (m_videoSession)
+        QQmlEngine::setObjectOwnership(m_videoSession.get(), QQmlEngine::CppOwnership);
     m_videoWaiting = true;
     ++m_videoSerial; // a new player, even for the same address
     emit videoChanged();
@@ -503,10 +530,16 @@ void QmlShell::closeVideo()
 {
     if (m_videoUrl.isEmpty())
         return;
+    upNext().clear();
+    introSkip().setTitle(std::nullopt);
     m_videoUrl.clear();
     m_videoTitle.clear();
     m_videoWaiting = false;
     ++m_videoSerial;
+    // Saved where the player left it, before the player itself goes with the change below.
+    const std::unique_ptr<PlaybackSession> session = std::move(m_videoSession);
+    if (session)
+        session->save();
     emit videoChanged();
 }
 

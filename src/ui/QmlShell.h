@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 #include "ui/ShellDialog.h"
 
@@ -64,6 +65,11 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY videoChanged)
     Q_PROPERTY(int videoSerial READ videoSerial NOTIFY videoChanged)
     Q_PROPERTY(bool videoPlaying READ videoPlaying NOTIFY videoChanged)
+    // The next episode of what plays, with its countdown card, and the player's skip button.
+    Q_PROPERTY(UpNext* upNext READ upNextItem CONSTANT)
+    Q_PROPERTY(IntroSkip* introSkip READ introSkipItem CONSTANT)
+    // The episode's session while one plays (null for other videos).
+    Q_PROPERTY(PlaybackSession* videoSession READ videoSession NOTIFY videoChanged)
     // The open player's engine, told by the player once it is made; null while none is open.
     Q_PROPERTY(MpvPlayer* videoPlayer READ videoPlayer WRITE setVideoPlayer NOTIFY videoPlayerChanged)
 
@@ -105,6 +111,9 @@ public:
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }
     [[nodiscard]] bool videoPlaying() const { return !m_videoUrl.isEmpty(); }
+    [[nodiscard]] UpNext* upNextItem() { return &upNext(); }
+    [[nodiscard]] IntroSkip* introSkipItem() { return &introSkip(); }
+    [[nodiscard]] PlaybackSession* videoSession() const { return m_videoSession.get(); }
     [[nodiscard]] MpvPlayer* videoPlayer() const;
     void setVideoPlayer(MpvPlayer* player);
     // The screen on display (top of the topmost stack), and its view.
@@ -138,6 +147,7 @@ public:
     void hideProgress(QObject* owner) override;
     void setNetworkActivity(bool on) override;
     void push(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
+    void replace(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
     void pop(Screen* from, bool animated) override;
     void replaceFront(std::unique_ptr<Screen> root) override;
     void installRoot(std::unique_ptr<Screen> frontRoot) override;
@@ -145,6 +155,7 @@ public:
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
+    void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;
@@ -202,5 +213,6 @@ private:
     QString m_videoTitle;
     int m_videoSerial = 0;
     bool m_videoWaiting = false;
+    std::unique_ptr<PlaybackSession> m_videoSession;
     QPointer<MpvPlayer> m_videoPlayer;
 };

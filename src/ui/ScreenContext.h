@@ -15,6 +15,7 @@ class Preferences;
 class Router;
 class ScreenFactory;
 class Shell;
+class WatchStateStore;
 
 // Everything a screen controller may use from the outside world, handed to every controller
 // by the factory. Plain pointers: the application (or the test fixture) owns the services and
@@ -37,6 +38,9 @@ struct ScreenContext {
     // The cast sender: whether a receiver session is open, and loading media into it. May be
     // null where nothing is cast (then every video plays locally).
     CastSender* cast = nullptr;
+    // Where episodes were left off and what each title's player remembers (the watch-state file,
+    // apart from the library). May be null where nothing is remembered.
+    WatchStateStore* watchState = nullptr;
     // The wall clock, replaceable so that time-based rules can be tested at their boundaries.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 

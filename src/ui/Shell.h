@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/IntroSkip.h"
+#include "ui/UpNext.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class PlaybackSession;
 class Screen;
 
 // Presentation, as every controller asks for it. The app implements it in QML (QmlShell); tests
@@ -92,6 +96,8 @@ public:
     // ---- Navigation ---------------------------------------------------------------------
     // Push on the stack that holds `from` (the front stack when `from` is null).
     virtual void push(Screen* from, std::unique_ptr<Screen> screen, bool animated = true) = 0;
+    // `screen` takes the place of `from` on its stack (as a push shows it; `from` goes).
+    virtual void replace(Screen* from, std::unique_ptr<Screen> screen, bool animated = true) = 0;
     // Pop the top screen of the stack that holds `from`.
     virtual void pop(Screen* from, bool animated = true) = 0;
     // The side menu's switch: `root` becomes the only screen of the front stack, no animation.
@@ -110,6 +116,14 @@ public:
     // Plays `url` in the full-window player over the whole app (the navigation bar included);
     // a second call replaces the first. The player reports its own failures to the user.
     virtual void playVideo(const QUrl& url, const QString& title) = 0;
+    // The same for an episode, with the session that remembers where it is left off; the shell
+    // keeps the session until the player closes (or the next play replaces it).
+    virtual void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) = 0;
+    // The playing side's next episode and its countdown card (local player or cast receiver),
+    // and the local player's skip button. A new video or a closed player forgets both; the
+    // screen that plays a video sets them after asking for it.
+    [[nodiscard]] UpNext& upNext() { return m_upNext; }
+    [[nodiscard]] IntroSkip& introSkip() { return m_introSkip; }
 
     // ---- Side menu ----------------------------------------------------------------------
     virtual void openMenu(bool animated = true) = 0;
@@ -124,4 +138,8 @@ public:
     virtual void composeMail(const QStringList& recipients, const QString& subject, const QString& body) = 0;
     // The platform's share sheet with one text item.
     virtual void share(Screen* from, const QString& text, const std::optional<Anchor>& anchor) = 0;
+
+private:
+    UpNext m_upNext;
+    IntroSkip m_introSkip;
 };

@@ -17,6 +17,8 @@ FocusScope {
     required property QmlShell shell
     required property url source
     required property string title
+    // The episode's session (where it was left off, what its title remembers); null for other videos.
+    property PlaybackSession session: null
 
     readonly property MpvPlayer player: surface.player
     readonly property bool failed: player.errorText !== ""
@@ -65,8 +67,13 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
-        // The desktop (its media keys and widget, its screen saver) follows this player.
-        Component.onCompleted: root.shell.videoPlayer = root.player
+        // The desktop (its media keys and widget, its screen saver) follows this player, and the
+        // episode's session remembers where it is.
+        Component.onCompleted: {
+            root.shell.videoPlayer = root.player
+            if (root.session)
+                root.session.attach(root.player)
+        }
     }
     Connections {
         target: root.shell
@@ -75,6 +82,14 @@ FocusScope {
     Connections {
         target: root.player
         function onFailed() { root.shell.videoSettled() }
+        // At the end the controls come back, and the next episode's card (when there is one)
+        // starts its countdown.
+        function onEndedChanged() {
+            if (!root.player.ended)
+                return
+            root.wake()
+            root.shell.upNext.videoEnded()
+        }
         // Without a picture to wait for (no OpenGL), the start is as far as it goes.
         function onStarted() {
             if (!surface.drawsVideo)
@@ -189,6 +204,48 @@ FocusScope {
             ignoreUnknownSignals: true
             function onToggleFullScreen() { root.toggleFullScreen() }
             function onUsed() { root.wake() }
+        }
+    }
+
+    // The skip button over the picture's lower right, above the controls when they are up; the
+    // next episode's card in the same corner once the video has ended.
+    Binding {
+        target: root.shell.introSkip
+        property: "player"
+        value: root.player
+    }
+    IntroSkipButtons {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
+        // The resume question and the next episode's card take the corner's place.
+        visible: !root.failed && !upNextCard.visible && !resumeQuestion.needed
+        skip: root.shell.introSkip
+        controlsShown: controls.visible
+    }
+    UpNextCard {
+        id: upNextCard
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: controls.visible ? controls.height + 12 : 24
+        width: Math.min(implicitWidth, parent.width - 48)
+        upNext: root.shell.upNext
+    }
+
+    // Go back to where the episode was left off, or start over.
+    Loader {
+        id: resumeQuestion
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 110
+        readonly property bool needed: root.session !== null && root.session.resumeAsked && !root.failed
+        onNeededChanged: {
+            if (needed)
+                setSource("ResumeQuestion.qml", { session: root.session })
+            else
+                source = ""
         }
     }
 

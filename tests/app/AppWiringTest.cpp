@@ -1,4 +1,5 @@
 #include "app/AppServices.h"
+#include "ui/UpNext.h"
 #include "menu/FrontScreens.h"
 #include "platform/MpvPlayer.h"
 #include "ui/NavigationStack.h"
@@ -85,6 +86,28 @@ TEST(AppWiring, TheDesktopFollowsTheWindowsPlayer)
     EXPECT_EQ(services.shell->videoPlayer(), nullptr);
     EXPECT_EQ(services.nowPlaying.localPlayer(), nullptr);
     EXPECT_FALSE(services.nowPlaying.active());
+}
+
+// The desktop's "next" is on while what plays has a next episode, plays it, and goes off with
+// the offer; the end of an episode on the receiver starts the card's countdown.
+TEST(AppWiring, TheDesktopsNextPlaysTheNextEpisode)
+{
+    QTemporaryDir dir;
+    AppServices services(configIn(dir.path()), std::make_unique<QQmlEngine>());
+    UpNext& upNext = services.shell->upNext();
+    EXPECT_FALSE(services.nowPlaying.canGoNext());
+    QObject owner;
+    int plays = 0;
+    upNext.offer(&owner, UpNext::Offer { QStringLiteral("الحلقة 2"), [] { return true; }, [&plays] { ++plays; } });
+    EXPECT_TRUE(services.nowPlaying.canGoNext());
+    services.nowPlaying.next();
+    EXPECT_EQ(plays, 1);
+    EXPECT_FALSE(services.nowPlaying.canGoNext());
+
+    upNext.offer(&owner, UpNext::Offer { QStringLiteral("الحلقة 3"), [] { return true; }, [&plays] { ++plays; } });
+    emit services.cast.mediaFinished();
+    EXPECT_TRUE(upNext.cardShown());
+    upNext.clear();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/ImageLoader.h"
 #include "platform/cast/CastDiscovery.h"
 #include "ui/QmlShell.h"
+#include "ui/UpNext.h"
 
 #include "QmlWarnings.h"
 #include "cast/FakeCastReceiver.h"
@@ -124,6 +125,7 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     QTemporaryDir dir;
     QNetworkAccessManager network;
     ImageLoader images(&network, dir.filePath(QStringLiteral("images")));
+    UpNext upNext;
     QQmlEngine engine;
     QQuickWindow window;
     window.resize(420, 800);
@@ -131,7 +133,8 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
     QQmlComponent component(
         &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/CastOverlay.qml")));
     std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        { { "cast", QVariant::fromValue(&sender) }, { "images", QVariant::fromValue(&images) } }));
+        { { "cast", QVariant::fromValue(&sender) }, { "images", QVariant::fromValue(&images) },
+            { "upNext", QVariant::fromValue(&upNext) } }));
     ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* overlay = qobject_cast<QQuickItem*>(object.get());
     overlay->setParentItem(window.contentItem());
@@ -185,6 +188,25 @@ TEST_F(CastOverlayTest, ChooserAndExpandedControlsShowTheSession)
         overlay->findChild<QQuickItem*>(QStringLiteral("castTotal"))->property("text").toString(), QString());
     EXPECT_EQ(overlay->findChild<QQuickItem*>(QStringLiteral("castElapsed"))->property("text").toString(),
         QStringLiteral("1:15"));
+
+    // The receiver played the episode to its end with a next one offered: the card shows over
+    // the remote, with the next episode's name, and plays it on "play now".
+    int plays = 0;
+    upNext.offer(&sender, UpNext::Offer { QStringLiteral("الحلقة 4"), [] { return true; }, [&plays] { ++plays; } });
+    upNext.videoEnded();
+    QTest::qWait(50);
+    auto* card = overlay->findChild<QQuickItem*>(QStringLiteral("upNextCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    const QStringList onCard = texts(card);
+    EXPECT_TRUE(onCard.contains(QStringLiteral("الحلقة التالية خلال 10"))) << onCard.join(" | ").toStdString();
+    EXPECT_TRUE(onCard.contains(QStringLiteral("الحلقة 4")));
+    auto* playNow = overlay->findChild<QQuickItem*>(QStringLiteral("upNextPlayNow"));
+    ASSERT_TRUE(playNow);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, playNow->mapToScene(playNow->boundingRect().center()).toPoint());
+    EXPECT_EQ(plays, 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(card->isVisible());
 
     sender.disconnectDevice();
     QTest::qWait(50);

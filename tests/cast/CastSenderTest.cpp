@@ -185,6 +185,25 @@ TEST_F(CastSenderTest, StatusMovesTheSeekBarAndTheControlsSendCommands)
     EXPECT_TRUE(sender.hasSession());
 }
 
+// The receiver's word that the media played to its end is told once; a stop is no end.
+TEST_F(CastSenderTest, TheEndOfTheMediaIsReportedOnceAndAStopIsNoEnd)
+{
+    openSessionWithMedia();
+    QSignalSpy finished(&sender, &CastSender::mediaFinished);
+    receiver.sendMediaStatus(QStringLiteral("IDLE"), 30, QStringLiteral("CANCELLED"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender.playerState() == QLatin1String("IDLE"); }, kWaitMs));
+    receiver.sendMediaStatus(QStringLiteral("PLAYING"), 1400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender.playerState() == QLatin1String("PLAYING"); }, kWaitMs));
+    EXPECT_EQ(finished.count(), 0);
+
+    receiver.sendMediaStatus(QStringLiteral("IDLE"), 1420, QStringLiteral("FINISHED"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kWaitMs));
+    receiver.sendMediaStatus(QStringLiteral("IDLE"), 1420, QStringLiteral("FINISHED"));
+    receiver.sendMediaStatus(QStringLiteral("PAUSED"), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender.paused(); }, kWaitMs));
+    EXPECT_EQ(finished.count(), 1);
+}
+
 TEST_F(CastSenderTest, HeartbeatGoesBothWays)
 {
     openSession();

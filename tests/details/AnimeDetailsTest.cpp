@@ -122,7 +122,15 @@ TEST_F(AnimeDetailsTest, ReversedListOpensTheTappedRecordAndTwoReversalsRestoreT
     details->selectEpisode(0);
     ASSERT_TRUE(h.shell.lastPresentation());
     EXPECT_EQ(h.shell.lastPresentation()->identifier, QStringLiteral("EPDetails"));
-    EXPECT_EQ(h.shell.lastPresentation()->inputs,
+    QVariantMap inputs = h.shell.lastPresentation()->inputs;
+    // The episode list goes along in the server's order, not the order on display: the next
+    // episode is the one the server lists after this one.
+    const QJsonArray listed = inputs.take("titleEpisodes").toJsonArray();
+    QStringList listedIds;
+    for (const QJsonValue& record : listed)
+        listedIds.append(record.toObject().value("id").toString());
+    EXPECT_EQ(listedIds, (QStringList { "101", "102", "103" }));
+    EXPECT_EQ(inputs,
         (QVariantMap { { "animeID", "42" }, { "animeName", QStringLiteral("جزيرة <b>الفوانيس</b>") },
             { "epID", "103" }, { "epName", QStringLiteral("الحلقة 3") }, { "epImage", "http://127.0.0.1:1/s/103" },
             { "epImage300", "http://127.0.0.1:1/l/103" }, { "enableWriteComment", 1 } }));

@@ -5,6 +5,9 @@
 #include "comments/CommentThread.h"
 #include "episode/DownloadHandOff.h"
 #include "episode/EpisodeScreen.h"
+#include "library/WatchStateStore.h"
+#include "platform/MpvPlayer.h"
+#include "TestFilms.h"
 #include "episode/container/Base64.h"
 #include "episode/container/Container.h"
 
@@ -533,4 +536,300 @@ TEST_F(EpisodeScreenTest, ARefusedHandOffOffersTheCompanionAppAndStillMarksTheEp
     EXPECT_TRUE(h.shell.openedUrls.isEmpty());
 }
 
+// ---- Where the episode was left off --------------------------------------------------------
+
+// A play hands the player a session that names the episode as it is played (quality, children
+// mode, the title's poster the details screen left in the watch state); with recording off it
+// writes no episode row.
+TEST_F(EpisodeScreenTest, APlayCarriesTheSessionThatRemembersIt)
+{
+    TitleMemory title = h.watchState.title(QStringLiteral("412"));
+    title.poster = QStringLiteral("http://127.0.0.1:1/p/412.jpg");
+    h.watchState.saveTitle(title);
+    h.preferences.setFlag(PreferenceKeys::enableChildrenMode, true);
+    open();
+    answerUrl(kVideo);
+    press(&EpisodeScreen::playSD);
+    ASSERT_TRUE(h.shell.playingSession);
+    const EpisodeWatch& e = h.shell.playingSession->episode();
+    EXPECT_EQ(e.episodeId, QStringLiteral("9051"));
+    EXPECT_EQ(e.titleId, QStringLiteral("412"));
+    EXPECT_EQ(e.episodeName, QStringLiteral("الحلقة 3"));
+    EXPECT_EQ(e.titleName, QStringLiteral("جزيرة الفوانيس"));
+    EXPECT_EQ(e.episodeImage300, QStringLiteral("http://127.0.0.1:1/ep/300.jpg"));
+    EXPECT_EQ(e.titleImage, title.poster);
+    EXPECT_EQ(e.quality, QStringLiteral("2"));
+    EXPECT_EQ(e.cmode, QStringLiteral("1"));
+    EXPECT_TRUE(h.shell.playingSession->recordsEpisodes());
+    EXPECT_FALSE(h.shell.playingSession->resumesWithoutAsking()) << "a play press asks";
+
+    h.preferences.setFlag(PreferenceKeys::enableSeen, true);
+    press(&EpisodeScreen::playHD);
+    ASSERT_TRUE(h.shell.playingSession);
+    EXPECT_FALSE(h.shell.playingSession->recordsEpisodes());
+    EXPECT_EQ(h.shell.playingSession->episode().quality, QStringLiteral("1"));
+}
+
+// Opened to play (the continue strip): the source is asked for once, in the quality given, and
+// played from the saved second without a question, unless play is hidden on this screen.
+TEST_F(EpisodeScreenTest, OpenedToPlayItPlaysAtOnceUnlessPlayIsHidden)
+{
+    for (const bool hidden : { false, true }) {
+        h.server.clearRequests();
+        h.shell.playingSession.reset();
+        h.preferences.write(PreferenceKeys::settingsDic, QJsonObject { { "HidePlayButton", hidden ? "1" : "0" } });
+        QVariantMap inputs = episodeInputs();
+        inputs.insert("playQuality", 2);
+        answerUrl(kVideo);
+        open(inputs);
+        if (hidden) {
+            EXPECT_TRUE(sourceRequests().isEmpty());
+            EXPECT_FALSE(h.shell.playingSession);
+            continue;
+        }
+        ASSERT_EQ(sourceRequests().size(), 1);
+        EXPECT_EQ(sourceRequests().first().body, QByteArray("command=getVideoURL&epID=9051&quality=2"));
+        ASSERT_TRUE(h.shell.playingSession);
+        EXPECT_TRUE(h.shell.playingSession->resumesWithoutAsking());
+        EXPECT_TRUE(seen()) << "marked seen as a play press does";
+        // Appearing again is not another opening.
+        ScreenFixture::hide(*screen);
+        ScreenFixture::show(*screen);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(sourceRequests().size(), 1);
+    }
+}
+
 } // namespace
+
+// ---- Up next ------------------------------------------------------------------------------
+
+namespace {
+
+QJsonObject listedEpisode(const char* id, const char* name, int enableComment = 0)
+{
+    const QString i = QString::fromLatin1(id);
+    return { { "id", i }, { "name", QString::fromUtf8(name) }, { "image170", "http://127.0.0.1:1/s/" + i },
+        { "image300", "http://127.0.0.1:1/l/" + i }, { "enableComment", enableComment } };
+}
+
+// The title's list as the server sends it: 9050, 9051 (the episode of episodeInputs()), 9052.
+const QJsonArray kTitleEpisodes { listedEpisode("9050", "الحلقة 2"), listedEpisode("9051", "الحلقة 3"),
+    listedEpisode("9052", "الحلقة 4", 1) };
+
+QVariantMap listedInputs(const char* epID)
+{
+    QVariantMap inputs = episodeInputs();
+    inputs.insert("epID", QString::fromLatin1(epID));
+    inputs.insert("titleEpisodes", kTitleEpisodes);
+    return inputs;
+}
+
+} // namespace
+
+struct UpNextCase {
+    const char* name;
+    QVariantMap inputs;
+    // The background list request: not scripted (none expected), answered, or failing.
+    enum class Lookup { None, Answered, Fails } lookup = Lookup::None;
+    QJsonValue settings = QJsonValue(QJsonValue::Undefined);
+    const char* next = nullptr; // the next episode's id; null: none offered
+};
+
+void PrintTo(const UpNextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EpisodeUpNextTest : public EpisodeScreenTest, public ::testing::WithParamInterface<UpNextCase> { };
+
+// The next episode follows this one in the list as the server sent it (the title's list gives
+// it; an episode opened otherwise asks for it once, in the background, when it plays).
+TEST_P(EpisodeUpNextTest, TheNextEpisodeIsTheOneTheServerListsAfterThisOne)
+{
+    const UpNextCase& c = GetParam();
+    if (!c.settings.isUndefined())
+        h.preferences.write(PreferenceKeys::settingsDic, c.settings);
+    if (c.lookup == UpNextCase::Lookup::Answered)
+        h.server.answerCommand(QStringLiteral("getAnimeDetails"),
+            ScriptedAnswer::json(QJsonDocument(QJsonObject { { "result", kTitleEpisodes } }).toJson()));
+    if (c.lookup == UpNextCase::Lookup::Fails)
+        h.server.answerCommand(QStringLiteral("getAnimeDetails"), ScriptedAnswer::json("{}", 500));
+    open(c.inputs);
+    answerUrl(kVideo);
+    press(&EpisodeScreen::playHD);
+    ASSERT_EQ(h.shell.playedVideos.size(), 1);
+    const qsizetype lookups = h.server.requestsFor(QStringLiteral("getAnimeDetails")).size();
+    EXPECT_EQ(lookups, c.lookup == UpNextCase::Lookup::None ? 0 : 1);
+    if (lookups > 0)
+        EXPECT_EQ(h.server.requestsFor(QStringLiteral("getAnimeDetails")).first().body,
+            QByteArray("animeID=412&command=getAnimeDetails"));
+
+    UpNext& upNext = h.shell.upNext();
+    ASSERT_EQ(upNext.available(), c.next != nullptr);
+    if (c.next) {
+        EXPECT_EQ(screen->nextEpisode()->value("id").toString(), QString::fromLatin1(c.next));
+        EXPECT_EQ(upNext.nextName(), screen->nextEpisode()->value("name").toString());
+    }
+    upNext.videoEnded();
+    EXPECT_EQ(upNext.cardShown(), c.next != nullptr);
+    upNext.cancel();
+
+    // Playing again asks for the list no second time.
+    press(&EpisodeScreen::playHD);
+    EXPECT_EQ(h.server.requestsFor(QStringLiteral("getAnimeDetails")).size(), lookups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, EpisodeUpNextTest,
+    ::testing::Values(UpNextCase { "first", listedInputs("9050"), UpNextCase::Lookup::None, {}, "9051" },
+        UpNextCase { "middle", listedInputs("9051"), UpNextCase::Lookup::None, {}, "9052" },
+        UpNextCase { "last", listedInputs("9052"), UpNextCase::Lookup::None, {}, nullptr },
+        UpNextCase { "notListed", listedInputs("777"), UpNextCase::Lookup::None, {}, nullptr },
+        UpNextCase { "openedOtherwise", episodeInputs(), UpNextCase::Lookup::Answered, {}, "9052" },
+        UpNextCase { "openedOtherwiseNoList", episodeInputs(), UpNextCase::Lookup::Fails, {}, nullptr },
+        UpNextCase { "playButtonHidden", listedInputs("9051"), UpNextCase::Lookup::None,
+            QJsonObject { { "HidePlayButton", "1" } }, nullptr }));
+
+class EpisodeUpNextPlayTest : public EpisodeScreenTest {
+protected:
+    // Plays this screen's episode in standard quality and lets the card count down to its end.
+    EpisodeScreen* playToTheNext()
+    {
+        open(listedInputs("9051"));
+        answerUrl(kVideo);
+        press(&EpisodeScreen::playSD);
+        h.shell.upNext().setTickInterval(1);
+        h.shell.upNext().videoEnded();
+        EXPECT_TRUE(h.shell.upNext().cardShown());
+        if (!ScreenFixture::waitFor([this] { return h.shell.log.contains("replace:EPDetails"); }))
+            return nullptr;
+        return qobject_cast<EpisodeScreen*>(h.shell.lastScreen());
+    }
+};
+
+// At the end of the countdown the next episode's screen takes this one's place with the inputs
+// the title's list gives, then plays as a press of its play button does, in the same quality.
+TEST_F(EpisodeUpNextPlayTest, AtZeroTheNextEpisodesScreenTakesThePlaceAndPlaysInTheSameQuality)
+{
+    EpisodeScreen* next = playToTheNext();
+    ASSERT_TRUE(next);
+    const RecordingShell::Presentation* replaced = h.shell.lastPresentation();
+    EXPECT_EQ(replaced->kind, RecordingShell::Presentation::Kind::Replace);
+    EXPECT_EQ(replaced->from, QStringLiteral("EPDetails"));
+    QVariantMap inputs = replaced->inputs;
+    EXPECT_EQ(inputs.take("titleEpisodes").toJsonArray(), kTitleEpisodes);
+    EXPECT_EQ(inputs,
+        (QVariantMap { { "epID", "9052" }, { "animeID", "412" }, { "animeName", QStringLiteral("جزيرة الفوانيس") },
+            { "epName", QStringLiteral("الحلقة 4") }, { "epImage", "http://127.0.0.1:1/s/9052" },
+            { "epImage300", "http://127.0.0.1:1/l/9052" }, { "enableWriteComment", 1 },
+            // Played once on display, in the quality just used.
+            { "playQuality", 2 } }));
+    EXPECT_EQ(h.shell.playedVideos.size(), 1) << "nothing plays before the next screen is on display";
+
+    next->setRingStepInterval(1);
+    ScreenFixture::show(*next);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(sourceRequests().size(), 2);
+    EXPECT_EQ(sourceRequests().last().body, QByteArray("command=getVideoURL&epID=9052&quality=2"));
+    EXPECT_EQ(ringSteps(), 2 * 101);
+    ASSERT_EQ(h.shell.playedVideos.size(), 2);
+    EXPECT_EQ(h.shell.playedVideos.last().title, QStringLiteral("الحلقة 4"));
+    // Marked seen like any play.
+    EXPECT_TRUE(h.library.loadSeenSet(QStringLiteral("412")).contains(QStringLiteral("9052")));
+    // The last episode of the list: nothing after it.
+    EXPECT_FALSE(h.shell.upNext().available());
+    // Shown again later, it does not play again by itself.
+    ScreenFixture::hide(*next);
+    ScreenFixture::show(*next);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sourceRequests().size(), 2);
+}
+
+TEST_F(EpisodeUpNextPlayTest, ANextSourceThatFailsTakesTheConnectionAlertAndGoesNoFurther)
+{
+    EpisodeScreen* next = playToTheNext();
+    ASSERT_TRUE(next);
+    answerSource("", "text/plain", 500);
+    next->setRingStepInterval(1);
+    ScreenFixture::show(*next);
+    ASSERT_TRUE(settle());
+    TestHttpServer::settle(100);
+    EXPECT_EQ(sourceRequests().size(), 2);
+    EXPECT_TRUE(alerted(kConnectionError, kTryAgain));
+    EXPECT_EQ(h.shell.playedVideos.size(), 1);
+    EXPECT_FALSE(h.shell.upNext().available());
+    EXPECT_EQ(h.shell.log.count("replace:EPDetails"), 1);
+}
+
+TEST_F(EpisodeUpNextPlayTest, WithAutoplayOffNoCardButTheNextEpisodeStillPlaysWhenAsked)
+{
+    h.watchState.setAutoplayNext(false);
+    open(listedInputs("9051"));
+    answerUrl(kVideo);
+    press(&EpisodeScreen::playHD);
+    UpNext& upNext = h.shell.upNext();
+    upNext.videoEnded();
+    EXPECT_FALSE(upNext.cardShown());
+    ASSERT_TRUE(upNext.available());
+    upNext.playNext();
+    ASSERT_EQ(h.shell.lastPresentation()->kind, RecordingShell::Presentation::Kind::Replace);
+    EXPECT_EQ(h.shell.lastPresentation()->inputs.value("epID"), QStringLiteral("9052"));
+}
+
+// A cast session: the receiver's end brings the same card, and the next episode goes there.
+TEST_F(EpisodeUpNextPlayTest, OnAnOpenCastSessionTheNextEpisodePlaysOnTheReceiver)
+{
+    h.cast.setSession(true);
+    EpisodeScreen* next = playToTheNext();
+    ASSERT_TRUE(next);
+    next->setRingStepInterval(1);
+    ScreenFixture::show(*next);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(h.shell.playedVideos.isEmpty());
+    ASSERT_EQ(h.cast.loaded.size(), 2);
+    EXPECT_EQ(h.cast.loaded.last().title, QStringLiteral("الحلقة 4"));
+}
+
+TEST_F(EpisodeScreenTest, PlayingOffersTheTitlesIntroLengthAndTheListDropsRowsOfEpisodesItLacks)
+{
+    TitleMemory memory;
+    memory.titleId = QStringLiteral("412");
+    memory.introLength = 85;
+    h.watchState.saveTitle(memory);
+    for (const char* id : { "9051", "gone" }) {
+        EpisodeWatch watch;
+        watch.episodeId = QString::fromLatin1(id);
+        watch.titleId = QStringLiteral("412");
+        watch.position = 120;
+        watch.duration = 1400;
+        h.watchState.saveEpisode(watch);
+    }
+    h.server.answerCommand(QStringLiteral("getAnimeDetails"),
+        ScriptedAnswer::json(QJsonDocument(QJsonObject { { "result", kTitleEpisodes } }).toJson()));
+    open();
+    answerUrl(kVideo);
+    press(&EpisodeScreen::playHD);
+    EXPECT_DOUBLE_EQ(h.shell.introSkip().introLength(), 85);
+    EXPECT_TRUE(h.watchState.episode(QStringLiteral("9051")));
+    EXPECT_FALSE(h.watchState.episode(QStringLiteral("gone")));
+
+    // Marked anew in the player (a film without chapters), the length is the title's: the next
+    // episode of the title offers it.
+    const QString film = h.dir.filePath(QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(testFilms::make(film, { 3 }));
+    MpvPlayer player(MpvPlayer::Output::Headless);
+    ASSERT_TRUE(player.handle());
+    IntroSkip& skip = h.shell.introSkip();
+    skip.setPlayer(&player);
+    player.load(QUrl::fromLocalFile(film));
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return skip.markShown() && player.position() > 0.5; }, 20000));
+    player.setPaused(true);
+    ASSERT_TRUE(ScreenFixture::waitFor([&] { return player.paused(); }, 20000));
+    skip.markIntroEnd();
+    const double marked = h.watchState.title(QStringLiteral("412")).introLength;
+    EXPECT_NEAR(marked, player.position(), 0.01);
+    skip.setPlayer(nullptr);
+    open(listedInputs("9052"));
+    press(&EpisodeScreen::playHD);
+    EXPECT_DOUBLE_EQ(h.shell.introSkip().introLength(), marked);
+}

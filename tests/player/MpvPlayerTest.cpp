@@ -4,7 +4,6 @@
 #include "platform/MpvPlayer.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,14 +15,17 @@ namespace {
 // Generous: the engine runs at real speed beside other programs on a busy machine.
 constexpr int kWaitMs = 20000;
 
-// A two-second film with a picture and a tone, made by ffmpeg once for the whole program.
+// Two-second films with a picture and a tone, made by ffmpeg once for the whole program: one
+// plain, one in the chapters "Opening" and "Episode".
 class MpvPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
         film = dir->filePath(QStringLiteral("two-seconds.mp4"));
-        made = testFilms::make(film, { .seconds = 2 });
+        chaptered = dir->filePath(QStringLiteral("chaptered.mp4"));
+        made = testFilms::make(film, { 2 })
+            && testFilms::make(chaptered, { 2, false, { { QStringLiteral("Opening"), 0 }, { QStringLiteral("Episode"), 1 } } });
     }
     static void TearDownTestSuite()
     {
@@ -39,6 +41,7 @@ protected:
 
     static inline QTemporaryDir* dir = nullptr;
     static inline QString film;
+    static inline QString chaptered;
     static inline bool made = false;
     MpvPlayer player { MpvPlayer::Output::Headless };
 };
@@ -73,6 +76,27 @@ TEST_F(MpvPlayerTest, PlaysAndSeeks)
     EXPECT_NEAR(player.position(), 2.0, 0.25);
     EXPECT_EQ(failed.count(), 0) << player.errorText().toStdString();
     EXPECT_TRUE(player.errorText().isEmpty());
+}
+
+// The chapters come with their titles and starts; the chapter list is no track to choose.
+TEST_F(MpvPlayerTest, ReadsTheChaptersOfTheStream)
+{
+    ASSERT_TRUE(player.handle());
+    QSignalSpy started(&player, &MpvPlayer::started);
+    player.load(QUrl::fromLocalFile(chaptered));
+    ASSERT_TRUE(waitFor([&] { return started.count() > 0 && player.chapters().size() == 2; }));
+    const QVariantMap opening = player.chapters().at(0).toMap();
+    const QVariantMap episode = player.chapters().at(1).toMap();
+    EXPECT_EQ(opening.value("title").toString(), QStringLiteral("Opening"));
+    EXPECT_NEAR(opening.value("start").toDouble(), 0, 0.05);
+    EXPECT_EQ(episode.value("title").toString(), QStringLiteral("Episode"));
+    EXPECT_NEAR(episode.value("start").toDouble(), 1, 0.05);
+    EXPECT_TRUE(player.subtitleTracks().isEmpty());
+
+    // A stream without chapters has none, not the last one's.
+    player.load(QUrl::fromLocalFile(film));
+    ASSERT_TRUE(waitFor([&] { return started.count() > 1; }));
+    EXPECT_TRUE(player.chapters().isEmpty());
 }
 
 TEST_F(MpvPlayerTest, ReportsSourcesItCannotPlay)

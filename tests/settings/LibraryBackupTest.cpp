@@ -62,6 +62,8 @@ protected:
         QStringList names = QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden);
         names.removeAll(QStringLiteral("animeDB.sqlite"));
         names.removeAll(QStringLiteral("preferences.json"));
+        // The watch state lives beside the library in a file (and log) of its own.
+        names.removeIf([](const QString& name) { return name.startsWith(QLatin1String("watchState.sqlite")); });
         return names;
     }
 

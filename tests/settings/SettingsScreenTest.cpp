@@ -1,3 +1,4 @@
+#include "LibraryFiles.h"
 #include "ScreenFixture.h"
 
 #include "core/PreferenceKeys.h"
@@ -477,6 +478,33 @@ TEST_F(SettingsScreenTest, TheAlternativeLayoutFoldsTheOptionsAfterTheSecond)
     // Another value, or the next answer without it, shows every row again.
     h.preferences.write("settingsDic", QJsonObject { { "showPurchaseButtonForRigserUserOnly", "0" } });
     EXPECT_FALSE(screen->optionRowsHidden());
+}
+
+// The watching section comes after the two sections of options, whose rows keep their places;
+// its autoplay switch starts on and is kept in the watch-state file, not in the preferences.
+TEST_F(SettingsScreenTest, TheAutoplaySwitchLivesInTheWatchState)
+{
+    const QByteArray preferencesBefore = libraryFiles::read(h.config.preferencesPath());
+    auto screen = open();
+    EXPECT_EQ(screen->watchingHeader(), QStringLiteral("خيارات المشاهدة وسطح المكتب"));
+    ASSERT_EQ(screen->watchingRows(), QStringList { QStringLiteral("التشغيل التلقائي للحلقة التالية") });
+    EXPECT_EQ(screen->watchingSwitches().value(Settings::AutoplayRow), QStringLiteral("autoplaySwitch"));
+    EXPECT_EQ(screen->watchingSwitchStates(), QList<bool> { true });
+    EXPECT_EQ(screen->accountRows().size(), 4);
+    EXPECT_EQ(screen->optionRows().size(), 9);
+
+    QSignalSpy changed(screen.get(), &Settings::watchingChanged);
+    screen->switchWatchingRow(Settings::AutoplayRow, false);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(screen->watchingSwitchStates(), QList<bool> { false });
+    EXPECT_FALSE(h.watchState.autoplayNext());
+    h.watchState.flush();
+    EXPECT_FALSE(WatchStateStore(h.watchState.path()).autoplayNext()) << "kept in the file";
+    EXPECT_EQ(libraryFiles::read(h.config.preferencesPath()), preferencesBefore) << "the preferences are untouched";
+
+    // The alternative layout folds section 1 only.
+    h.preferences.write("settingsDic", QJsonObject { { "showPurchaseButtonForRigserUserOnly", "1" } });
+    EXPECT_EQ(screen->watchingRows().size(), 1);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ void RecordingShell::record(Presentation::Kind kind, Screen* from, std::unique_p
 {
     if (!screen)
         return;
-    static const char* const names[] = { "push:", "replaceFront:", "installRoot:", "modal:" };
+    static const char* const names[] = { "push:", "replaceFront:", "installRoot:", "modal:", "replace:" };
     log.append(QLatin1String(names[int(kind)]) + screen->identifier());
     presentations.append(Presentation { kind, screen->identifier(), screen->inputs(), screen.get(),
         nameOf(from), animated, withNavigationStack });
@@ -140,6 +140,12 @@ void RecordingShell::record(Presentation::Kind kind, Screen* from, std::unique_p
 void RecordingShell::push(Screen* from, std::unique_ptr<Screen> screen, bool animated)
 {
     record(Presentation::Kind::Push, from, std::move(screen), animated, false);
+}
+
+void RecordingShell::replace(Screen* from, std::unique_ptr<Screen> screen, bool animated)
+{
+    // The screen replaced stays alive: tests own theirs or find it among the presentations.
+    record(Presentation::Kind::Replace, from, std::move(screen), animated, false);
 }
 
 void RecordingShell::pop(Screen* from, bool animated)
@@ -191,8 +197,17 @@ void RecordingShell::toggleMenu(bool animated)
     log.append(QStringLiteral("menu:toggle"));
 }
 
+void RecordingShell::playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session)
+{
+    playingSession = std::move(session);
+    playVideo(url, title);
+}
+
 void RecordingShell::playVideo(const QUrl& url, const QString& title)
 {
+    // As on screen: a new video forgets the next episode and the opening of the one before.
+    upNext().clear();
+    introSkip().setTitle(std::nullopt);
     playedVideos.append(PlayedVideo { url, title });
     log.append(QStringLiteral("play:") + url.toString());
 }

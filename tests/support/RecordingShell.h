@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PlaybackSession.h"
 #include "ui/Shell.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ public:
     // ---- What was presented -------------------------------------------------------------
     // Screens handed over by push / replaceFront / installRoot / presentModal, in order.
     struct Presentation {
-        enum class Kind { Push, ReplaceFront, InstallRoot, Modal };
+        enum class Kind { Push, ReplaceFront, InstallRoot, Modal, Replace };
         Kind kind;
         QString identifier;
         QVariantMap inputs;
@@ -47,6 +48,8 @@ public:
         QString title;
     };
     QList<PlayedVideo> playedVideos;
+    // The session of the episode played last (kept, as the app's shell keeps it, until the next).
+    std::unique_ptr<PlaybackSession> playingSession;
     struct Mail {
         QStringList recipients;
         QString subject;
@@ -56,7 +59,7 @@ public:
     QStringList shared;
     // A readable trail of everything, for order checks: "alert:<title>|<message>",
     // "sheet:<title>", "banner:<style>:<title>|<text>", "progress:show", "progress:hide",
-    // "activity:on", "activity:off", "push:<id>", "pop:<from>", "replaceFront:<id>",
+    // "activity:on", "activity:off", "push:<id>", "replace:<id>", "pop:<from>", "replaceFront:<id>",
     // "installRoot:<id>", "modal:<id>", "dismiss:<id>", "menu:open|close|toggle",
     // "url:<url>", "mail:<recipients>", "share:<text>".
     QStringList log;
@@ -93,6 +96,7 @@ public:
     void hideProgress(QObject* owner) override;
     void setNetworkActivity(bool on) override;
     void push(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
+    void replace(Screen* from, std::unique_ptr<Screen> screen, bool animated) override;
     void pop(Screen* from, bool animated) override;
     void replaceFront(std::unique_ptr<Screen> root) override;
     void installRoot(std::unique_ptr<Screen> frontRoot) override;
@@ -100,6 +104,7 @@ public:
         Screen* from, std::unique_ptr<Screen> screen, bool withNavigationStack, bool animated) override;
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
+    void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;

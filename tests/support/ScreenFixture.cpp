@@ -25,6 +25,7 @@ ScreenFixture::ScreenFixture()
     : config(testConfig(server, dir.path()))
     , preferences(config.preferencesPath())
     , library(config.libraryPath())
+    , watchState(dir.filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
     , now(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC))
     , factory(&context)
@@ -39,6 +40,7 @@ ScreenFixture::ScreenFixture()
     context.config = &config;
     context.factory = &factory;
     context.cast = &cast;
+    context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     context.clock = [this] { return now; };
     registerScreens(factory);

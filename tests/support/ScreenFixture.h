@@ -12,6 +12,7 @@
 #include "ui/ScreenContext.h"
 #include "ui/ScreenFactory.h"
 #include "library/LibraryDatabase.h"
+#include "library/WatchStateStore.h"
 #include "platform/desktop/MediaSession.h"
 #include "protocol/Api.h"
 
@@ -53,6 +54,7 @@ public:
     Config config;
     Preferences preferences;
     LibraryDatabase library;
+    WatchStateStore watchState; // the watch-state file beside the library
     Router router; // before the shell: screens unsubscribe when the shell destroys them
     FakeConnectivity connectivity;
     FakeCastSender cast;

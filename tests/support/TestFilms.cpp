@@ -16,6 +16,8 @@ bool make(const QString& path, const Film& film)
         QStringLiteral("testsrc=duration=%1:size=160x120:rate=10").arg(seconds), QStringLiteral("-f"),
         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=%1").arg(seconds) };
     QString subtitles;
+    // Output options, after every input.
+    QStringList maps;
     if (film.withTracks) {
         // A second tone, and two subtitle files of one line each.
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
@@ -30,7 +32,7 @@ bool make(const QString& path, const Film& film)
             srt.close();
             args << QStringLiteral("-i") << file;
         }
-        args << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a")
+        maps << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a")
              << QStringLiteral("-map") << QStringLiteral("2:a") << QStringLiteral("-map") << QStringLiteral("3:s")
              << QStringLiteral("-map") << QStringLiteral("4:s")
              << QStringLiteral("-metadata:s:a:0") << QStringLiteral("language=jpn")
@@ -43,6 +45,28 @@ bool make(const QString& path, const Film& film)
              << QStringLiteral("-metadata:s:s:1") << QStringLiteral("title=Full")
              << QStringLiteral("-c:s") << QStringLiteral("srt");
     }
+    const QString metadata = path + QStringLiteral(".chapters.txt");
+    if (!film.chapters.isEmpty()) {
+        QString text = QStringLiteral(";FFMETADATA1\n");
+        for (qsizetype i = 0; i < film.chapters.size(); ++i) {
+            const double end = i + 1 < film.chapters.size() ? film.chapters.at(i + 1).start : film.seconds;
+            text += QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=%3\n")
+                        .arg(qRound64(film.chapters.at(i).start * 1000))
+                        .arg(qRound64(end * 1000))
+                        .arg(film.chapters.at(i).title);
+        }
+        QFile file(metadata);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            return false;
+        file.close();
+        // The metadata is the input after the picture, the tones and the subtitles.
+        const int index = film.withTracks ? 5 : 2;
+        args << QStringLiteral("-f") << QStringLiteral("ffmetadata") << QStringLiteral("-i") << metadata;
+        if (maps.isEmpty())
+            maps << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a");
+        maps << QStringLiteral("-map_chapters") << QString::number(index);
+    }
+    args << maps;
     args << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-c:a") << QStringLiteral("aac")
          << QStringLiteral("-t") << seconds << path;
     QProcess ffmpeg;
@@ -50,6 +74,7 @@ bool make(const QString& path, const Film& film)
     const bool made = ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0 && QFile::exists(path);
     if (!made)
         qWarning() << "ffmpeg failed:" << ffmpeg.readAllStandardError();
+    QFile::remove(metadata);
     return made;
 }
 

@@ -81,6 +81,33 @@ TEST_F(QmlShellTest, PushAndBackRunTheLifeCycle)
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->width() == 560; })) << list->width();
 }
 
+// A screen that gives its place: the new one shows as a push shows it, the old one goes for
+// good and back leads to the screen below both; the player's end card goes with a new video.
+TEST_F(QmlShellTest, ReplacingTheTopScreenLeavesTheStackAsDeepAndDestroysTheOldOne)
+{
+    shell.replaceFront(f.factory.create("newsView"));
+    ASSERT_TRUE(settle());
+    QPointer<Screen> list = shell.front()->top();
+    shell.push(list, f.factory.create("newsDetails", { { "newsID", "7" }, { "newsTitle", "الأول" } }), true);
+    QPointer<Screen> first = shell.front()->top();
+    ASSERT_TRUE(settle());
+
+    shell.replace(first, f.factory.create("newsDetails", { { "newsID", "8" }, { "newsTitle", "الثاني" } }), true);
+    QPointer<Screen> second = shell.front()->top();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->onDisplay() && first.isNull(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shell.front()->depth(), 2);
+    EXPECT_EQ(item("navigationTitle")->property("text"), "الثاني");
+    EXPECT_TRUE(shell.front()->viewOf(second)->isVisible());
+    EXPECT_EQ(shell.front()->viewOf(second)->x(), 0);
+
+    click("backButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
+    EXPECT_TRUE(list->onDisplay());
+    EXPECT_EQ(shell.front()->depth(), 1);
+}
+
 // A transition started while another runs cuts it short: the views end where the stack says,
 // and every screen gets its life-cycle calls once.
 TEST_F(QmlShellTest, TransitionsStartedBeforeTheLastEndedLeaveTheStackShown)

@@ -5,9 +5,11 @@
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/Tour.h"
 #include "ui/ScreenContext.h"
+#include "ui/QmlShell.h"
 #include "ui/Shell.h"
 #include "episode/EpisodeScreen.h"
 #include "episode/VideoSourceDecoder.h"
+#include "platform/MpvPlayer.h"
 #include "protocol/AnswerReader.h"
 #include "protocol/Api.h"
 #include "protocol/ContentRequests.h"
@@ -60,17 +62,40 @@ void findFirstEpisodeVideo(const ScreenContext& context, requests::VideoQuality 
         failed);
 }
 
+// The episode screen's HD button for the first episode of the first title.
+void playFirstEpisode(const ScreenContext& context)
+{
+    context.shell->closeMenu(false);
+    openFirstEpisode(context, false, [](EpisodeScreen& episode) {
+        QMetaObject::invokeMethod(&episode, &EpisodeScreen::playHD, Qt::QueuedConnection);
+    });
+}
+
 } // namespace
 
 void addPlayerTourSteps(Tour& tour)
 {
     // The episode screen's HD button: the ring, then the player with the video's first frame.
-    tour.addStep(QStringLiteral("player-hd"), [](const ScreenContext& context) {
-        context.shell->closeMenu(false);
-        openFirstEpisode(context, false, [](EpisodeScreen& episode) {
-            QMetaObject::invokeMethod(&episode, &EpisodeScreen::playHD, Qt::QueuedConnection);
+    tour.addStep(QStringLiteral("player-hd"), playFirstEpisode);
+    // The skip button over the demo film's "Opening" chapter; the film is paused there for the
+    // shot once the button shows.
+    tour.addStep(
+        QStringLiteral("player-skip-intro"),
+        playFirstEpisode,
+        [shell = tour.shell()] {
+            MpvPlayer* player = shell->introSkip().player();
+            if (!shell->introSkip().skipShown() || !player)
+                return false;
+            if (!player->paused())
+                player->setPaused(true);
+            return player->paused();
         });
-    });
+    // The same episode played to its end: the card that counts down to the next one (the title's
+    // list is asked for in the background, since the episode was not opened from it).
+    tour.addStep(
+        QStringLiteral("player-up-next"),
+        playFirstEpisode,
+        [shell = tour.shell()] { return shell->upNext().cardShown(); });
     // The same server, an address it does not have: the player's message instead of a picture.
     tour.addStep(QStringLiteral("player-error"), [](const ScreenContext& context) {
         Shell* shell = context.shell;

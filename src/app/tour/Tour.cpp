@@ -35,9 +35,10 @@ Tour::Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, Q
     connect(&m_poll, &QTimer::timeout, this, &Tour::poll);
 }
 
-void Tour::addStep(const QString& name, std::function<void(const ScreenContext& context)> enter)
+void Tour::addStep(
+    const QString& name, std::function<void(const ScreenContext& context)> enter, std::function<bool()> ready)
 {
-    m_steps.append(Step { name, std::move(enter) });
+    m_steps.append(Step { name, std::move(enter), std::move(ready) });
 }
 
 void Tour::start()
@@ -82,14 +83,15 @@ void Tour::runStep()
 bool Tour::idle() const
 {
     const bool requests = m_context.api && m_context.api->inFlight() > 0;
-    return !requests && m_images.pending() == 0 && m_shell.settled();
+    const Step& step = m_steps.at(m_current);
+    return !requests && m_images.pending() == 0 && m_shell.settled() && (!step.ready || step.ready());
 }
 
 void Tour::poll()
 {
     if (!idle()) {
         m_idleSince.invalidate();
-        if (m_stepClock.elapsed() < kSettleCapMs)
+        if (m_stepClock.elapsed() < (m_steps.at(m_current).ready ? kReadyCapMs : kSettleCapMs))
             return;
         qCInfo(lcTour) << "step" << m_steps.at(m_current).name << "did not settle; shot anyway";
     } else {

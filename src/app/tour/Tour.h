@@ -28,12 +28,16 @@ public:
     struct Step {
         QString name; // file name part: letters, digits and '-'
         std::function<void(const ScreenContext& context)> enter;
+        // Polled while the step settles: the shot waits until it holds (what the step shows
+        // comes some time after it is entered, such as the end of a video), longer than others.
+        std::function<bool()> ready;
     };
 
     Tour(const ScreenContext& context, QmlShell& shell, ImageLoader& images, QQuickWindow* window,
         QString dir, QObject* parent = nullptr);
 
-    void addStep(const QString& name, std::function<void(const ScreenContext& context)> enter);
+    void addStep(const QString& name, std::function<void(const ScreenContext& context)> enter,
+        std::function<bool()> ready = {});
 
     // The account the tour signs in with (--tour-email, --tour-password).
     struct Account {
@@ -42,10 +46,14 @@ public:
     };
     void setAccount(const Account& account) { m_account = account; }
     [[nodiscard]] Account account() const { return m_account; }
+    // For a step's readiness, which has no context to go by.
+    [[nodiscard]] QmlShell* shell() const { return &m_shell; }
     void start();
 
     // The longest wait for a step to settle before it is shot anyway.
     static constexpr int kSettleCapMs = 10000;
+    // The same for a step that waits for its own sign of readiness.
+    static constexpr int kReadyCapMs = 30000;
 
 signals:
     // After the contact sheet; false when a file could not be written.

@@ -10,6 +10,7 @@
 #include "app/tour/PlayerTourSteps.h"
 #include "app/tour/SettingsTourSteps.h"
 #include "app/tour/Tour.h"
+#include "app/tour/WatchStateTourSteps.h"
 #include "menu/FrontScreens.h"
 #include "ui/Navigation.h"
 #include "ui/ScreenContext.h"
@@ -62,6 +63,7 @@ void addTourSteps(Tour& tour)
     addAnimeListTourSteps(tour);
     addAccountTourSteps(tour);
     addPlayerTourSteps(tour);
+    addWatchStateTourSteps(tour);
     // Last: its session stays open to the end.
     addCastTourSteps(tour);
 }

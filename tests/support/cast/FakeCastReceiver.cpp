@@ -119,6 +119,7 @@ void FakeCastReceiver::handle(const castframe::Message& message)
         } else if (type == QLatin1String("STOP")) {
             m_launched = false;
             m_playerState = QStringLiteral("IDLE");
+            m_idleReason = QStringLiteral("CANCELLED");
             sendReceiverStatus(requestId);
         }
     } else if (ns == CastChannel::kMediaNamespace && message.destinationId == transportId && m_launched) {
@@ -143,6 +144,7 @@ void FakeCastReceiver::handle(const castframe::Message& message)
             m_mark.start();
         } else if (type == QLatin1String("STOP")) {
             m_playerState = QStringLiteral("IDLE");
+            m_idleReason = QStringLiteral("CANCELLED");
         } else if (type != QLatin1String("GET_STATUS")) {
             return;
         }
@@ -184,17 +186,18 @@ QJsonObject FakeCastReceiver::mediaStatusPayload(int requestId) const
             { QStringLiteral("playerState"), m_playerState }, { QStringLiteral("currentTime"), currentTime() },
             { QStringLiteral("media"), m_media } };
         if (m_playerState == QLatin1String("IDLE"))
-            status.insert(QStringLiteral("idleReason"), QStringLiteral("CANCELLED"));
+            status.insert(QStringLiteral("idleReason"), m_idleReason);
         statuses.append(status);
     }
     return { { kType, QStringLiteral("MEDIA_STATUS") }, { kRequestId, requestId }, { QStringLiteral("status"), statuses } };
 }
 
-void FakeCastReceiver::sendMediaStatus(const QString& playerState, double currentTime)
+void FakeCastReceiver::sendMediaStatus(const QString& playerState, double currentTime, const QString& idleReason)
 {
     if (m_mediaSessionId == 0)
         ++m_mediaSessionId;
     m_playerState = playerState;
+    m_idleReason = idleReason;
     m_timeAtMark = currentTime;
     m_mark.start();
     sendJson(CastChannel::kMediaNamespace, transportId, mediaStatusPayload(0));

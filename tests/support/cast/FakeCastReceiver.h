@@ -55,7 +55,9 @@ public:
     void sendPayload(const QString& nameSpace, const QString& source, const QString& text);
     void sendJson(const QString& nameSpace, const QString& source, const QJsonObject& payload);
     void sendRaw(const QByteArray& bytes);
-    void sendMediaStatus(const QString& playerState, double currentTime);
+    // An IDLE state carries `idleReason` (FINISHED: the media played to its end).
+    void sendMediaStatus(const QString& playerState, double currentTime,
+        const QString& idleReason = QStringLiteral("CANCELLED"));
     void closeClient();
 
 signals:
@@ -80,6 +82,7 @@ private:
     // The media: none until loaded.
     qint64 m_mediaSessionId = 0;
     QString m_playerState = QStringLiteral("IDLE");
+    QString m_idleReason = QStringLiteral("CANCELLED");
     double m_timeAtMark = 0;
     QElapsedTimer m_mark;
     QJsonObject m_media;
