@@ -7,7 +7,15 @@
 //     bench_player_first_frame --file VIDEO [--runs N]
 //
 // Needs a display with OpenGL (scripts/run-benchmarks starts a virtual one when there is none).
+//
+// Neither program links the engine. The bare program loads it before its clock starts, as a
+// program linked with it has it at start. The app's player is measured twice, each time the
+// first play of a fresh process: as the episode screen plays, which has the shell prepare the
+// engine when the play is asked for, seconds before the player gets the address (here when the
+// window is made), and cold, with nothing prepared (the player loads the engine when it is made,
+// inside the time measured).
 
+#include "platform/MpvLibrary.h"
 #include "platform/VideoSurface.h"
 #include "ui/QmlShell.h"
 
@@ -26,9 +34,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,20 +70,22 @@ qint64 peakKib()
 
 class BareItem : public QQuickFramebufferObject {
 public:
-    explicit BareItem(QQuickItem* parent)
+    BareItem(QQuickItem* parent, const MpvLibrary& mpv)
         : QQuickFramebufferObject(parent)
+        , mpv(mpv)
     {
         std::setlocale(LC_NUMERIC, "C");
-        engine = mpv_create();
-        mpv_set_option_string(engine, "vo", "libmpv");
-        mpv_set_option_string(engine, "hwdec", "auto-safe");
-        mpv_initialize(engine);
+        engine = mpv.create();
+        mpv.set_option_string(engine, "vo", "libmpv");
+        mpv.set_option_string(engine, "hwdec", "auto-safe");
+        mpv.initialize(engine);
         setTextureFollowsItemSize(true);
     }
-    ~BareItem() override { mpv_terminate_destroy(engine); }
+    ~BareItem() override { mpv.terminate_destroy(engine); }
 
     Renderer* createRenderer() const override;
 
+    const MpvLibrary& mpv;
     mpv_handle* engine;
     QByteArray file;
     // Called on the render thread once the first video frame has been drawn.
@@ -89,6 +96,7 @@ class BareRenderer : public QQuickFramebufferObject::Renderer {
 public:
     explicit BareRenderer(BareItem* item)
         : m_item(item)
+        , m_mpv(item->mpv)
     {
         mpv_opengl_init_params gl { [](void*, const char* name) -> void* {
                                        return reinterpret_cast<void*>(
@@ -98,8 +106,9 @@ public:
         mpv_render_param params[] { { MPV_RENDER_PARAM_API_TYPE,
                                         const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL) },
             { MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl }, { MPV_RENDER_PARAM_INVALID, nullptr } };
-        mpv_render_context_create(&m_context, item->engine, params);
-        mpv_render_context_set_update_callback(
+        const MpvLibrary& mpv = m_mpv;
+        mpv.render_context_create(&m_context, item->engine, params);
+        mpv.render_context_set_update_callback(
             m_context,
             [](void* item) {
                 QMetaObject::invokeMethod(
@@ -108,9 +117,9 @@ public:
             item);
         // The file is opened once its video has somewhere to go.
         const char* load[] { "loadfile", item->file.constData(), nullptr };
-        mpv_command_async(item->engine, 0, load);
+        mpv.command_async(item->engine, 0, load);
     }
-    ~BareRenderer() override { mpv_render_context_free(m_context); }
+    ~BareRenderer() override { m_mpv.render_context_free(m_context); }
 
     QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
     {
@@ -118,16 +127,17 @@ public:
     }
     void render() override
     {
-        mpv_render_context_update(m_context);
+        const MpvLibrary& mpv = m_mpv;
+        mpv.render_context_update(m_context);
         mpv_render_frame_info next {};
         mpv_render_param query { MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next };
-        const bool newFrame = mpv_render_context_get_info(m_context, query) >= 0
+        const bool newFrame = mpv.render_context_get_info(m_context, query) >= 0
             && (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) && !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
         QOpenGLFramebufferObject* target = framebufferObject();
         mpv_opengl_fbo fbo { int(target->handle()), target->width(), target->height(), 0 };
         mpv_render_param params[] { { MPV_RENDER_PARAM_OPENGL_FBO, &fbo },
             { MPV_RENDER_PARAM_INVALID, nullptr } };
-        mpv_render_context_render(m_context, params);
+        mpv.render_context_render(m_context, params);
         QQuickOpenGLUtils::resetOpenGLState();
         if (newFrame && !m_reported) {
             m_reported = true;
@@ -137,6 +147,7 @@ public:
 
 private:
     BareItem* m_item;
+    const MpvLibrary& m_mpv; // the table lives as long as the program
     mpv_render_context* m_context = nullptr;
     bool m_reported = false;
 };
@@ -157,6 +168,8 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
     QmlShell shell(&engine);
+    if (kind == QLatin1String("app"))
+        shell.prepareVideo();
     QQuickWindow window;
     window.resize(1280, 720);
     // The app has Qt Quick Controls loaded and Arabic text laid out (the episode screen) long
@@ -166,6 +179,10 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
                  "Item { Slider {} Button {} Text { text: \"الحلقة 1 ✕ 0:00\" } }",
         QUrl());
     std::unique_ptr<QObject> warmed(warm.create());
+    // The bare program has the engine before its clock starts; the app's player loads it.
+    const MpvLibrary* mpv = kind == QLatin1String("bare") ? MpvLibrary::get() : nullptr;
+    if (kind == QLatin1String("bare") && !mpv)
+        return 1;
 
     // Both programs read the clock on the render thread, right after drawing the frame.
     std::chrono::steady_clock::time_point started;
@@ -183,7 +200,7 @@ int runChild(const QString& kind, const QString& file, int argc, char* argv[])
     const auto start = [&] {
         started = std::chrono::steady_clock::now();
         if (kind == QLatin1String("bare")) {
-            auto* item = new BareItem(window.contentItem());
+            auto* item = new BareItem(window.contentItem(), *mpv);
             item->file = file.toUtf8();
             item->setSize(window.size());
             item->drawn = [&] {
@@ -285,31 +302,37 @@ int main(int argc, char* argv[])
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
 
     // One run of each first, not counted: it loads the libraries into the page cache.
-    if (!measure(QStringLiteral("bare"), file) || !measure(QStringLiteral("app"), file)) {
-        std::fprintf(
-            stderr, "bench_player_first_frame: a program did not draw the video (no OpenGL display?)\n");
-        return 1;
-    }
-    std::vector<double> bareMs, appMs, bareKib, appKib, ratios;
-    for (int i = 0; i < runs; ++i) {
-        const auto b = measure(QStringLiteral("bare"), file);
-        const auto a = measure(QStringLiteral("app"), file);
-        if (!b || !a) {
-            std::fprintf(stderr, "bench_player_first_frame: a program did not draw the video\n");
+    const QString kinds[] { QStringLiteral("bare"), QStringLiteral("app"), QStringLiteral("app-cold") };
+    for (const QString& kind : kinds) {
+        if (!measure(kind, file)) {
+            std::fprintf(
+                stderr, "bench_player_first_frame: a program did not draw the video (no OpenGL display?)\n");
             return 1;
         }
-        bareMs.push_back(b->ms);
-        appMs.push_back(a->ms);
-        bareKib.push_back(double(b->peakKib));
-        appKib.push_back(double(a->peakKib));
-        ratios.push_back(a->ms / b->ms);
+    }
+    std::vector<double> ms[3], kib[3], ratios[3];
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const auto sample = measure(kinds[k], file);
+            if (!sample) {
+                std::fprintf(stderr, "bench_player_first_frame: a program did not draw the video\n");
+                return 1;
+            }
+            ms[k].push_back(sample->ms);
+            kib[k].push_back(double(sample->peakKib));
+            // Each app run against the bare run just before it.
+            ratios[k].push_back(sample->ms / ms[0].back());
+        }
     }
     std::printf("player first frame, %d runs each, %s\n", runs, qPrintable(file));
-    std::printf("  app player (VideoPlayer.qml)   median %7.1f ms   peak memory %6.1f MiB\n", median(appMs),
-        median(appKib) / 1024);
-    std::printf("  bare libmpv render API item    median %7.1f ms   peak memory %6.1f MiB\n", median(bareMs),
-        median(bareKib) / 1024);
-    std::printf("  ratio app / bare (median of paired runs) %.2f (target at most 1.3)\n", median(ratios));
-    std::printf("  memory app / bare %.2f\n", median(appKib) / median(bareKib));
+    std::printf("  app player (VideoPlayer.qml)   median %7.1f ms   peak memory %6.1f MiB\n", median(ms[1]),
+        median(kib[1]) / 1024);
+    std::printf("  the same, engine not prepared  median %7.1f ms   peak memory %6.1f MiB\n", median(ms[2]),
+        median(kib[2]) / 1024);
+    std::printf("  bare libmpv render API item    median %7.1f ms   peak memory %6.1f MiB\n", median(ms[0]),
+        median(kib[0]) / 1024);
+    std::printf("  ratio app / bare (median of paired runs) %.2f (target at most 1.3); not prepared %.2f\n",
+        median(ratios[1]), median(ratios[2]));
+    std::printf("  memory app / bare %.2f\n", median(kib[1]) / median(kib[0]));
     return 0;
 }

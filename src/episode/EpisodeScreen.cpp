@@ -216,6 +216,9 @@ void EpisodeScreen::prepareForVideo()
         showAlert(kNoConnection, QString());
         return;
     }
+    // Played here unless a cast session takes it.
+    if (CastSender* cast = context().cast; !cast || !cast->hasSession())
+        shell().prepareVideo();
     doSomeWorkWithProgress([this] { showVideoPlayer(); });
     // Recorded while the ring runs, whether or not the video then plays.
     makeEPSeen();

@@ -3,6 +3,7 @@
 #include "core/LogCategories.h"
 #include "platform/RuntimeLibrary.h"
 
+#include <future>
 #include <optional>
 
 namespace {
@@ -39,11 +40,25 @@ std::optional<MpvLibrary> loadEngineLibrary()
     return table;
 }
 
+// The one load, on a helper thread when preloaded, else by the first get(); whoever asks later
+// waits for it. Made once, safely even if a render thread asks at the same moment; a failure stays.
+std::shared_future<const MpvLibrary*> engineLibrary(std::launch policy)
+{
+    static const std::shared_future<const MpvLibrary*> loading = std::async(policy, [] {
+        static const std::optional<MpvLibrary> table = loadEngineLibrary();
+        return table ? &*table : nullptr;
+    }).share();
+    return loading;
+}
+
 } // namespace
 
 const MpvLibrary* MpvLibrary::get()
 {
-    // Made once, safely even if a render thread asks at the same moment; a failure stays.
-    static const std::optional<MpvLibrary> table = loadEngineLibrary();
-    return table ? &*table : nullptr;
+    return engineLibrary(std::launch::deferred).get();
+}
+
+void MpvLibrary::preload()
+{
+    (void)engineLibrary(std::launch::async);
 }

@@ -26,9 +26,12 @@ struct MpvLibrary {
     decltype(&mpv_render_context_set_update_callback) render_context_set_update_callback;
     decltype(&mpv_render_context_update) render_context_update;
 
-    // The table, loaded by the first call (made on the main thread, when the first player is
-    // made) and kept for the life of the program; null when the library or any of its functions
+    // The table, loaded by preload() or else by the first call (made on the main thread, when
+    // the first player is made) and kept for the life of the program; null when the library or any of its functions
     // is missing. A failure is logged once and not tried again. The library is libmpv.so.2,
     // unless TAVLORA_MPV_LIBRARY names another (a path, or a name for the dynamic loader).
     static const MpvLibrary* get();
+    // Starts loading the table on a helper thread, if nothing has asked for it yet, so that the
+    // first get() finds it ready (or waits only for the rest of the load).
+    static void preload();
 };

@@ -13,8 +13,14 @@ Item {
     implicitHeight: 18
     visible: running
 
+    // The spokes are made the first time the indicator runs and kept: most indicators of the
+    // first frame (the bar's, the pull to refresh) are hidden then.
+    property bool spokesMade: false
+    onRunningChanged: if (running) spokesMade = true
+    Component.onCompleted: if (running) spokesMade = true
+
     Repeater {
-        model: 8
+        model: indicator.spokesMade ? 8 : 0
         Rectangle {
             id: spoke
             required property int index

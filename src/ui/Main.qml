@@ -27,9 +27,13 @@ Window {
     title: window.shell.windowTitle
     color: menu.palette.background
 
+    // Sized from the window rather than filled into its content item: that item gets its size
+    // only from the window system's first resize, when the window is shown, and everything
+    // laid out before would be laid out twice, first at no width at all.
     Item {
         id: content
-        anchors.fill: parent
+        width: window.width
+        height: window.height
 
         NavigationStackView {
             objectName: "frontStack"

@@ -5,6 +5,7 @@
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
 #include "ui/WindowKeys.h"
+#include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
 #include "platform/SystemServices.h"
 
@@ -505,6 +506,8 @@ void QmlShell::playVideo(const QUrl& url, const QString& title)
 void QmlShell::playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session)
 {
     qCInfo(lcShell) << "play" << url.toDisplayString(QUrl::RemoveQuery) << title;
+    // Unless prepared already: the engine loads while the player's view is built.
+    MpvLibrary::preload();
     // Nothing of the app may sit over the player.
     closeMenu(false);
     // What the video before had as its next episode and its opening is not this one's.
@@ -519,6 +522,12 @@ void QmlShell::playEpisode(const QUrl& url, const QString& title, std::unique_pt
     m_videoWaiting = true;
     ++m_videoSerial; // a new player, even for the same address
     emit videoChanged();
+}
+
+void QmlShell::prepareVideo()
+{
+    // The engine's libraries take tens of milliseconds to load; the ring takes seconds.
+    MpvLibrary::preload();
 }
 
 void QmlShell::videoSettled()

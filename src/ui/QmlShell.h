@@ -156,6 +156,7 @@ public:
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
     void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) override;
+    void prepareVideo() override;
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;

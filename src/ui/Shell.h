@@ -124,6 +124,9 @@ public:
     // screen that plays a video sets them after asking for it.
     [[nodiscard]] UpNext& upNext() { return m_upNext; }
     [[nodiscard]] IntroSkip& introSkip() { return m_introSkip; }
+    // A play is on its way (its video source asked for, the ring about to run): the player may
+    // get its engine ready meanwhile, so that the play does not wait for it.
+    virtual void prepareVideo() { }
 
     // ---- Side menu ----------------------------------------------------------------------
     virtual void openMenu(bool animated = true) = 0;

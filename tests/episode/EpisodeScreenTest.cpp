@@ -212,6 +212,8 @@ TEST_F(EpisodeScreenTest, EachControlAsksForItsQualityAndPlaysAfterTheRing)
     EXPECT_EQ(h.shell.playedVideos.first().url, QUrl(kVideo));
     EXPECT_EQ(h.shell.playedVideos.first().title, QStringLiteral("الحلقة 3"));
     EXPECT_EQ(screen->currentVideoURL(), kVideo);
+    // Each play is announced before the ring, so the player's engine loads while it runs.
+    EXPECT_EQ(h.shell.preparedBefore, (QList<qsizetype> { 0, 1 }));
 
     // The wait (spinner) for the answer, then the ring of 101 steps labelled "please wait",
     // then the player.
@@ -390,6 +392,7 @@ TEST_F(EpisodeScreenTest, AnOpenCastSessionGetsTheMediaInsteadOfTheLocalPlayer)
     answerUrl(kVideo);
     press(&EpisodeScreen::playHD);
     EXPECT_TRUE(h.shell.playedVideos.isEmpty());
+    EXPECT_TRUE(h.shell.preparedBefore.isEmpty()) << "the local player was readied for a cast";
     ASSERT_EQ(h.cast.loaded.size(), 1);
     CastMediaInformation expected;
     expected.contentId = kVideo;

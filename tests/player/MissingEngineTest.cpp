@@ -1,8 +1,7 @@
+#include "ChildProgram.h"
 #include "platform/MpvPlayer.h"
 #include "platform/VideoSurface.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,10 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Set in the program this test starts of itself: the engine's library is looked up once per
-// program, so the missing one is given to a fresh program, and the other tests keep theirs.
-constexpr const char* kChildMarker = "TAVLORA_TEST_MISSING_ENGINE";
 
 std::atomic<int> loadFailures { 0 };
 QtMessageHandler previousHandler = nullptr;
@@ -66,36 +61,23 @@ void playWithoutEngine()
 }
 
 // Run once for a library that is not there and once for one that is not the engine (every
-// function missing).
+// function missing), each in a fresh program: the engine's library is looked up once per program.
 TEST(MissingEngineTest, PlayingReportsTheErrorAndTheLoadIsNotRetried)
 {
-    if (qEnvironmentVariableIsSet(kChildMarker)) {
+    if (inChildProgram()) {
         playWithoutEngine();
         return;
     }
     QTemporaryDir dir;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter
-        = QStringLiteral("--gtest_filter=%1.%2")
-              .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
     const std::pair<const char*, QString> cases[] {
         { "no such file", dir.filePath(QStringLiteral("libmpv.so.2")) },
         { "not the engine", QStringLiteral("libz.so.1") },
     };
     for (const auto& [name, library] : cases) {
         SCOPED_TRACE(name);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TAVLORA_MPV_LIBRARY"), library);
-        environment.insert(QString::fromLatin1(kChildMarker), QStringLiteral("1"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), { filter });
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const std::string output = child.readAll().toStdString();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-        EXPECT_EQ(child.exitCode(), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        std::string output;
+        EXPECT_TRUE(passesInChildProgram({ { QStringLiteral("TAVLORA_MPV_LIBRARY"), library } }, &output))
+            << output;
     }
 }
 

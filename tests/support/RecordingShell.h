@@ -50,6 +50,8 @@ public:
     QList<PlayedVideo> playedVideos;
     // The session of the episode played last (kept, as the app's shell keeps it, until the next).
     std::unique_ptr<PlaybackSession> playingSession;
+    // How often a play was announced (prepareVideo), and how many videos had played by then.
+    QList<qsizetype> preparedBefore;
     struct Mail {
         QStringList recipients;
         QString subject;
@@ -105,6 +107,7 @@ public:
     void dismissModal(Screen* screen, bool animated) override;
     void playVideo(const QUrl& url, const QString& title) override;
     void playEpisode(const QUrl& url, const QString& title, std::unique_ptr<PlaybackSession> session) override;
+    void prepareVideo() override { preparedBefore.append(playedVideos.size()); }
     void openMenu(bool animated) override;
     void closeMenu(bool animated) override;
     void toggleMenu(bool animated) override;

@@ -55,15 +55,15 @@ int FirstFrameProbe::mappedLibraries()
     return int(libraries.size());
 }
 
-QQuickItem* FirstFrameProbe::findShown(QQuickItem* item) const
+QQuickItem* FirstFrameProbe::findShown(QQuickItem* item, const QString& objectName)
 {
     if (!item || !item->isVisible() || item->opacity() <= 0)
         return nullptr;
-    if (item->objectName() == m_objectName && item->width() > 0 && item->height() > 0)
+    if (item->objectName() == objectName && item->width() > 0 && item->height() > 0)
         return item;
     const QList<QQuickItem*> children = item->childItems();
     for (QQuickItem* child : children) {
-        if (QQuickItem* found = findShown(child))
+        if (QQuickItem* found = findShown(child, objectName))
             return found;
     }
     return nullptr;
@@ -71,7 +71,7 @@ QQuickItem* FirstFrameProbe::findShown(QQuickItem* item) const
 
 void FirstFrameProbe::checkScene()
 {
-    if (!m_reported && !m_inFrame && m_window && findShown(m_window->contentItem()))
+    if (!m_reported && !m_inFrame && m_window && findShown(m_window->contentItem(), m_objectName))
         m_inFrame = true;
 }
 

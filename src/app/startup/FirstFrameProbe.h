@@ -33,11 +33,13 @@ public:
     // How many shared libraries the process has mapped (each file once), or -1 where the system
     // does not tell.
     [[nodiscard]] static int mappedLibraries();
+    // The item named `objectName` under `item` that is on screen (it and every item above it
+    // visible and not transparent, with a size), or null.
+    [[nodiscard]] static QQuickItem* findShown(QQuickItem* item, const QString& objectName);
 
 private:
     void checkScene();
     void frameShown();
-    [[nodiscard]] QQuickItem* findShown(QQuickItem* item) const;
 
     QPointer<QQuickWindow> m_window;
     QString m_objectName;

@@ -1,5 +1,6 @@
 #include "app/tour/Tour.h"
 
+#include "app/startup/FirstFrameProbe.h"
 #include "core/LogCategories.h"
 #include "core/Preferences.h"
 #include "ui/QmlShell.h"
@@ -53,6 +54,13 @@ void Tour::start()
     if (const QString only = qEnvironmentVariable("TAVLORA_TOUR_STEPS"); !only.isEmpty()) {
         const QRegularExpression pattern(only);
         m_steps.removeIf([&](const Step& step) { return !pattern.match(step.name).hasMatch(); });
+    }
+    const QStringList expectations
+        = qEnvironmentVariable("TAVLORA_TOUR_EXPECT").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& expectation : expectations) {
+        const qsizetype equals = expectation.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            m_expected.insert(expectation.left(equals).trimmed(), expectation.mid(equals + 1).trimmed());
     }
     m_current = -1;
     // Let the first frame and the start-up requests begin before the first step.
@@ -119,6 +127,16 @@ void Tour::shoot()
         return;
     }
     m_shots.append({ m_steps.at(m_current).name, image });
+
+    const QString& name = m_steps.at(m_current).name;
+    if (const QString expected = m_expected.value(name); !expected.isEmpty()) {
+        if (FirstFrameProbe::findShown(m_window->contentItem(), expected)) {
+            qCInfo(lcTour) << "step" << name << "shows" << expected;
+        } else {
+            qCWarning(lcTour) << "step" << name << "does not show" << expected;
+            m_ok = false;
+        }
+    }
 }
 
 void Tour::writeContactSheet()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -20,6 +21,10 @@ struct ScreenContext;
 // on display; after each it waits until the client is idle (no request in flight, no picture
 // downloading, no transition running, with a time cap), saves DIR/NN-name.png, and at the end a
 // contact sheet DIR/contact.png with every shot.
+//
+// TAVLORA_TOUR_STEPS (a pattern) keeps only the steps it finds; TAVLORA_TOUR_EXPECT
+// ("step=objectName;step=objectName...") names an item each of those steps must show when it is
+// shot, and the tour fails for one it does not: a test runs the real client this way.
 class Tour final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Tour)
@@ -56,7 +61,8 @@ public:
     static constexpr int kReadyCapMs = 30000;
 
 signals:
-    // After the contact sheet; false when a file could not be written.
+    // After the contact sheet; false when a file could not be written or a step did not show
+    // what it was expected to.
     void finished(bool ok);
 
 private:
@@ -72,6 +78,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QString m_dir;
     QList<Step> m_steps;
+    QHash<QString, QString> m_expected; // step name -> the objectName it must show
     int m_current = -1;
     QTimer m_poll;
     QElapsedTimer m_stepClock;
