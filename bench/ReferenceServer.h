@@ -13,9 +13,10 @@
 #include <cstdio>
 #include <optional>
 
-// The server's address once it listens (the process is the caller's, ended with it).
+// The server's address once it listens (the process is the caller's, ended with it). The pass
+// phrase it was given goes to `passphrase` when asked, for a client that opens its video sources.
 inline std::optional<QString> startReferenceServer(QProcess& server, const QString& binDir,
-    const QString& dataDir, const QString& seedDir, const QString& mediaDir = {})
+    const QString& dataDir, const QString& seedDir, const QString& mediaDir = {}, QString* passphrase = nullptr)
 {
     constexpr int kTimeoutMs = 120'000; // a large generated catalogue takes a while to seed
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -24,6 +25,8 @@ inline std::optional<QString> startReferenceServer(QProcess& server, const QStri
     for (int i = 0; i < 16; ++i)
         phrase.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(62)]));
     environment.insert(QStringLiteral("TAVLORA_PASSPHRASE"), phrase);
+    if (passphrase)
+        *passphrase = phrase;
     server.setProcessEnvironment(environment);
     server.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments { QStringLiteral("--data"), dataDir, QStringLiteral("--seed"), seedDir,

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/startup/AllocatorTuning.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -10,6 +11,7 @@ Q_IMPORT_QML_PLUGIN(TavloraScreensPlugin)
 
 int main(int argc, char* argv[])
 {
+    tuneAllocator();
     Application::prepareEnvironment(argc, argv);
     QGuiApplication app(argc, argv);
     Application tavlora;

@@ -99,6 +99,7 @@ AppServices::~AppServices()
     // Screens a stack discarded go after the current event; if the loop has ended since, they go
     // here, while the shell and the services they tell on their way out are still there.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    soak.reset();
     tour.reset();
     window.reset();
     menu.reset();

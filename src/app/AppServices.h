@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "core/Router.h"
 #include "menu/SideMenuScreen.h"
+#include "app/soak/Soak.h"
 #include "app/tour/Tour.h"
 #include "ui/QmlShell.h"
 #include "ui/ScreenContext.h"
@@ -68,6 +69,7 @@ public:
     std::unique_ptr<SideMenuScreen> menu;
     std::unique_ptr<QObject> window;
     std::unique_ptr<Tour> tour;
+    std::unique_ptr<Soak> soak;
 
 private:
     void connectDesktopPlayer();

@@ -4,6 +4,8 @@
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
+#include "app/soak/LiveObjects.h"
+#include "app/soak/Soak.h"
 #include "app/tour/AccountTourSteps.h"
 #include "menu/FrontScreens.h"
 #include "platform/VideoSurface.h"
@@ -22,6 +24,7 @@
 
 namespace {
 const QString kTourOption = QStringLiteral("tour");
+const QString kSoakOption = QStringLiteral("soak");
 const QString kTourEmailOption = QStringLiteral("tour-email");
 const QString kTourPasswordOption = QStringLiteral("tour-password");
 const QUrl kWindowQml(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
@@ -47,17 +50,27 @@ QIcon applicationIcon()
     return icon;
 }
 
-// The tour draws offscreen, and the help text needs no window at all, so neither should fail
-// for want of a display.
+bool hasOption(int argc, char** argv, const QByteArray& name)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--" + name || arg.startsWith("--" + name + '='))
+            return true;
+    }
+    return false;
+}
+
+// The tour and the soak run draw offscreen, and the help text needs no window at all, so none
+// should fail for want of a display.
 bool needsNoDisplay(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--tour" || arg.startsWith("--tour=") || arg == "--help" || arg == "-h"
-            || arg == "--help-all" || arg == "-?")
+        if (arg == "-h" || arg == "-?")
             return true;
     }
-    return false;
+    return hasOption(argc, argv, "tour") || hasOption(argc, argv, "soak") || hasOption(argc, argv, "help")
+        || hasOption(argc, argv, "help-all");
 }
 } // namespace
 
@@ -67,6 +80,9 @@ void Application::prepareEnvironment(int argc, char** argv)
         = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (needsNoDisplay(argc, argv) && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The soak run counts the live objects, so it must see them made.
+    if (hasOption(argc, argv, "soak"))
+        liveObjects::install();
     QmlShell::setUpQuick();
 }
 
@@ -92,6 +108,10 @@ int Application::run(QGuiApplication& app)
         QStringLiteral(
             "Visit every screen, save one PNG per screen and a contact sheet into DIR, then quit."),
         QStringLiteral("DIR")));
+    parser.addOption(QCommandLineOption(kSoakOption,
+        QStringLiteral("Run a long session in rounds (e.g. openings=300,lists=50,comments=30,playbacks=20,"
+                       "palettes=10), print the figures after a warm-up and at the end, then quit."),
+        QStringLiteral("PLAN")));
     parser.addOption(QCommandLineOption(kTourEmailOption,
         QStringLiteral("The account the tour signs in with (default: the demo account, %1).").arg(kTourEmail),
         QStringLiteral("address"), kTourEmail));
@@ -150,8 +170,8 @@ int Application::run(QGuiApplication& app)
         return 1;
     }
     s.shell->attachWindow(window);
-    // The size and place it was left at (the tour keeps the designed size for its pictures).
-    if (!parser.isSet(kTourOption))
+    // The size and place it was left at (the tour and the soak run keep the designed size).
+    if (!parser.isSet(kTourOption) && !parser.isSet(kSoakOption))
         WindowState::attach(window, QDir(config->dataDir()).filePath(QStringLiteral("window.json")));
     QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window] {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
@@ -171,6 +191,16 @@ int Application::run(QGuiApplication& app)
         QObject::connect(
             s.tour.get(), &Tour::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
         s.tour->start();
+    } else if (parser.isSet(kSoakOption)) {
+        const std::optional<Soak::Plan> plan = Soak::Plan::parse(parser.value(kSoakOption));
+        if (!plan) {
+            qCritical().noquote() << "Cannot read the soak plan" << parser.value(kSoakOption);
+            return 2;
+        }
+        s.soak = std::make_unique<Soak>(s.context, *s.shell, s.images, *s.engine, s.network, window, *plan);
+        QObject::connect(
+            s.soak.get(), &Soak::finished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
+        s.soak->start();
     }
     return app.exec();
 }

@@ -414,10 +414,15 @@ void Api::track(QNetworkReply* reply, QObject* context, const QString& label,
     });
     connect(reply, &QNetworkReply::readyRead, this, take);
     // A command answer has its deadline; a download only the transfer time-out and the cap.
+    // The timer goes with the reply: a pending single-shot timer would outlive every answer by
+    // the whole deadline.
     if (!state->sink && m_requestTimeoutMs > 0) {
-        QTimer::singleShot(m_requestTimeoutMs, reply, [cut, seconds = m_requestTimeoutMs / 1000.0] {
+        auto* deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, reply, [cut, seconds = m_requestTimeoutMs / 1000.0] {
             cut(QStringLiteral("no complete answer within %1 s").arg(seconds));
         });
+        deadline->start(m_requestTimeoutMs);
     }
     // The screen that asked went away: nothing will apply the answer, so stop the exchange.
     if (context) {

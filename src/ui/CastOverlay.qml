@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora.Ui
 import Tavlora.Services
-import "PlayTime.mjs" as PlayTime
 
 // The cast sender's two faces over the whole window: the expanded controls of the session (a
 // full-window remote: picture, titles, the timeline, play and pause, volume, stop and

@@ -1,10 +1,10 @@
 #include "ui/PlaybackSession.h"
 
 #include "platform/MpvPlayer.h"
+#include "ui/PlayTime.h"
 
 #include <QCoreApplication>
 
-#include <cmath>
 
 const QString PlaybackSession::kNoTrack = QStringLiteral("no");
 
@@ -50,20 +50,9 @@ PlaybackSession::Start PlaybackSession::startFor(double position, double duratio
     return Start::AskToResume;
 }
 
-QString PlaybackSession::timeText(double seconds)
-{
-    const qint64 s = std::isfinite(seconds) && seconds > 0 ? qint64(std::floor(seconds)) : 0;
-    const qint64 h = s / 3600;
-    const qint64 m = s / 60 % 60;
-    const QString ss = QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
-    if (h > 0)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
-    return QStringLiteral("%1:%2").arg(m).arg(ss);
-}
-
 QString PlaybackSession::resumeText() const
 {
-    return QStringLiteral("متابعة من ") + timeText(m_episode.position);
+    return QStringLiteral("متابعة من ") + PlayTime::text(m_episode.position);
 }
 
 QString PlaybackSession::restartText()

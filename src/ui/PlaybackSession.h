@@ -72,8 +72,6 @@ public:
     // Writes where the episode is now (the timer, the pause, the seek, the closing call it).
     void save();
 
-    // "m:ss", or "h:mm:ss" from an hour on, in Western digits; a negative time reads as 0.
-    [[nodiscard]] static QString timeText(double seconds);
     // The track of `tracks` ({ value, lang, title }) to choose again for a remembered language
     // and title: the same language and title, else the first of the same language; none when
     // nothing was remembered or nothing matches (the file's own default stays).

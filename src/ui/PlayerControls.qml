@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavlora.Ui
 import Tavlora.Services
-import "PlayTime.mjs" as PlayTime
 
 // The player's control bar, left to right: the timeline with the elapsed and the total time
 // above; play and pause, sound and volume, then speed, sound track, subtitles and full screen.
@@ -20,6 +19,9 @@ Rectangle {
     signal toggleFullScreen()
     // Any use of a control: the player keeps the controls up a while longer.
     signal used()
+    // Where the video is, as the timeline and the elapsed time show it: at its end once it has
+    // ended (the engine stops on its last frame, short of the duration).
+    readonly property double playedTo: bar.player.ended ? bar.player.duration : bar.player.position
 
     implicitHeight: column.implicitHeight + 16
     gradient: Gradient {
@@ -45,7 +47,7 @@ Rectangle {
                 objectName: "videoElapsed"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 56
-                text: PlayTime.text(timeline.pressed ? timeline.value : bar.player.position)
+                text: PlayTime.text(timeline.pressed ? timeline.value : bar.playedTo)
                 color: "white"
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignLeft
@@ -61,7 +63,7 @@ Rectangle {
                 // Follows the player except while the user drags it.
                 Binding on value {
                     when: !timeline.pressed
-                    value: bar.player.position
+                    value: bar.playedTo
                 }
                 onMoved: { bar.player.seek(value); bar.used() }
             }

@@ -50,7 +50,9 @@ Wire exchange(TestHttpServer& server, int ms, qint64 enough = -1)
     QObject::connect(&socket, &QTcpSocket::errorOccurred, [&](auto error) { wire.error = error; });
     QObject::connect(&socket, &QTcpSocket::disconnected, [&] { wire.closed = true; });
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { wire.bytes += socket.readAll(); });
-    QTest::qWaitFor([&] { return wire.closed || (enough >= 0 && wire.bytes.size() >= enough); }, ms);
+    // Running out of time is an expected end (a stalling peer): the caller judges what arrived.
+    const auto heardEnough = [&] { return wire.closed || (enough >= 0 && wire.bytes.size() >= enough); };
+    static_cast<void>(QTest::qWaitFor(heardEnough, ms));
     wire.bytes += socket.readAll();
     QObject::disconnect(&socket, nullptr, nullptr, nullptr); // the socket's own end is not the peer's
     return wire;

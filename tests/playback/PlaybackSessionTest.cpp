@@ -54,17 +54,6 @@ TEST(PlaybackSessionRules, WhereAPlayStarts)
         EXPECT_EQ(PlaybackSession::startFor(c.position, c.duration), c.start) << c.position << " of " << c.duration;
 }
 
-TEST(PlaybackSessionRules, TimesReadAsPlayersShowThem)
-{
-    const struct {
-        double seconds;
-        const char* text;
-    } cases[] = { { 0, "0:00" }, { 9.99, "0:09" }, { 754.5, "12:34" }, { 3599, "59:59" }, { 3600, "1:00:00" },
-        { 3725.9, "1:02:05" }, { -4, "0:00" } };
-    for (const auto& c : cases)
-        EXPECT_EQ(PlaybackSession::timeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
-}
-
 TEST(PlaybackSessionRules, ARememberedTrackIsFoundByLanguageThenTitle)
 {
     const auto track = [](int id, const char* lang, const char* title) {

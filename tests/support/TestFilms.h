@@ -18,7 +18,7 @@ struct Film {
     // Two audio tracks (Japanese "Original", Arabic "Dub") and two subtitle tracks (Arabic,
     // English), each with its language and title, in a Matroska file.
     bool withTracks = false;
-    QList<Chapter> chapters;
+    QList<Chapter> chapters {};
 };
 
 // Writes the film to `path`; false (with ffmpeg's complaint logged) when it could not be made.

@@ -4,6 +4,7 @@
 #include "core/LogCategories.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/Tour.h"
+#include "library/WatchStateStore.h"
 #include "ui/ScreenContext.h"
 #include "ui/QmlShell.h"
 #include "ui/Shell.h"
@@ -14,9 +15,12 @@
 #include "protocol/Api.h"
 #include "protocol/ContentRequests.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -62,16 +66,42 @@ void findFirstEpisodeVideo(const ScreenContext& context, requests::VideoQuality 
         failed);
 }
 
-// The episode screen's HD button for the first episode of the first title.
+// How close to its end the up-next step takes the episode, as a user drags the timeline there.
+constexpr double kBeforeEndSeconds = 3;
+
+// The episode screen's HD button for the first episode of the first title, played from its start
+// (where a former tour left it off is forgotten, as the continue strip's removal does).
 void playFirstEpisode(const ScreenContext& context)
 {
     context.shell->closeMenu(false);
-    openFirstEpisode(context, false, [](EpisodeScreen& episode) {
+    const ScreenContext* c = &context;
+    openFirstEpisode(context, false, [c](EpisodeScreen& episode) {
+        if (c->watchState)
+            c->watchState->removeEpisode(episode.epID());
         QMetaObject::invokeMethod(&episode, &EpisodeScreen::playHD, Qt::QueuedConnection);
     });
 }
 
 } // namespace
+
+void whenPlaying(QmlShell* shell, std::function<void(MpvPlayer& player)> then)
+{
+    auto* poll = new QTimer(shell);
+    poll->setInterval(50);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, shell, [shell, poll, clock, then] {
+        MpvPlayer* player = shell->videoPlayer();
+        const bool playing = player && player->duration() > 0 && !player->buffering();
+        if (!playing && clock->elapsed() < Tour::kReadyCapMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (playing)
+            then(*player);
+    });
+    poll->start();
+}
 
 void addPlayerTourSteps(Tour& tour)
 {
@@ -90,11 +120,15 @@ void addPlayerTourSteps(Tour& tour)
                 player->setPaused(true);
             return player->paused();
         });
-    // The same episode played to its end: the card that counts down to the next one (the title's
-    // list is asked for in the background, since the episode was not opened from it).
+    // The same episode taken near its end and played out: the card that counts down to the next
+    // one (the title's list is asked for in the background, since the episode was not opened
+    // from it).
     tour.addStep(
         QStringLiteral("player-up-next"),
-        playFirstEpisode,
+        [shell = tour.shell()](const ScreenContext& context) {
+            playFirstEpisode(context);
+            whenPlaying(shell, [](MpvPlayer& player) { player.seek(player.duration() - kBeforeEndSeconds); });
+        },
         [shell = tour.shell()] { return shell->upNext().cardShown(); });
     // The same server, an address it does not have: the player's message instead of a picture.
     tour.addStep(QStringLiteral("player-error"), [](const ScreenContext& context) {

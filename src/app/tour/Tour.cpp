@@ -90,9 +90,14 @@ void Tour::runStep()
 
 bool Tour::idle() const
 {
-    const bool requests = m_context.api && m_context.api->inFlight() > 0;
     const Step& step = m_steps.at(m_current);
-    return !requests && m_images.pending() == 0 && m_shell.settled() && (!step.ready || step.ready());
+    return clientSettled(m_context, m_shell, m_images) && (!step.ready || step.ready());
+}
+
+bool clientSettled(const ScreenContext& context, const QmlShell& shell, const ImageLoader& images)
+{
+    const bool requests = context.api && context.api->inFlight() > 0;
+    return !requests && images.pending() == 0 && shell.settled();
 }
 
 void Tour::poll()

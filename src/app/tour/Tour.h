@@ -88,6 +88,10 @@ private:
     Account m_account;
 };
 
+// No request in flight, no picture downloading, no transition running, no overlay up, no player
+// still opening: what the tour (and the soak run) waits for after each step.
+[[nodiscard]] bool clientSettled(const ScreenContext& context, const QmlShell& shell, const ImageLoader& images);
+
 // The home feed as the client asks for it with the stored children and hidden modes; `done` gets it,
 // or an empty object when it did not come (a step then shows what it can without it).
 void withHomeFeed(const ScreenContext& context, std::function<void(const QJsonObject& feed)> done);

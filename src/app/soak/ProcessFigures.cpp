@@ -1,0 +1,86 @@
+#include "app/soak/ProcessFigures.h"
+
+#include "app/soak/LiveObjects.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdlib>
+
+#include <dirent.h>
+#include <malloc.h>
+
+namespace {
+
+// A field of /proc/self/status ("VmRSS:	  51234 kB"), its first number.
+qint64 statusField(const QByteArray& name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The entries of /proc/self/fd but the one the listing itself holds open.
+qint64 openDescriptors()
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return -1;
+    qint64 n = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(folder))
+            ++n;
+    }
+    closedir(folder);
+    return n;
+}
+
+qsizetype itemsUnder(const QQuickItem* item)
+{
+    qsizetype n = 1;
+    for (const QQuickItem* child : item->childItems())
+        n += itemsUnder(child);
+    return n;
+}
+
+} // namespace
+
+ProcessFigures ProcessFigures::read(QQuickWindow* window)
+{
+    ProcessFigures figures;
+    figures.residentKib = statusField("VmRSS");
+    figures.threads = statusField("Threads");
+    const struct mallinfo2 heap = mallinfo2();
+    figures.heapKib = qint64((heap.uordblks + heap.hblkhd) / 1024);
+    figures.fileDescriptors = openDescriptors();
+    if (liveObjects::installed()) {
+        const liveObjects::Counts counts = liveObjects::count();
+        figures.objects = counts.objects;
+        figures.quickItems = counts.quickItems;
+        figures.screens = counts.screens;
+    }
+    if (window && window->contentItem())
+        figures.windowItems = itemsUnder(window->contentItem());
+    return figures;
+}
+
+QString ProcessFigures::line(const QString& label) const
+{
+    return QStringLiteral("soak-figures %1 resident-kib=%2 heap-kib=%9 descriptors=%3 threads=%4 objects=%5 "
+                          "quick-items=%6 window-items=%7 screens=%8")
+        .arg(label)
+        .arg(residentKib)
+        .arg(fileDescriptors)
+        .arg(threads)
+        .arg(objects)
+        .arg(quickItems)
+        .arg(windowItems)
+        .arg(screens)
+        .arg(heapKib);
+}
