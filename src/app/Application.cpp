@@ -9,11 +9,13 @@
 #include "app/tour/AccountTourSteps.h"
 #include "menu/FrontScreens.h"
 #include "platform/VideoSurface.h"
+#include "platform/WindowState.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -37,6 +39,15 @@ void waitUntilLoaded(QQmlComponent& component)
     QEventLoop loop;
     QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The application icon at the sizes the executable carries in its resources.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : { 16, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/Tavlora/icon/%1x%1/tavlora.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 bool hasOption(int argc, char** argv, const QByteArray& name)
@@ -85,6 +96,9 @@ Application::~Application() = default;
 int Application::run(QGuiApplication& app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
+    // The installed menu entry (data/desktop/): the desktop matches the window to it by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
+    QGuiApplication::setWindowIcon(applicationIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));
@@ -156,9 +170,13 @@ int Application::run(QGuiApplication& app)
         return 1;
     }
     s.shell->attachWindow(window);
+    // The size and place it was left at (the tour and the soak run keep the designed size).
+    if (!parser.isSet(kTourOption) && !parser.isSet(kSoakOption))
+        WindowState::attach(window, QDir(config->dataDir()).filePath(QStringLiteral("window.json")));
     QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window] {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-        window->show();
+        // Not show(), which would make a maximised window normal again.
+        window->setVisible(true);
         window->raise();
         window->requestActivate();
     });

@@ -5,6 +5,7 @@
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
+#include "app/tour/KeyboardTourSteps.h"
 #include "app/tour/ListsTourSteps.h"
 #include "app/tour/PlayerTourSteps.h"
 #include "app/tour/SettingsTourSteps.h"
@@ -55,6 +56,7 @@ void addTourSteps(Tour& tour)
     addListsTourSteps(tour);
     addSettingsTourSteps(tour);
     addHomeFeedTourSteps(tour);
+    addKeyboardTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
     addCommentsTourSteps(tour);
