@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR ?= Ninja
 export XDG_RUNTIME_DIR := $(or $(XDG_RUNTIME_DIR),$(CURDIR)/$(BUILD)/runtime)
 
-.PHONY: deps configure build test check run tour bench fuzz clean
+.PHONY: deps configure build test check run tour bench fuzz install clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,11 @@ bench: build
 # libFuzzer targets built with clang apart from the main build; FUZZ_SECONDS per target.
 fuzz: deps
 	@fuzz/run $(BUILD)/fuzz $(or $(FUZZ_SECONDS),60)
+
+# The binaries, the desktop entry, the icon and the metainfo under PREFIX (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(CHECK_BUILD)

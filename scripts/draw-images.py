@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the client's bundled pictures into src/images/ (run once; the PNGs are committed).
+"""Draws the client's bundled pictures into src/images/ and the application icon's sizes into
+data/desktop/icons/ (run once; the PNGs are committed). The icon's scalable version,
+data/desktop/icons/tavlora.svg, is written by hand with the same shapes.
 
 Plain Python, no imaging library: each picture is a function of the pixel position, sampled
 4x4 per pixel for smooth edges, written as an RGBA PNG.
@@ -9,7 +11,10 @@ import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "images")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "src", "images")
+ICONS = os.path.join(ROOT, "data", "desktop", "icons")
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 SS = 4  # samples per pixel edge
 
 
@@ -141,6 +146,35 @@ def filter_icon(u, v):
     return (0, 0, 0, 0)
 
 
+def app_icon(u, v):
+    # The navigation bar's gradient on a rounded square (corner radius 0.22 of the side), a white
+    # play triangle with rounded corners and, around it, a crescent opening to the right: the
+    # interface reads from the right. The same shapes as tavlora.svg.
+    inset, radius = 0.04, 0.22
+    qx = max(abs(u - 0.5) - (0.5 - inset - radius), 0.0)
+    qy = max(abs(v - 0.5) - (0.5 - inset - radius), 0.0)
+    if math.hypot(qx, qy) > radius:
+        return (0, 0, 0, 0)
+    t = u  # the gradient runs left to right, as on the bar
+    bg = (round(0.26 * 255 + (0.08 - 0.26) * 255 * t), round(0.4 * 255 + (0.75 - 0.4) * 255 * t), 255, 1.0)
+    white = (255, 255, 255, 1.0)
+    # The crescent: a disc of radius 0.33 less one of radius 0.29 moved right by 0.07.
+    outer = math.hypot(u - 0.5, v - 0.5) < 0.33
+    inner = math.hypot(u - 0.57, v - 0.5) < 0.29
+    if outer and not inner:
+        return white
+    # The triangle (0.42, 0.36) (0.42, 0.64) (0.66, 0.5), its corners rounded by 0.03.
+    ax, ay, bx, by, cx, cy = 0.42, 0.36, 0.42, 0.64, 0.66, 0.5
+    def side(px, py, x1, y1, x2, y2):
+        return (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)
+    sides = (side(u, v, ax, ay, bx, by), side(u, v, bx, by, cx, cy), side(u, v, cx, cy, ax, ay))
+    inside = all(s <= 0 for s in sides) or all(s >= 0 for s in sides)
+    near = min(seg_dist(u, v, ax, ay, bx, by), seg_dist(u, v, bx, by, cx, cy), seg_dist(u, v, cx, cy, ax, ay)) < 0.03
+    if inside or near:
+        return white
+    return bg
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "placeholder.png"), 100, 150,
@@ -156,6 +190,10 @@ def main():
     write_png(os.path.join(OUT, "reverse.png"), 48, 48, reverse_icon((80, 80, 86, 1.0)))
     write_png(os.path.join(OUT, "reverse3.png"), 48, 48, reverse_icon((255, 255, 255, 1.0)))
     write_png(os.path.join(OUT, "filter.png"), 48, 48, filter_icon)
+    for size in ICON_SIZES:
+        folder = os.path.join(ICONS, "%dx%d" % (size, size))
+        os.makedirs(folder, exist_ok=True)
+        write_png(os.path.join(folder, "tavlora.png"), size, size, app_icon)
 
 
 if __name__ == "__main__":

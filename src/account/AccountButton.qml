@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Tavlora.Ui
 
 // The buttons of the sign-in and sign-up screens: a filled one for the main action, plain text
 // for the others.
@@ -12,6 +13,9 @@ Button {
 
     implicitHeight: 44
     font.pixelSize: 16
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    FocusRing { shown: button.visualFocus }
     contentItem: Text {
         text: button.text
         textFormat: Text.PlainText

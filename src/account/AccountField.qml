@@ -21,6 +21,7 @@ TextField {
     selectByMouse: true
     leftPadding: 12
     rightPadding: 12
+    Accessible.name: field.placeholderText
     background: Rectangle {
         radius: 8
         color: field.colors.fieldBackground

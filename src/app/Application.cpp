@@ -14,11 +14,13 @@
 #include "menu/FrontScreens.h"
 #include "platform/InstanceChannel.h"
 #include "platform/VideoSurface.h"
+#include "platform/WindowState.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -44,6 +46,15 @@ void waitUntilLoaded(QQmlComponent& component)
     QEventLoop loop;
     QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The application icon at the sizes the executable carries in its resources.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : { 16, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/Tavlora/icon/%1x%1/tavlora.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 bool hasOption(int argc, char** argv, const QByteArray& name)
@@ -126,6 +137,12 @@ Application::~Application() = default;
 int Application::run(QCoreApplication& app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
+    // The installed menu entry (data/desktop/): the desktop matches the window to it by this name.
+    // The check without a window has no GUI application to give them to.
+    if (qobject_cast<QGuiApplication*>(&app)) {
+        QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
+        QGuiApplication::setWindowIcon(applicationIcon());
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));
@@ -224,9 +241,13 @@ int Application::run(QCoreApplication& app)
         return 1;
     }
     s.shell->attachWindow(window);
+    // The size and place it was left at (the tour and the soak run keep the designed size).
+    if (!parser.isSet(kTourOption) && !parser.isSet(kSoakOption))
+        WindowState::attach(window, QDir(config->dataDir()).filePath(QStringLiteral("window.json")));
     QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window] {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-        window->show();
+        // Not show(), which would make a maximised window normal again.
+        window->setVisible(true);
         window->raise();
         window->requestActivate();
     });

@@ -12,17 +12,24 @@ ScreenView {
     readonly property AppPalette colors: controller.palette
 
     color: list.colors.background
+    searchable: true
+    onSearchRequested: {
+        table.contentY = -table.topMargin
+        search.begin()
+    }
 
     // The filter button on the left of the navigation bar.
     barLeft: BarButton {
         objectName: "filterButton"
         iconSource: "qrc:/Tavlora/images/filter.png"
+        name: list.controller.filterTitle
         onClicked: list.controller.showOptions()
     }
 
     ListView {
         id: table
         objectName: "animeListTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: list.controller.rows
         topMargin: top.height
@@ -41,6 +48,7 @@ ScreenView {
             id: top
             list: table
             SearchField {
+                id: search
                 width: parent.width
                 colors: list.colors
                 placeholder: list.controller.searchPlaceholder

@@ -103,4 +103,12 @@ Rectangle {
         id: tap
         onTapped: row.selected(row.index)
     }
+    // The list is the Tab stop, its arrows move between the rows.
+    KeyboardTarget {
+        tabStop: false
+        list: row.ListView.view
+        rowIndex: row.index
+        name: row.name
+        onActivated: row.selected(row.index)
+    }
 }

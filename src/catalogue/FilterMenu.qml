@@ -19,6 +19,7 @@ ScreenView {
 
     ListView {
         objectName: "filterMenuTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: menu.controller.labels
         boundsBehavior: Flickable.StopAtBounds

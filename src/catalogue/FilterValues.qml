@@ -13,6 +13,7 @@ ScreenView {
 
     ListView {
         objectName: "filterValuesTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: values.controller.jsonData
         boundsBehavior: Flickable.StopAtBounds

@@ -19,6 +19,7 @@ ScreenView {
 
     ListView {
         objectName: "genresTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: picker.controller.rows
         boundsBehavior: Flickable.StopAtBounds
@@ -28,6 +29,7 @@ ScreenView {
             required property bool marked
             text: name
             checked: marked
+            checkable: true
             colors: picker.controller.palette
             onSelected: (row) => picker.controller.toggleRow(row)
         }

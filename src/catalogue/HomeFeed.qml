@@ -14,6 +14,9 @@ ScreenView {
     readonly property real pullDistance: 70
 
     color: feed.colors.background
+    // Its search is the anime list's: Ctrl+F opens it, as the magnifier does.
+    searchable: true
+    onSearchRequested: feed.controller.showAnimeList()
 
     // The window's first frame builds only the rows and titles it shows; the lists' usual cache
     // of items just off screen follows once that frame is out, at the next turn of the event
@@ -35,12 +38,14 @@ ScreenView {
     barLeft: BarButton {
         objectName: "searchButton"
         iconSource: "qrc:/Tavlora/images/search-1.png"
+        name: feed.controller.searchPlaceholder
         onClicked: feed.controller.showAnimeList()
     }
 
     ListView {
         id: table
         objectName: "homeFeedTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: feed.controller.jsonData2
         // The strips sit in the margin above the rows, and above them, while a refresh runs, room

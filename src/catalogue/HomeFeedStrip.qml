@@ -6,7 +6,8 @@ import Tavlora.Services
 // One horizontal strip of titles: posters side by side from the left, each with its name on a
 // dark band at the bottom. A tap hands the item's position back through `tapped`; with
 // `showsProgress`, a bar over the band shows each row's `progress` (0..1), and a right click or a
-// long press hands the position back through `held`.
+// long press hands the position back through `held`. The strip is a Tab stop; the arrows move
+// between its titles and Enter opens one.
 Rectangle {
     id: strip
     required property AppPalette colors
@@ -34,6 +35,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: strip.titles
+        activeFocusOnTab: true
 
         // The poster is the item itself, with the name band over it.
         delegate: RemoteImage {
@@ -51,6 +53,16 @@ Rectangle {
             placeholder: strip.colors.placeholder
             borderWidth: 0.5
             borderColor: strip.colors.light ? "white" : strip.colors.cellSeparatorColor
+
+            KeyboardTarget {
+                tabStop: false
+                list: tile.ListView.view
+                rowIndex: tile.index
+                name: tile.name
+                onActivated: strip.tapped(tile.index)
+                // The menu key is the long press (the continue strip's removal).
+                onMenuRequested: strip.held(tile.index)
+            }
 
             // How far the episode was watched, along the top of the name band.
             Rectangle {

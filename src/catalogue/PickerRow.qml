@@ -10,6 +10,8 @@ Rectangle {
     required property string text
     required property AppPalette colors
     property bool checked: false
+    // A row of a choice of several (the genres): announced with its state.
+    property bool checkable: false
     signal selected(int row)
 
     objectName: "pickerRow" + index
@@ -58,5 +60,15 @@ Rectangle {
     TapHandler {
         id: tap
         onTapped: row.selected(row.index)
+    }
+    // The list is the Tab stop, its arrows move between the rows.
+    KeyboardTarget {
+        tabStop: false
+        list: row.ListView.view
+        rowIndex: row.index
+        name: row.text
+        checkable: row.checkable
+        checked: row.checked
+        onActivated: row.selected(row.index)
     }
 }

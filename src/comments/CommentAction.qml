@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
-// A small text control under a comment (like, dislike, report, edit, delete).
+// A small text control under a comment (like, dislike, report, edit, delete); a Tab stop.
 Text {
     id: action
     signal clicked()
@@ -13,5 +14,9 @@ Text {
         id: tap
         margin: 6
         onTapped: action.clicked()
+    }
+    KeyboardTarget {
+        name: action.text
+        onActivated: action.clicked()
     }
 }

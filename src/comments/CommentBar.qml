@@ -50,6 +50,10 @@ Rectangle {
             margin: 8
             onTapped: bar.thread.handleInfoButton()
         }
+        KeyboardTarget {
+            name: bar.thread.rulesTitle
+            onActivated: bar.thread.handleInfoButton()
+        }
     }
 
     // One line on show at a time, where the placeholder sits: a draft of several lines scrolls
@@ -118,6 +122,11 @@ Rectangle {
             id: sendTap
             enabled: bar.thread.sendEnabled
             onTapped: bar.thread.addComment()
+        }
+        KeyboardTarget {
+            name: bar.thread.sendTitle
+            enabled: bar.thread.sendEnabled
+            onActivated: bar.thread.addComment()
         }
     }
 

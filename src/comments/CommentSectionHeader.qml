@@ -43,5 +43,9 @@ Rectangle {
             margin: 8
             onTapped: header.thread.handleFilterButton()
         }
+        KeyboardTarget {
+            name: header.thread.orderTitle
+            onActivated: header.thread.handleFilterButton()
+        }
     }
 }

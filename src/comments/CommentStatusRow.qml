@@ -43,4 +43,8 @@ Rectangle {
         id: tap
         onTapped: row.tapped()
     }
+    KeyboardTarget {
+        name: row.text
+        onActivated: row.tapped()
+    }
 }

@@ -79,6 +79,16 @@ QString CommentThread::placeholder()
     return QStringLiteral("تعليق");
 }
 
+QString CommentThread::rulesTitle()
+{
+    return QStringLiteral("قوانين التعليقات");
+}
+
+QString CommentThread::sendTitle()
+{
+    return QStringLiteral("إرسال");
+}
+
 QString CommentThread::likeTitle()
 {
     return QStringLiteral("إعجاب");

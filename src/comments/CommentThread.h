@@ -56,6 +56,10 @@ class CommentThread final : public QObject {
     Q_PROPERTY(bool barShown READ barShown NOTIFY barChanged)
     Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY barChanged)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    // The names screen readers give the picture-only buttons: order, rules, send.
+    Q_PROPERTY(QString orderTitle READ orderTitle CONSTANT)
+    Q_PROPERTY(QString rulesTitle READ rulesTitle CONSTANT)
+    Q_PROPERTY(QString sendTitle READ sendTitle CONSTANT)
     // Where the order sheet points on wide windows: this far down plus 100 (the screen's header
     // panel height, kept up to date by the view).
     Q_PROPERTY(double headerPanelHeight READ headerPanelHeight WRITE setHeaderPanelHeight NOTIFY
@@ -91,6 +95,9 @@ public:
     [[nodiscard]] static QString reportTitle();
     [[nodiscard]] static QString editTitle();
     [[nodiscard]] static QString deleteTitle();
+    [[nodiscard]] static QString orderTitle() { return kOrderTitle.trimmed(); }
+    [[nodiscard]] static QString rulesTitle();
+    [[nodiscard]] static QString sendTitle();
     [[nodiscard]] bool barShown() const { return m_barShown; }
     [[nodiscard]] bool sendEnabled() const { return m_sendEnabled; }
     [[nodiscard]] static QString placeholder();

@@ -18,12 +18,14 @@ ScreenView {
         objectName: "favoriteButton"
         iconSource: view.controller.favourite ? "qrc:/Tavlora/images/favorite2.png"
                                               : "qrc:/Tavlora/images/favorite1.png"
+        name: view.controller.addToTitle
         onClicked: view.controller.addFavoriteActionSQlLite()
     }
 
     ListView {
         id: table
         objectName: "episodeTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: view.controller.jsonData
         topMargin: top.height
@@ -74,6 +76,7 @@ ScreenView {
                     iconSize: 22
                     iconSource: view.colors.light ? "qrc:/Tavlora/images/reverse.png"
                                                   : "qrc:/Tavlora/images/reverse3.png"
+                    name: view.controller.reverseTitle
                     onClicked: view.controller.reverseEP()
                 }
             }

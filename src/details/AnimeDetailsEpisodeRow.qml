@@ -156,6 +156,15 @@ Rectangle {
                     row.controller.selectEpisode(row.index)
             }
         }
+        // The list is the Tab stop; Enter opens the episode, the menu key offers the two actions.
+        KeyboardTarget {
+            tabStop: false
+            list: row.ListView.view
+            rowIndex: row.index
+            name: row.name
+            onActivated: row.controller.selectEpisode(row.index)
+            onMenuRequested: row.contextMenuRequested(row.index, content.mapToItem(row.ListView.view, 0, row.height / 2))
+        }
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: (point) => row.contextMenuRequested(row.index, content.mapToItem(row.ListView.view, point.position))

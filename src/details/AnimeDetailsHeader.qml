@@ -49,6 +49,10 @@ Rectangle {
         borderWidth: 1
         borderColor: header.colors.imageBorder
         TapHandler { onTapped: header.controller.photoViewer() }
+        KeyboardTarget {
+            name: header.controller.posterTitle
+            onActivated: header.controller.photoViewer()
+        }
     }
 
     Column {

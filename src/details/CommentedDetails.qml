@@ -20,6 +20,7 @@ ScreenView {
         objectName: "favoriteButton"
         iconSource: view.controller.favourite ? "qrc:/Tavlora/images/favorite2.png"
                                               : "qrc:/Tavlora/images/favorite1.png"
+        name: view.controller.addToTitle
         onClicked: view.controller.addFavoriteActionSQlLite()
     }
 

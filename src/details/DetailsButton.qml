@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // A rounded button of the details header.
 Rectangle {
@@ -24,5 +25,9 @@ Rectangle {
     TapHandler {
         id: tap
         onTapped: button.clicked()
+    }
+    KeyboardTarget {
+        name: button.text
+        onActivated: button.clicked()
     }
 }

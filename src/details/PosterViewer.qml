@@ -20,6 +20,8 @@ Popup {
     padding: 0
     modal: true
     closePolicy: Popup.CloseOnEscape
+    // It takes the keyboard while open: Escape closes it rather than leaving the screen under it.
+    focus: true
     visible: controller.posterViewerOpen
     onClosed: controller.removePhotoViewer()
     T.Overlay.modal: Rectangle { color: Qt.rgba(0.5, 0.5, 0.5, 0.1) }

@@ -11,6 +11,8 @@ ScreenView {
     readonly property AppPalette colors: controller.palette
 
     color: colors.background
+    searchable: true
+    onSearchRequested: search.begin()
 
     SearchField {
         id: search
@@ -27,6 +29,7 @@ ScreenView {
 
     ListView {
         objectName: "relatedTable"
+        activeFocusOnTab: true
         anchors.top: search.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -218,6 +218,16 @@ QString TitleDetailsBase::ratingCaption()
     return QStringLiteral("التقييم:");
 }
 
+QString TitleDetailsBase::addToTitle()
+{
+    return kAddToTitle;
+}
+
+QString TitleDetailsBase::posterTitle()
+{
+    return QStringLiteral("عرض الصورة");
+}
+
 QString TitleDetailsBase::storyTitle()
 {
     return QStringLiteral("القصة");

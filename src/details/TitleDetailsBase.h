@@ -22,6 +22,10 @@ class TitleDetailsBase : public Screen {
     Q_PROPERTY(QString storyTitle READ storyTitle CONSTANT)
     Q_PROPERTY(QString relatedTitle READ relatedTitle CONSTANT)
     Q_PROPERTY(QString removeMarksTitle READ removeMarksTitle CONSTANT)
+    // The heart's name for screen readers: the title of the sheet it opens.
+    Q_PROPERTY(QString addToTitle READ addToTitle CONSTANT)
+    // The poster's: it opens the poster over the whole window.
+    Q_PROPERTY(QString posterTitle READ posterTitle CONSTANT)
 
     // Inputs, from the tapped anime record (always text).
     Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED)
@@ -47,6 +51,8 @@ public:
     [[nodiscard]] static QString storyTitle();
     [[nodiscard]] static QString relatedTitle();
     [[nodiscard]] static QString removeMarksTitle();
+    [[nodiscard]] static QString addToTitle();
+    [[nodiscard]] static QString posterTitle();
 
     [[nodiscard]] QString animeID() const { return m_animeID; }
     [[nodiscard]] QString animeName() const { return m_animeName; }

@@ -19,6 +19,7 @@ ScreenView {
     barRight: EpisodeCastButton {
         objectName: "castButton"
         connected: screen.controller.castSessionOpen
+        name: screen.controller.castTitle
         onClicked: screen.controller.showCastDevices()
     }
 
@@ -118,11 +119,13 @@ ScreenView {
                         EpisodeQualityButton {
                             objectName: "playHD"
                             text: "HD"
+                            name: screen.controller.playTitle + " HD"
                             onClicked: screen.controller.playHD()
                         }
                         EpisodeQualityButton {
                             objectName: "playSD"
                             text: "SD"
+                            name: screen.controller.playTitle + " SD"
                             onClicked: screen.controller.playSD()
                         }
                     }
@@ -142,11 +145,13 @@ ScreenView {
                         EpisodeQualityButton {
                             objectName: "downloadHD"
                             text: "HD"
+                            name: screen.controller.downloadTitle + " HD"
                             onClicked: screen.controller.downloadHD()
                         }
                         EpisodeQualityButton {
                             objectName: "downloadSD"
                             text: "SD"
+                            name: screen.controller.downloadTitle + " SD"
                             onClicked: screen.controller.downloadSD()
                         }
                     }

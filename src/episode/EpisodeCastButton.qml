@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // The cast button of the episode screen's bar: the usual screen-with-waves glyph, 24 × 24, in
 // red; with a session open the screen is filled.
@@ -7,6 +8,7 @@ Rectangle {
     id: button
 
     property bool connected: false
+    property string name
     signal clicked()
 
     implicitWidth: 40
@@ -57,5 +59,9 @@ Rectangle {
     TapHandler {
         id: tap
         onTapped: button.clicked()
+    }
+    KeyboardTarget {
+        name: button.name
+        onActivated: button.clicked()
     }
 }

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tavlora.Ui
 
 // One quality of the play or download controls ("HD", "SD"): a rounded button in the bar's
 // accent colour. Give each an objectName.
@@ -7,6 +8,8 @@ Rectangle {
     id: button
 
     required property string text
+    // What screen readers say: the quality with what it does ("HD" alone says neither).
+    property string name: text
     signal clicked()
 
     implicitWidth: 56
@@ -26,5 +29,9 @@ Rectangle {
     TapHandler {
         id: tap
         onTapped: button.clicked()
+    }
+    KeyboardTarget {
+        name: button.name
+        onActivated: button.clicked()
     }
 }

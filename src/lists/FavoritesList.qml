@@ -12,6 +12,11 @@ ScreenView {
     readonly property AppPalette colors: controller.palette
 
     color: colors.background
+    searchable: screen.controller.searchBarShown
+    onSearchRequested: {
+        table.contentY = -table.topMargin
+        searchBar.begin()
+    }
 
     barLeft: BarButton {
         objectName: "listButton"
@@ -22,6 +27,7 @@ ScreenView {
     ListView {
         id: table
         objectName: "favoritesTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: screen.controller.filtering ? screen.controller.array2 : screen.controller.jsonData
         reuseItems: true

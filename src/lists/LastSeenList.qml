@@ -14,6 +14,7 @@ ScreenView {
 
     ListView {
         objectName: "lastSeenTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: screen.controller.jsonData
         reuseItems: true

@@ -15,6 +15,7 @@ ScreenView {
 
     ListView {
         objectName: "newsTable"
+        activeFocusOnTab: true
         anchors.fill: parent
         model: screen.controller.jsonData
         reuseItems: true
@@ -72,6 +73,13 @@ ScreenView {
             TapHandler {
                 id: tap
                 onTapped: screen.controller.selectRow(row.index)
+            }
+            KeyboardTarget {
+                tabStop: false
+                list: row.ListView.view
+                rowIndex: row.index
+                name: row.title
+                onActivated: screen.controller.selectRow(row.index)
             }
         }
     }

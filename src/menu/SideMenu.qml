@@ -69,6 +69,10 @@ Rectangle {
                     }
                     background: Rectangle { color: row.down ? "#22ffffff" : "transparent" }
                     onClicked: root.controller.selectRow(row.index)
+                    Accessible.name: row.title
+                    Keys.onReturnPressed: root.controller.selectRow(row.index)
+                    Keys.onEnterPressed: root.controller.selectRow(row.index)
+                    FocusRing { shown: row.visualFocus }
                 }
             }
         }

@@ -53,6 +53,12 @@ ScreenView {
                         onTapped: screen.controller.tapPicture(
                                       picture.mapToItem(screen, picture.width / 2, picture.height / 2))
                     }
+                    KeyboardTarget {
+                        visible: screen.controller.userImageTappable
+                        name: screen.controller.pictureTitle
+                        onActivated: screen.controller.tapPicture(
+                                         picture.mapToItem(screen, picture.width / 2, picture.height / 2))
+                    }
                 }
                 ImageRequest {
                     id: request
@@ -124,6 +130,10 @@ ScreenView {
                         TapHandler {
                             id: buttonTap
                             onTapped: screen.controller.loginLogout()
+                        }
+                        KeyboardTarget {
+                            name: screen.controller.loginLogoutButton
+                            onActivated: screen.controller.loginLogout()
                         }
                     }
                 }

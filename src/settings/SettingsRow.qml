@@ -61,4 +61,17 @@ Rectangle {
         id: tap
         onTapped: row.tapped()
     }
+    // A Tab stop; on a switch row Enter and Space turn the switch.
+    KeyboardTarget {
+        name: row.label
+        role: row.hasSwitch ? Accessible.CheckBox : Accessible.Button
+        checkable: row.hasSwitch
+        checked: row.switchOn
+        onActivated: {
+            if (row.hasSwitch)
+                row.switchToggled(!row.switchOn)
+            else
+                row.tapped()
+        }
+    }
 }

@@ -32,6 +32,8 @@ class SettingsScreen final : public Screen {
     Q_PROPERTY(QString lblLastBackup READ lblLastBackup NOTIFY accountChanged)
     // The title of the sign-in/sign-out button.
     Q_PROPERTY(QString loginLogoutButton READ loginLogoutButton NOTIFY accountChanged)
+    // The account picture's name for screen readers (it opens the picture choice).
+    Q_PROPERTY(QString pictureTitle READ pictureTitle CONSTANT)
     // The account picture's address; empty shows "user.png".
     Q_PROPERTY(QUrl userImage READ userImage NOTIFY accountChanged)
     // The picture takes taps only while signed in.
@@ -76,6 +78,7 @@ public:
     [[nodiscard]] QString lblUsername() const { return m_username; }
     [[nodiscard]] QString lblUserEmail() const { return m_email; }
     [[nodiscard]] QString lblLastBackup() const { return m_lastBackup; }
+    [[nodiscard]] static QString pictureTitle() { return QStringLiteral("تغيير الصورة"); }
     [[nodiscard]] QString loginLogoutButton() const
     {
         return m_loginLogoutAction == LoginLogoutAction::SignOut ? kSignOut : kSignIn;

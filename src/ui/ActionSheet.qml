@@ -19,6 +19,8 @@ Popup {
 
     objectName: "actionSheet"
     modal: true
+    // The keyboard comes with it: Tab between the actions, Enter takes one, Escape cancels.
+    focus: true
     dim: !popover
     z: 50
     // Outside taps cancel (the cancel action's handler runs, if there is one).
@@ -133,6 +135,10 @@ Popup {
         property bool bold: false
         property bool separator: false
         height: 54
+        Accessible.name: button.title
+        Keys.onReturnPressed: button.clicked()
+        Keys.onEnterPressed: button.clicked()
+        FocusRing { shown: button.visualFocus }
         contentItem: Label {
             text: button.title
             textFormat: Text.PlainText

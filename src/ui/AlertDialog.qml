@@ -7,7 +7,8 @@ import Tavlora.Ui
 // The alert on display (QmlShell.alert): title, message, text fields and the actions. Two
 // actions sit side by side, the cancel action at the right whatever their order; more are
 // stacked in their order. Only the preferred action is bold, and Enter takes it; Escape takes the
-// cancel action. Destructive actions are red. Answers go back through QmlShell.answerAlert.
+// cancel action (or the only one). Tab moves between the actions, Enter takes the one with the
+// focus ring. Destructive actions are red. Answers go back through QmlShell.answerAlert.
 Popup {
     id: dialog
 
@@ -37,7 +38,7 @@ Popup {
         spacing: 0
         focus: true
         // Keys a text field leaves alone come here; Enter in a field is its `accepted`.
-        Keys.onEscapePressed: if (dialog.alert.cancelAction >= 0) dialog.press(dialog.alert.cancelAction)
+        Keys.onEscapePressed: if (dialog.alert.escapeAction >= 0) dialog.press(dialog.alert.escapeAction)
         Keys.onReturnPressed: if (dialog.alert.preferredAction >= 0) dialog.press(dialog.alert.preferredAction)
         Keys.onEnterPressed: if (dialog.alert.preferredAction >= 0) dialog.press(dialog.alert.preferredAction)
 
@@ -150,6 +151,10 @@ Popup {
                     width: actionArea.sideBySide ? dialog.width / 2 : dialog.width
                     height: 46
                     onClicked: dialog.press(index)
+                    Accessible.name: button.title
+                    Keys.onReturnPressed: dialog.press(button.index)
+                    Keys.onEnterPressed: dialog.press(button.index)
+                    FocusRing { shown: button.visualFocus }
                     contentItem: Label {
                         text: button.title
                         textFormat: Text.PlainText

@@ -4,13 +4,15 @@ import Tavlora.Ui
 
 // A button for the navigation bar (views put them in their `barLeft` / `barRight`): a white
 // icon or white text on the gradient, a light press highlight. Give each an objectName.
-// Plain Qt Quick: the bar is part of the first frame. Icons are drawn white already.
+// Plain Qt Quick: the bar is part of the first frame. Icons are drawn white already. A Tab stop;
+// a button with a picture only gets its name for screen readers from `name`.
 Rectangle {
     id: button
 
     property string text
     property url iconSource
     property int iconSize: 24
+    property string name: text
     readonly property bool down: tap.pressed
     signal clicked()
 
@@ -47,5 +49,9 @@ Rectangle {
     TapHandler {
         id: tap
         onTapped: button.clicked()
+    }
+    KeyboardTarget {
+        name: button.name
+        onActivated: button.clicked()
     }
 }

@@ -16,6 +16,11 @@ Item {
     required property ImageLoader images
     // The next episode's card, once the receiver has played an episode to its end.
     required property UpNext upNext
+    // For the picture buttons' names.
+    property QmlShell shell: null
+    function title(role: string): string {
+        return overlay.shell ? String(overlay.shell.playerNames[role]) : ""
+    }
 
     // ---- The expanded controls ---------------------------------------------------------
     Rectangle {
@@ -49,6 +54,7 @@ Item {
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: "⌄"
+                name: overlay.title("hideControls")
                 fontSize: 26
                 onClicked: overlay.cast.hideControls()
             }
@@ -180,16 +186,19 @@ Item {
                     PlayerButton {
                         objectName: "castPlayPause"
                         text: overlay.cast.paused ? "▶" : "⏸"
+                        name: overlay.title(overlay.cast.paused ? "play" : "pause")
                         onClicked: overlay.cast.togglePause()
                     }
                     PlayerButton {
                         objectName: "castStop"
                         text: "■"
+                        name: overlay.title("stop")
                         onClicked: overlay.cast.stopMedia()
                     }
                     PlayerButton {
                         objectName: "castMute"
                         text: overlay.cast.muted || overlay.cast.volume === 0 ? "🔇" : "🔊"
+                        name: overlay.title(overlay.cast.muted ? "unmute" : "mute")
                         onClicked: overlay.cast.setMuted(!overlay.cast.muted)
                     }
                     Slider {

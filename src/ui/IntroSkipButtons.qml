@@ -33,6 +33,10 @@ Column {
             id: markTap
             onTapped: buttons.skip.markIntroEnd()
         }
+        KeyboardTarget {
+            name: buttons.skip.markTitle
+            onActivated: buttons.skip.markIntroEnd()
+        }
     }
     Rectangle {
         objectName: "introSkip"
@@ -53,6 +57,10 @@ Column {
         TapHandler {
             id: skipTap
             onTapped: buttons.skip.skip()
+        }
+        KeyboardTarget {
+            name: buttons.skip.skipText
+            onActivated: buttons.skip.skip()
         }
     }
 }

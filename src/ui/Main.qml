@@ -42,6 +42,8 @@ Window {
             // The front slides away to the left to uncover the menu at the right, and follows
             // the finger while the menu is pulled open or pushed closed.
             x: -window.shell.menuOffset
+            // Out of the keyboard's Tab chain while something covers it.
+            enabled: window.shell.modals.length === 0 && !window.shell.videoPlaying && !castOverlay.needed
             stack: window.shell.front
             shell: window.shell
         }
@@ -51,6 +53,8 @@ Window {
             model: window.shell.modals
             Rectangle {
                 required property NavigationStack modelData
+                required property int index
+                enabled: index === window.shell.modals.length - 1 && !window.shell.videoPlaying && !castOverlay.needed
                 width: content.width
                 height: content.height
                 color: window.menu.palette.background
@@ -124,9 +128,20 @@ Window {
         function build() {
             if (needed && status === Loader.Null)
                 setSource("CastOverlay.qml", { cast: window.cast, images: window.menu.images,
-                                                upNext: window.shell.upNext })
+                                                upNext: window.shell.upNext, shell: window.shell })
         }
-        onNeededChanged: build()
+        onNeededChanged: {
+            build()
+            if (needed)
+                forceActiveFocus()
+        }
+        // It takes the keyboard while shown: Escape closes the chooser, or puts the controls away.
+        Keys.onEscapePressed: {
+            if (window.cast.chooserOpen)
+                window.cast.closeChooser()
+            else
+                window.cast.hideControls()
+        }
         Component.onCompleted: build()
     }
 

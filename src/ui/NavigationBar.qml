@@ -55,6 +55,7 @@ Rectangle {
             objectName: "backButton"
             visible: bar.showBack
             text: "‹ " + bar.backTitle
+            name: bar.backTitle
             onClicked: bar.backClicked()
         }
         BarButton {
@@ -62,6 +63,7 @@ Rectangle {
             visible: bar.showMenu && !bar.showBack
             iconSource: "qrc:/Tavlora/images/menu.png"
             iconSize: 26
+            name: bar.screen ? bar.screen.menuTitle : ""
             onClicked: bar.menuClicked()
         }
         Item {

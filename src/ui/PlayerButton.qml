@@ -3,12 +3,13 @@ import QtQuick
 import Tavlora.Ui
 
 // A button of the video player: a white symbol or short text on the dark bar, a light press and
-// hover highlight.
+// hover highlight. A Tab stop; `name` is what screen readers say for the symbol.
 Rectangle {
     id: button
 
     property string text
     property int fontSize: 20
+    property string name: text
     signal clicked()
 
     implicitWidth: Math.max(40, label.implicitWidth + 16)
@@ -28,5 +29,9 @@ Rectangle {
     TapHandler {
         id: tap
         onTapped: button.clicked()
+    }
+    KeyboardTarget {
+        name: button.name
+        onActivated: button.clicked()
     }
 }

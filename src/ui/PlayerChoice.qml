@@ -18,6 +18,8 @@ PlayerButton {
 
     Popup {
         id: list
+        // Escape closes the list, not the player.
+        focus: true
         y: -height - 6
         padding: 4
         background: Rectangle { color: "#e0202020"; radius: 6 }

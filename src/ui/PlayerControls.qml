@@ -11,6 +11,11 @@ Rectangle {
 
     required property MpvPlayer player
     property bool fullScreen: false
+    // For the buttons' names (the player gives it).
+    property QmlShell shell: null
+    function title(role: string): string {
+        return bar.shell ? String(bar.shell.playerNames[role]) : ""
+    }
     signal toggleFullScreen()
     // Any use of a control: the player keeps the controls up a while longer.
     signal used()
@@ -86,11 +91,13 @@ Rectangle {
                 PlayerButton {
                     objectName: "videoPlayPause"
                     text: bar.player.paused ? "▶" : "⏸"
+                    name: bar.title(bar.player.paused ? "play" : "pause")
                     onClicked: { bar.player.togglePause(); bar.used() }
                 }
                 PlayerButton {
                     objectName: "videoMute"
                     text: bar.player.muted || bar.player.volume === 0 ? "🔇" : "🔊"
+                    name: bar.title(bar.player.muted ? "unmute" : "mute")
                     onClicked: { bar.player.muted = !bar.player.muted; bar.used() }
                 }
                 Slider {
@@ -118,6 +125,7 @@ Rectangle {
                     objectName: "videoSpeed"
                     fontSize: 15
                     text: bar.player.speed + "×"
+                    name: bar.title("speed")
                     current: bar.player.speed
                     choices: [{ value: 0.5, label: "0.5×" }, { value: 0.75, label: "0.75×" }, { value: 1, label: "1×" },
                               { value: 1.25, label: "1.25×" }, { value: 1.5, label: "1.5×" }, { value: 2, label: "2×" }]
@@ -127,6 +135,7 @@ Rectangle {
                     objectName: "videoAudioTracks"
                     visible: bar.player.audioTracks.length > 1
                     text: "♪"
+                    name: bar.title("soundTrack")
                     current: bar.player.audioTrack
                     choices: bar.player.audioTracks
                     onChosen: value => { bar.player.audioTrack = value; bar.used() }
@@ -136,6 +145,7 @@ Rectangle {
                     visible: bar.player.subtitleTracks.length > 0
                     fontSize: 14
                     text: "CC"
+                    name: bar.title("subtitles")
                     current: bar.player.subtitleTrack
                     // Subtitles can always be turned off.
                     noneLabel: "—"
@@ -145,6 +155,7 @@ Rectangle {
                 PlayerButton {
                     objectName: "videoFullScreen"
                     text: bar.fullScreen ? "🗗" : "⛶"
+                    name: bar.title(bar.fullScreen ? "leaveFullScreen" : "fullScreen")
                     onClicked: { bar.toggleFullScreen(); bar.used() }
                 }
             }

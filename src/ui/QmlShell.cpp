@@ -4,6 +4,7 @@
 #include "ui/JsonListModel.h"
 #include "ui/NavigationStack.h"
 #include "ui/Screen.h"
+#include "ui/WindowKeys.h"
 #include "platform/MpvLibrary.h"
 #include "platform/MpvPlayer.h"
 #include "platform/SystemServices.h"
@@ -104,6 +105,7 @@ void QmlShell::attachWindow(QQuickWindow* window)
     };
     setWidth(window->width());
     connect(window, &QQuickWindow::widthChanged, this, setWidth);
+    WindowKeys::attach(*this, window);
 }
 
 QQuickItem* QmlShell::makeView(Screen* screen)
@@ -153,6 +155,27 @@ Screen* QmlShell::screenOnDisplay() const
     return topStack()->top();
 }
 
+QQuickItem* QmlShell::viewOnDisplay() const
+{
+    NavigationStack* stack = topStack();
+    return stack->top() ? stack->viewOf(stack->top()) : nullptr;
+}
+
+bool QmlShell::goBack()
+{
+    NavigationStack* stack = topStack();
+    if (stack->busy() || !stack->top())
+        return false;
+    if (stack->depth() > 1) {
+        stack->goBack();
+        return true;
+    }
+    if (stack == m_front.get())
+        return false;
+    dismissModal(stack->top(), true);
+    return true;
+}
+
 bool QmlShell::settled() const
 {
     if (m_front->busy() || progressVisible() || m_videoWaiting)
@@ -178,6 +201,20 @@ QString QmlShell::videoErrorText()
 QString QmlShell::closeTitle()
 {
     return QStringLiteral("إغلاق");
+}
+
+QVariantMap QmlShell::playerNames()
+{
+    return { { QStringLiteral("play"), QStringLiteral("تشغيل") },
+        { QStringLiteral("pause"), QStringLiteral("إيقاف مؤقت") },
+        { QStringLiteral("mute"), QStringLiteral("كتم الصوت") },
+        { QStringLiteral("unmute"), QStringLiteral("إعادة الصوت") },
+        { QStringLiteral("fullScreen"), QStringLiteral("ملء الشاشة") },
+        { QStringLiteral("leaveFullScreen"), QStringLiteral("الخروج من ملء الشاشة") },
+        { QStringLiteral("speed"), QStringLiteral("سرعة التشغيل") },
+        { QStringLiteral("soundTrack"), QStringLiteral("المسار الصوتي") },
+        { QStringLiteral("subtitles"), QStringLiteral("الترجمة") }, { QStringLiteral("stop"), QStringLiteral("إيقاف") },
+        { QStringLiteral("hideControls"), QStringLiteral("إخفاء أدوات التحكم") } };
 }
 
 // ---- Navigation ------------------------------------------------------------------------------

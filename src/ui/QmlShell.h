@@ -55,6 +55,10 @@ class QmlShell final : public Shell {
     Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
     Q_PROPERTY(QString videoErrorText READ videoErrorText CONSTANT)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
+    // The names screen readers give the player's and the cast remote's picture buttons, by role:
+    // play, pause, mute, unmute, fullScreen, leaveFullScreen, speed, soundTrack, subtitles, stop,
+    // hideControls.
+    Q_PROPERTY(QVariantMap playerNames READ playerNames CONSTANT)
     // The full-window player: what it plays (empty while it is closed); the serial changes with
     // every play and every close, so that a second play of the same address starts afresh.
     Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY videoChanged)
@@ -102,6 +106,7 @@ public:
     [[nodiscard]] static QString windowTitle();
     [[nodiscard]] static QString videoErrorText();
     [[nodiscard]] static QString closeTitle();
+    [[nodiscard]] static QVariantMap playerNames();
     [[nodiscard]] QUrl videoUrl() const { return m_videoUrl; }
     [[nodiscard]] QString videoTitle() const { return m_videoTitle; }
     [[nodiscard]] int videoSerial() const { return m_videoSerial; }
@@ -111,8 +116,12 @@ public:
     [[nodiscard]] PlaybackSession* videoSession() const { return m_videoSession.get(); }
     [[nodiscard]] MpvPlayer* videoPlayer() const;
     void setVideoPlayer(MpvPlayer* player);
-    // The screen on display (top of the topmost stack).
+    // The screen on display (top of the topmost stack), and its view.
     [[nodiscard]] Screen* screenOnDisplay() const;
+    [[nodiscard]] QQuickItem* viewOnDisplay() const;
+    // The user asks to go back (a key): the screen on display leaves its stack, or, as the root
+    // of a modal stack, the modal presentation ends. False when there is nowhere to go back to.
+    bool goBack();
     // No transition running, no overlay up, no player still opening (the tour waits for this).
     [[nodiscard]] bool settled() const;
     // Closes every alert and sheet without running an action (the tour between its steps).

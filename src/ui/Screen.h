@@ -49,6 +49,11 @@ class Screen : public QObject {
     Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
     Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
+    // The names screen readers give the bar's picture-only buttons.
+    Q_PROPERTY(QString menuTitle READ menuTitle CONSTANT)
+    Q_PROPERTY(QString filterTitle READ filterTitle CONSTANT)
+    Q_PROPERTY(QString reverseTitle READ reverseTitle CONSTANT)
+    Q_PROPERTY(QString castTitle READ castTitle CONSTANT)
 
 public:
     // The routing messages a screen answers while it is on display.
@@ -74,6 +79,10 @@ public:
     [[nodiscard]] static QString cancelTitle() { return kCancel; }
     [[nodiscard]] static QString backTitle() { return kBack; }
     [[nodiscard]] static QString searchPlaceholder() { return kSearch; }
+    [[nodiscard]] static QString menuTitle() { return kMenu; }
+    [[nodiscard]] static QString filterTitle() { return kFilter; }
+    [[nodiscard]] static QString reverseTitle() { return kReverse; }
+    [[nodiscard]] static QString castTitle() { return kCast; }
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
     // The QML file that shows this controller; it receives the controller as its typed
@@ -123,6 +132,10 @@ public:
     static const QString kCancel; // "إلغاء"
     static const QString kBack; // "رجوع"
     static const QString kSearch; // "بحث"
+    static const QString kMenu; // "القائمة"
+    static const QString kFilter; // "التصفية"
+    static const QString kReverse; // "عكس الترتيب"
+    static const QString kCast; // "العرض على جهاز"
     static const QString kNoConnection; // "لا يوجد اتصال بالانترنت"
     static const QString kConnectionError; // "خطأ في الاتصال"
     static const QString kTryAgain; // "حدث خطأ يرجى المحاولة مرة أخرى"

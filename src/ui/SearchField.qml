@@ -4,7 +4,8 @@ import Tavlora.Ui
 
 // A search field on a bar: the placeholder while empty; once it has the focus, the cancel button
 // at its left empties it and ends the search (both texts are the screen's). Typed from the right.
-// The owner keeps `active` (set it on `activated`, clear it on `cancelled`).
+// The owner keeps `active` (set it on `activated`, clear it on `cancelled`). A Tab stop; Escape in
+// it is its cancel button, `begin` puts the keyboard in it (Ctrl+F).
 Rectangle {
     id: bar
 
@@ -16,6 +17,13 @@ Rectangle {
     signal edited(string text)
     signal activated()
     signal cancelled()
+
+    function begin() { input.forceActiveFocus() }
+    function cancel() {
+        input.text = ""
+        input.focus = false
+        bar.cancelled()
+    }
 
     implicitHeight: 52
     color: bar.colors.background
@@ -32,11 +40,7 @@ Rectangle {
         color: bar.colors.searchCancel
         font.pixelSize: 16
         TapHandler {
-            onTapped: {
-                input.text = ""
-                input.focus = false
-                bar.cancelled()
-            }
+            onTapped: bar.cancel()
         }
     }
 
@@ -50,6 +54,7 @@ Rectangle {
         height: 36
         radius: 10
         color: bar.colors.light ? "#e4e4e9" : bar.colors.cellBackground
+        FocusRing { shown: input.activeFocus }
 
         Image {
             id: magnifier
@@ -77,6 +82,14 @@ Rectangle {
             font.pixelSize: 16
             clip: true
             text: bar.text
+            activeFocusOnTab: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: bar.placeholder
+            Keys.onEscapePressed: (event) => {
+                event.accepted = bar.active
+                if (bar.active)
+                    bar.cancel()
+            }
             onTextEdited: bar.edited(input.text)
             onActiveFocusChanged: if (activeFocus) bar.activated()
 

@@ -91,6 +91,14 @@ int ShellDialog::cancelAction() const
     return firstAction([](const Action& action) { return action.style == QLatin1String("cancel"); });
 }
 
+int ShellDialog::escapeAction() const
+{
+    const int cancel = cancelAction();
+    if (cancel >= 0)
+        return cancel;
+    return m_content.actions.size() == 1 ? 0 : -1;
+}
+
 QString ShellDialog::cancelTitle() const
 {
     const int cancel = cancelAction();

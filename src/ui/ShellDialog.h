@@ -40,6 +40,9 @@ class ShellDialog final : public QObject {
     Q_PROPERTY(int cancelAction READ cancelAction NOTIFY changed)
     Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed)
     Q_PROPERTY(int firstOtherAction READ firstOtherAction NOTIFY changed)
+    // The action Escape takes: the cancel action, else the only action (an alert that only
+    // closes), else -1 (the dialog stays).
+    Q_PROPERTY(int escapeAction READ escapeAction NOTIFY changed)
     // Sheets on wide windows point at this window position; `arrowUp` says from which side.
     Q_PROPERTY(bool hasAnchor READ hasAnchor NOTIFY changed)
     Q_PROPERTY(QPointF anchor READ anchor NOTIFY changed)
@@ -86,6 +89,7 @@ public:
     [[nodiscard]] int cancelAction() const;
     [[nodiscard]] QString cancelTitle() const;
     [[nodiscard]] int firstOtherAction() const;
+    [[nodiscard]] int escapeAction() const;
     [[nodiscard]] bool hasAnchor() const { return m_content.hasAnchor; }
     [[nodiscard]] QPointF anchor() const { return m_content.anchor; }
     [[nodiscard]] bool arrowUp() const { return m_content.arrowUp; }

@@ -90,4 +90,13 @@ Rectangle {
         id: tap
         onTapped: row.selected(row.index)
     }
+    // In a list the list is the Tab stop and its arrows move between the rows; a row elsewhere
+    // (a day of the calendar) is a stop of its own.
+    KeyboardTarget {
+        tabStop: row.ListView.view === null
+        list: row.ListView.view
+        rowIndex: row.index
+        name: row.name
+        onActivated: row.selected(row.index)
+    }
 }

@@ -71,6 +71,10 @@ Rectangle {
                     id: playTap
                     onTapped: card.upNext.playNext()
                 }
+                KeyboardTarget {
+                    name: card.upNext.playNowTitle
+                    onActivated: card.upNext.playNext()
+                }
             }
             PlayerButton {
                 objectName: "upNextCancel"

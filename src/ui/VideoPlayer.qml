@@ -152,6 +152,7 @@ FocusScope {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "✕"
+            name: root.shell.closeTitle
             onClicked: root.close()
         }
         Text {
@@ -191,6 +192,12 @@ FocusScope {
             when: controls.status === Loader.Ready
             property: "fullScreen"
             value: root.fullScreen
+        }
+        Binding {
+            target: controls.item
+            when: controls.status === Loader.Ready
+            property: "shell"
+            value: root.shell
         }
         Connections {
             target: controls.item

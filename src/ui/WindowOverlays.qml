@@ -36,6 +36,8 @@ Item {
                                            && !overlays.shell.videoPlaying
         dragMargin: panEnabled ? overlays.width : 0
         dim: false
+        // Opened by the keyboard too (Ctrl+M): its rows take the focus, Escape closes it.
+        focus: true
 
         onAboutToShow: {
             if (menuLoader.status === Loader.Null)

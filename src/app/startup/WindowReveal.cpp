@@ -22,7 +22,7 @@ void WindowReveal::attach(QWindow* window)
 {
     m_window = window;
     if (m_due && m_window)
-        m_window->show();
+        show();
 }
 
 void WindowReveal::progressChanged()
@@ -46,6 +46,12 @@ void WindowReveal::reveal()
         return;
     m_grace.stop();
     if (m_window)
-        m_window->show();
+        show();
     disconnect(m_shell, nullptr, this, nullptr);
+}
+
+void WindowReveal::show()
+{
+    // Not QWindow::show, which makes a window normal again: one restored maximised stays so.
+    m_window->setVisible(true);
 }

@@ -32,6 +32,7 @@ private:
     // Queued: the answer that ended the wait is applied before the window is drawn.
     void revealSoon();
     void reveal();
+    void show();
 
     QPointer<QWindow> m_window;
     QPointer<QmlShell> m_shell;

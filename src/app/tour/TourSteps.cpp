@@ -6,6 +6,7 @@
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
+#include "app/tour/KeyboardTourSteps.h"
 #include "app/tour/ListsTourSteps.h"
 #include "app/tour/PlayerTourSteps.h"
 #include "app/tour/SettingsTourSteps.h"
@@ -57,6 +58,7 @@ void addTourSteps(Tour& tour)
     addSettingsTourSteps(tour);
     addDesktopTourSteps(tour);
     addHomeFeedTourSteps(tour);
+    addKeyboardTourSteps(tour);
     addDetailsTourSteps(tour);
     addEpisodeTourSteps(tour);
     addCommentsTourSteps(tour);

@@ -4,6 +4,8 @@
 #include "platform/desktop/MprisAdaptors.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
 
 const QString MprisService::kServiceName = QStringLiteral("org.mpris.MediaPlayer2.tavlora");
 const QString MprisService::kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
