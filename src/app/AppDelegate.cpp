@@ -24,6 +24,7 @@ AppDelegate::AppDelegate(Preferences& preferences, const LibraryDatabase& librar
     // The one place the push service's notifications are heard: a payload handled twice would
     // open its screen twice.
     connect(&m_push, &PushService::notificationReceived, this, &AppDelegate::remoteNotificationReceived);
+    connect(&m_push, &PushService::notificationOpened, this, &AppDelegate::notificationOpened);
 }
 
 bool AppDelegate::launchFinished(const QJsonObject& launchPayload)
@@ -47,6 +48,11 @@ void AppDelegate::remoteNotificationReceived(const QJsonObject& payload)
             m_rebuildHierarchy();
         return;
     }
+    routeNotification(payload, m_router, this);
+}
+
+void AppDelegate::notificationOpened(const QJsonObject& payload)
+{
     routeNotification(payload, m_router, this);
 }
 

@@ -39,6 +39,9 @@ public:
     // A remote notification arrived: in the foreground it only rebuilds the hierarchy; otherwise
     // (the user opened it) it is routed.
     void remoteNotificationReceived(const QJsonObject& payload);
+    // The user opened a notification the client showed itself: routed as for a client that was
+    // not active (showing it raised no event).
+    void notificationOpened(const QJsonObject& payload);
 
     // Lifecycle: becoming inactive clears the icon badge; every other change does nothing.
     void applicationStateChanged(Qt::ApplicationState state);

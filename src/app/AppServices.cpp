@@ -13,6 +13,7 @@
 AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     : config(c)
     , preferences(config.preferencesPath())
+    , desktopSettings(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
     , watchState(QDir(config.dataDir()).filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
@@ -37,6 +38,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     context.factory = &factory;
     context.images = &images;
     context.cast = &cast;
+    context.desktop = &desktopSettings;
     context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     registerScreens(factory);
@@ -90,8 +92,9 @@ void AppServices::connectDesktopPlayer()
 
     // Quitting waits for the answer to the desktop to go out.
     QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    // On unless the desktop switch turns it off.
-    mpris.setEnabled(true);
+    // On unless the desktop switch turns it off; the switch takes effect at once.
+    mpris.setEnabled(desktopSettings.mpris());
+    QObject::connect(&desktopSettings, &DesktopSettings::mprisChanged, &mpris, &MprisService::setEnabled);
 }
 
 AppServices::~AppServices()

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/PushToken.h"
 #include "core/Config.h"
+#include "core/DesktopSettings.h"
 #include "core/Preferences.h"
 #include "core/Router.h"
 #include "menu/SideMenuScreen.h"
@@ -43,6 +44,7 @@ public:
 
     Config config;
     Preferences preferences;
+    DesktopSettings desktopSettings;
     const LibraryDatabase library;
     // Kept past the window, so the player's last save on the way out reaches it.
     WatchStateStore watchState;

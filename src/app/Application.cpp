@@ -1,13 +1,18 @@
 #include "app/Application.h"
 
 #include "app/AppServices.h"
+#include "app/desktop/BackgroundCheck.h"
+#include "app/desktop/DesktopIntegration.h"
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
 #include "app/soak/LiveObjects.h"
 #include "app/soak/Soak.h"
 #include "app/tour/AccountTourSteps.h"
+#include "core/LaunchRequest.h"
+#include "core/LogCategories.h"
 #include "menu/FrontScreens.h"
+#include "platform/InstanceChannel.h"
 #include "platform/VideoSurface.h"
 #include "platform/WindowState.h"
 
@@ -27,6 +32,8 @@ const QString kTourOption = QStringLiteral("tour");
 const QString kSoakOption = QStringLiteral("soak");
 const QString kTourEmailOption = QStringLiteral("tour-email");
 const QString kTourPasswordOption = QStringLiteral("tour-password");
+const QString kCheckNewOption = QStringLiteral("check-new");
+const QString kNotifyOption = QStringLiteral("notify");
 const QUrl kWindowQml(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
 // How long the window may wait for its first screen's content before it shows without it.
 constexpr std::chrono::milliseconds kRevealGrace { 150 };
@@ -86,6 +93,40 @@ void Application::prepareEnvironment(int argc, char** argv)
     QmlShell::setUpQuick();
 }
 
+bool Application::wantsNoWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--check-new")
+            return true;
+    }
+    return false;
+}
+
+// Claims the data folder's socket, or hands `request` to the client that holds it. Gives the
+// exit code when this start is to end here.
+static std::optional<int> claimOrHandOver(InstanceChannel& channel, const LaunchRequest& request)
+{
+    QString error;
+    // A client that starts or ends at the same moment may take or free the socket meanwhile.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        switch (InstanceChannel::handOver(channel.socketPath(), request.toJson(), &error)) {
+        case InstanceChannel::HandOver::Delivered:
+            qCInfo(lcApp) << "Handed over to the running client";
+            return 0;
+        case InstanceChannel::HandOver::Failed:
+            qCritical().noquote() << "tavlora:" << error;
+            return 1;
+        case InstanceChannel::HandOver::NoInstance:
+            if (channel.listen(&error))
+                return std::nullopt;
+            break;
+        }
+    }
+    // No socket to be had (no runtime folder, say): this client runs on its own.
+    qCWarning(lcApp).noquote() << "Running without the single-instance socket:" << error;
+    return std::nullopt;
+}
+
 Application::Application(QObject* parent)
     : QObject(parent)
 {
@@ -93,12 +134,15 @@ Application::Application(QObject* parent)
 
 Application::~Application() = default;
 
-int Application::run(QGuiApplication& app)
+int Application::run(QCoreApplication& app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
     // The installed menu entry (data/desktop/): the desktop matches the window to it by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
-    QGuiApplication::setWindowIcon(applicationIcon());
+    // The check without a window has no GUI application to give them to.
+    if (qobject_cast<QGuiApplication*>(&app)) {
+        QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
+        QGuiApplication::setWindowIcon(applicationIcon());
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));
@@ -118,6 +162,16 @@ int Application::run(QGuiApplication& app)
     parser.addOption(
         QCommandLineOption(kTourPasswordOption, QStringLiteral("Its password (default: the demo account's)."),
             QStringLiteral("password"), kTourPassword));
+    parser.addOption(QCommandLineOption(kCheckNewOption,
+        QStringLiteral("Look once for new episodes of the listed titles and announce them on the desktop, "
+                       "without a window; does nothing while the client runs.")));
+    parser.addOption(QCommandLineOption(kNotifyOption,
+        QStringLiteral(
+            "Open the pushed notification in FILE (its JSON, \"aps\" inside) as if the user had opened it."),
+        QStringLiteral("FILE")));
+    parser.addPositionalArgument(QStringLiteral("links"),
+        QStringLiteral("tavlora://anime/<id> or tavlora://episode/<epID>?animeID=<id> links to open."),
+        QStringLiteral("[links...]"));
     parser.process(app);
 
     QString error;
@@ -131,6 +185,21 @@ int Application::run(QGuiApplication& app)
         qCritical().noquote() << "Cannot create the data folder" << config->dataDir();
         return 2;
     }
+
+    if (parser.isSet(kCheckNewOption)) {
+        QStringList relaunch = app.arguments().mid(1);
+        relaunch.removeAll(QStringLiteral("--check-new"));
+        return runBackgroundCheck(*config, relaunch);
+    }
+    const std::optional<LaunchRequest> request
+        = LaunchRequest::fromArguments(parser.positionalArguments(), parser.value(kNotifyOption), &error);
+    if (!request) {
+        qCritical().noquote() << "tavlora:" << error;
+        return 2;
+    }
+    auto channel = std::make_unique<InstanceChannel>(InstanceChannel::socketPathFor(config->dataDir()));
+    if (const std::optional<int> handedOver = claimOrHandOver(*channel, *request))
+        return *handedOver;
 
     // The video player draws with OpenGL; the window's scene graph is chosen when it is made.
     VideoSurface::requestOpenGL();
@@ -148,7 +217,9 @@ int Application::run(QGuiApplication& app)
 
     m_services = std::make_unique<AppServices>(*config, std::move(engine));
     AppServices& s = *m_services;
-    s.delegate.launchFinished();
+    // A notification the client was started with goes the launch way: the home feed routes it.
+    s.delegate.launchFinished(request->notification);
+    m_desktop = std::make_unique<DesktopIntegration>(s, std::move(channel));
 
     // The first screen is made and loaded while the loader thread is still reading the window's
     // QML, and the wait for that runs the event loop: the screen's first request is sent, and
@@ -183,6 +254,8 @@ int Application::run(QGuiApplication& app)
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
     s.shell->replaceFront(std::move(first));
     reveal->attach(window);
+    m_desktop->setWindow(window);
+    m_desktop->openLinks(request->links);
 
     if (parser.isSet(kTourOption)) {
         s.tour = std::make_unique<Tour>(s.context, *s.shell, s.images, window, parser.value(kTourOption));

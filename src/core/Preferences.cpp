@@ -1,6 +1,7 @@
 #include "core/Preferences.h"
 
 #include "core/IdText.h"
+#include "core/JsonFile.h"
 #include "core/LogCategories.h"
 #include "core/PreferenceKeys.h"
 
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -219,15 +219,7 @@ void Preferences::flush()
         return;
     }
     // Written to a temporary file and renamed over the old one, so a crash leaves either the
-    // old or the new store on disk, never a torn one.
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPreferences).noquote() << "Preferences not saved:" << file.errorString();
-        return;
-    }
-    // The account session lives here: only the user may read it.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        qCWarning(lcPreferences).noquote() << "Preferences not saved:" << file.errorString();
+    // old or the new store on disk, never a torn one; only the user may read it (the account
+    // session lives here).
+    jsonFile::write(m_filePath, m_values);
 }

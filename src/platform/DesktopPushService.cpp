@@ -2,9 +2,6 @@
 
 #include "core/LogCategories.h"
 
-namespace {
-}
-
 void DesktopPushService::registerForNotifications()
 {
     m_registered = true;

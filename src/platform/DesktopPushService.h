@@ -2,7 +2,9 @@
 
 #include "platform/PushService.h"
 
-// Desktop has no push service: registration is accepted and never yields a token or payload.
+// Desktop has no push service: registration is accepted and never yields a token. Its delivery is
+// the client's own: the new episodes it found and announced through the desktop's notifications,
+// and the notification payloads a start hands over (`--notify`), come in through open().
 // The badge number is only remembered.
 class DesktopPushService final : public PushService {
     Q_OBJECT
@@ -13,6 +15,8 @@ public:
 
     void registerForNotifications() override;
     void setBadgeNumber(int number) override { m_badgeNumber = number; }
+    // The user opened this notification payload (`aps` inside).
+    void open(const QJsonObject& payload) { emit notificationOpened(payload); }
 
     [[nodiscard]] bool registered() const { return m_registered; }
     [[nodiscard]] int badgeNumber() const { return m_badgeNumber; }

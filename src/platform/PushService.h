@@ -23,4 +23,7 @@ signals:
     void tokenReceived(const QByteArray& deviceToken);
     // A remote notification arrived or was opened by the user; the payload holds `aps`.
     void notificationReceived(const QJsonObject& payload);
+    // The user opened a notification the client itself showed (the desktop's notification
+    // server): routed whatever the application's state, since opening it brings the window up.
+    void notificationOpened(const QJsonObject& payload);
 };

@@ -5,7 +5,8 @@ import Tavlora.Screens
 import Tavlora.Services
 
 // The settings screen: the account header, then the account section, the options section and
-// the watching and desktop section of a fixed table. Rows report taps by section and row; switches report the state asked for.
+// the watching and desktop section of a fixed table. Rows report taps by section and row;
+// switches report the state asked for.
 ScreenView {
     id: screen
     objectName: "settingsView"

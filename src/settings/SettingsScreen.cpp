@@ -3,6 +3,7 @@
 #include "account/AccountMaintenance.h"
 #include "account/AccountSession.h"
 #include "core/Config.h"
+#include "core/DesktopSettings.h"
 #include "core/PreferenceKeys.h"
 #include "core/Preferences.h"
 #include "library/LibraryDatabase.h"
@@ -24,6 +25,7 @@ const QString SettingsScreen::kOptionsHeader = QStringLiteral(" الخيارات
 const QString SettingsScreen::kOptionsFooter = QStringLiteral("النسخة 6.3");
 const QString SettingsScreen::kWatchingHeader = QStringLiteral("خيارات المشاهدة وسطح المكتب");
 const QString SettingsScreen::kAutoplayRow = QStringLiteral("التشغيل التلقائي للحلقة التالية");
+const QString SettingsScreen::kCheckIntervalRow = QStringLiteral("البحث عن الحلقات الجديدة كل");
 const QString SettingsScreen::kSignIn = QStringLiteral("تسجيل الدخول");
 const QString SettingsScreen::kSignOut = QStringLiteral("تسجيل الخروج");
 const QString SettingsScreen::kLastBackup = QStringLiteral("اخر عملية حفظ منذ %@");
@@ -48,6 +50,7 @@ namespace {
 
 constexpr int kAccountSection = 0;
 constexpr int kOptionsSection = 1;
+constexpr int kWatchingSection = 2;
 
 // A stored value as text: strings as they are, numbers in decimal (values copied from answers
 // keep their JSON kind), anything else empty.
@@ -86,33 +89,82 @@ SettingsScreen::SettingsScreen(const ScreenContext& context, QObject* parent)
         else if (keys.contains(QString(PreferenceKeys::settingsDic)))
             refreshTable();
     });
+    if (DesktopSettings* desktop = context.desktop) {
+        connect(desktop, &DesktopSettings::mprisChanged, this, &SettingsScreen::watchingChanged);
+        connect(desktop, &DesktopSettings::newEpisodeCheckChanged, this, &SettingsScreen::watchingChanged);
+        connect(
+            desktop, &DesktopSettings::checkIntervalMinutesChanged, this, &SettingsScreen::watchingChanged);
+    }
+}
+
+QString SettingsScreen::intervalText(int minutes)
+{
+    switch (minutes) {
+    case 60:
+        return QStringLiteral("ساعة");
+    case 120:
+        return QStringLiteral("ساعتين");
+    default:
+        if (minutes % 60 == 0)
+            return QStringLiteral("%1 ساعات").arg(minutes / 60);
+        return QStringLiteral("%1 دقيقة").arg(minutes);
+    }
+}
+
+void SettingsScreen::chooseCheckInterval(QPointF viewCentre)
+{
+    DesktopSettings* desktop = context().desktop;
+    if (!desktop)
+        return;
+    QList<Shell::Action> actions { action(QStringLiteral("إلغاء"), Shell::Action::Style::Cancel, false) };
+    for (const int minutes : DesktopSettings::kIntervals) {
+        const QPointer<DesktopSettings> settings(desktop);
+        actions.append(action(intervalText(minutes), Shell::Action::Style::Default,
+            minutes == desktop->checkIntervalMinutes(), [settings, minutes](const QStringList&) {
+                if (settings)
+                    settings->setCheckIntervalMinutes(minutes);
+            }));
+    }
+    std::optional<Shell::Anchor> anchor;
+    if (wide())
+        anchor = Shell::Anchor { viewCentre, Shell::Anchor::Arrow::Down };
+    shell().actionSheet(this, Shell::Sheet { kCheckIntervalRow, QString(), actions, anchor });
 }
 
 QStringList SettingsScreen::watchingRows() const
 {
-    if (!context().watchState)
+    const DesktopSettings* desktop = context().desktop;
+    if (!context().watchState && !desktop)
         return {};
-    return { kAutoplayRow };
+    const int interval = desktop ? desktop->checkIntervalMinutes() : DesktopSettings::kDefaultInterval;
+    return { kAutoplayRow, QStringLiteral("التحكم بالتشغيل من سطح المكتب"), QStringLiteral("تنبيهات الحلقات الجديدة"),
+        kCheckIntervalRow + QLatin1Char(' ') + intervalText(interval) };
 }
 
 QStringList SettingsScreen::watchingSwitches() const
 {
-    return { QStringLiteral("autoplaySwitch") };
+    return { QStringLiteral("autoplaySwitch"), QStringLiteral("mprisSwitch"), QStringLiteral("newEpisodeCheckSwitch"),
+        {} };
 }
 
 QList<bool> SettingsScreen::watchingSwitchStates() const
 {
     const WatchStateStore* watchState = context().watchState;
-    return { watchState && watchState->autoplayNext() };
+    const DesktopSettings* desktop = context().desktop;
+    return { watchState && watchState->autoplayNext(), desktop && desktop->mpris(),
+        desktop && desktop->newEpisodeCheck(), false };
 }
 
 void SettingsScreen::switchWatchingRow(int row, bool on)
 {
     WatchStateStore* watchState = context().watchState;
-    if (!watchState)
-        return;
-    if (row == AutoplayRow)
+    DesktopSettings* desktop = context().desktop;
+    if (row == AutoplayRow && watchState)
         watchState->setAutoplayNext(on);
+    else if (row == MprisRow && desktop)
+        desktop->setMpris(on);
+    else if (row == NewEpisodeCheckRow && desktop)
+        desktop->setNewEpisodeCheck(on);
     emit watchingChanged();
 }
 
@@ -247,6 +299,8 @@ void SettingsScreen::selectRow(int section, int row, QPointF viewCentre)
         default:
             break; // the switch rows answer through their switches
         }
+    } else if (section == kWatchingSection && row == CheckIntervalRow) {
+        chooseCheckInterval(viewCentre);
     }
 }
 

@@ -13,8 +13,9 @@
 // The settings screen ("الإعدادات"): the account header, the account actions (section 0: back
 // up, restore, change the password, change the name) and the options (section 1: six switches
 // that write preferences, the two clearing actions of the library, sharing the app), then the
-// watching options (section 2: playing the next episode by itself, kept in the watch state apart
-// from the preferences).
+// watching and desktop options (section 2: playing the next episode by itself, kept in the watch
+// state; the media-player interface, the new-episode check and how often it runs, kept in the
+// desktop settings; both apart from the preferences).
 //
 // The table is fixed: the view lays out the rows once and reports taps by section and row. Every
 // switch state is read back from the preferences (the dark-mode one when the screen loads, the
@@ -53,8 +54,8 @@ class SettingsScreen final : public Screen {
     Q_PROPERTY(QStringList optionSwitches READ optionSwitches CONSTANT)
     Q_PROPERTY(QList<bool> optionSwitchStates READ optionSwitchStates NOTIFY switchesChanged)
 
-    // Section 2, the watching options: per row its label, the name of its switch and the
-    // switch's state.
+    // Section 2, the watching and desktop options: per row its label, the name of its switch
+    // (empty for the interval row, which opens a choice) and the switch's state.
     Q_PROPERTY(QString watchingHeader READ watchingHeader CONSTANT)
     Q_PROPERTY(QStringList watchingRows READ watchingRows NOTIFY watchingChanged)
     Q_PROPERTY(QStringList watchingSwitches READ watchingSwitches CONSTANT)
@@ -131,7 +132,7 @@ public:
     Q_INVOKABLE void enableSlide(bool on);
     Q_INVOKABLE void enableChildernMode(bool on);
     Q_INVOKABLE void hideImage(bool on);
-    // A switch of the watching section moved to `on`.
+    // A switch of the watching and desktop section moved to `on`.
     Q_INVOKABLE void switchWatchingRow(int row, bool on);
 
     void receiveEPNotification(const QVariantMap& info) override;
@@ -150,7 +151,7 @@ public:
         HideImageRow = 7,
         ShareRow = 8,
     };
-    enum WatchingRow { AutoplayRow = 0 };
+    enum WatchingRow { AutoplayRow = 0, MprisRow = 1, NewEpisodeCheckRow = 2, CheckIntervalRow = 3 };
     // Options rows from this one on fold away in the alternative layout.
     static constexpr int kFirstHideableOptionRow = 2;
 
@@ -159,6 +160,9 @@ public:
     static const QString kOptionsFooter; // "النسخة 6.3"
     static const QString kWatchingHeader; // "خيارات المشاهدة وسطح المكتب"
     static const QString kAutoplayRow; // "التشغيل التلقائي للحلقة التالية"
+    // "البحث عن الحلقات الجديدة كل" and the interval's words ("30 دقيقة", "ساعة"...).
+    static const QString kCheckIntervalRow;
+    [[nodiscard]] static QString intervalText(int minutes);
     static const QString kSignIn; // "تسجيل الدخول"
     static const QString kSignOut; // "تسجيل الخروج"
     static const QString kLastBackup; // "اخر عملية حفظ منذ %@"
@@ -192,6 +196,8 @@ private:
     void accountAction(int row);
     void confirmClearing(const QString& question, std::function<void()> clear);
     void share(QPointF viewCentre);
+    // The choice of how often the new-episode check runs.
+    void chooseCheckInterval(QPointF viewCentre);
     void signOut();
     // Children mode: a new code typed twice, or the stored code once.
     void setPasswordForChildernMode();

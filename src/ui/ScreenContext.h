@@ -8,6 +8,7 @@ class Api;
 class CastSender;
 class Config;
 class Connectivity;
+class DesktopSettings;
 class ImageLoader;
 class LibraryDatabase;
 class MediaSession;
@@ -38,6 +39,9 @@ struct ScreenContext {
     // The cast sender: whether a receiver session is open, and loading media into it. May be
     // null where nothing is cast (then every video plays locally).
     CastSender* cast = nullptr;
+    // The desktop switches (the media-player interface, the new-episode check). May be null
+    // where no screen shows them.
+    DesktopSettings* desktop = nullptr;
     // Where episodes were left off and what each title's player remembers (the watch-state file,
     // apart from the library). May be null where nothing is remembered.
     WatchStateStore* watchState = nullptr;

@@ -69,6 +69,34 @@ TEST(AppWiring, ANotificationInTheForegroundRebuildsTheScreensOnce)
     EXPECT_EQ(newTops.size(), 1);
 }
 
+// The desktop's own delivery: a notification the user took is routed once, also while the client
+// is in front, and never rebuilds the screens. Its payload has no video-source fields.
+TEST(AppWiring, ANotificationTheDesktopShowedIsRoutedOnceEvenInTheForeground)
+{
+    QTemporaryDir dir;
+    AppServices services(configIn(dir.path()), std::make_unique<QQmlEngine>());
+    services.delegate.setActiveTest([] { return true; });
+    int rebuilds = 0;
+    services.delegate.setRebuildHierarchy([&rebuilds] { ++rebuilds; });
+    QList<QVariantMap> routed;
+    QObject screen;
+    services.router.subscribe(Router::openEPview, &screen,
+        [&](const Router::Message& message) { routed.append(message.userInfo); });
+
+    services.push.open(QJsonObject { { QStringLiteral("aps"),
+        QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") },
+            { QStringLiteral("id"), QStringLiteral("902") },
+            { QStringLiteral("animeID"), QStringLiteral("42") },
+            { QStringLiteral("animeName"), QStringLiteral("س") },
+            { QStringLiteral("epName"), QStringLiteral("ح") },
+            { QStringLiteral("image170"), QStringLiteral("i") } } } });
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_EQ(routed.first().value(QStringLiteral("epid")).toString(), QStringLiteral("902"));
+    EXPECT_EQ(rebuilds, 0);
+    // The screens reach the desktop switches of this data folder.
+    EXPECT_EQ(services.context.desktop, &services.desktopSettings);
+}
+
 // The desktop follows the window's player while it is open, and its stop leaves the player as
 // the window's own way out does.
 TEST(AppWiring, TheDesktopFollowsTheWindowsPlayer)

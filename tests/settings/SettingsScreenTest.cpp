@@ -6,6 +6,7 @@
 #include "settings/SettingsScreen.h"
 #include "ui/AppPalette.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -480,6 +481,53 @@ TEST_F(SettingsScreenTest, TheAlternativeLayoutFoldsTheOptionsAfterTheSecond)
     EXPECT_FALSE(screen->optionRowsHidden());
 }
 
+// ---- Watching and the desktop (section 2) ------------------------------------------------------
+
+TEST_F(SettingsScreenTest, TheDesktopRowsFollowSectionOneAndKeepTheirStateInTheDesktopFile)
+{
+    auto screen = open();
+    EXPECT_EQ(screen->watchingHeader(), QStringLiteral("خيارات المشاهدة وسطح المكتب"));
+    EXPECT_EQ(screen->accountRows().size(), 4) << "sections 0 and 1 keep their rows";
+    EXPECT_EQ(screen->optionRows().size(), 9);
+    ASSERT_EQ(screen->watchingRows().size(), 4) << "after the autoplay row";
+    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { true, true, true, false })) << "all on at first";
+    EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow),
+        QStringLiteral("البحث عن الحلقات الجديدة كل 30 دقيقة"));
+    const QByteArray preferencesBefore = [this] {
+        QFile file(h.config.preferencesPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    QSignalSpy mpris(&h.desktop, &DesktopSettings::mprisChanged);
+    QSignalSpy shown(screen.get(), &Settings::watchingChanged);
+    screen->switchWatchingRow(Settings::MprisRow, false);
+    screen->switchWatchingRow(Settings::NewEpisodeCheckRow, false);
+    EXPECT_EQ(mpris.count(), 1);
+    EXPECT_GE(shown.count(), 2);
+    EXPECT_EQ(screen->watchingSwitchStates(), (QList<bool> { true, false, false, false }));
+
+    // The interval row offers a choice; the stored interval is the preferred one.
+    screen->selectRow(2, Settings::CheckIntervalRow);
+    const Shell::Sheet* sheet = h.shell.pendingSheet();
+    ASSERT_TRUE(sheet);
+    QStringList choices;
+    for (const Shell::Action& action : sheet->actions)
+        choices.append(action.title + (action.preferred ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(choices, QStringList({ "إلغاء", "15 دقيقة", "30 دقيقة*", "ساعة", "ساعتين", "4 ساعات" }));
+    ASSERT_TRUE(h.shell.press(QStringLiteral("ساعتين")));
+    EXPECT_EQ(screen->watchingRows().at(Settings::CheckIntervalRow),
+        QStringLiteral("البحث عن الحلقات الجديدة كل ساعتين"));
+
+    // Kept in the desktop file, apart from the preferences.
+    const DesktopSettings stored(DesktopSettings::pathIn(h.dir.path()));
+    EXPECT_FALSE(stored.mpris());
+    EXPECT_FALSE(stored.newEpisodeCheck());
+    EXPECT_EQ(stored.checkIntervalMinutes(), 120);
+    QFile preferences(h.config.preferencesPath());
+    EXPECT_EQ(
+        preferences.open(QIODevice::ReadOnly) ? preferences.readAll() : QByteArray(), preferencesBefore);
+}
+
 // The watching section comes after the two sections of options, whose rows keep their places;
 // its autoplay switch starts on and is kept in the watch-state file, not in the preferences.
 TEST_F(SettingsScreenTest, TheAutoplaySwitchLivesInTheWatchState)
@@ -487,16 +535,16 @@ TEST_F(SettingsScreenTest, TheAutoplaySwitchLivesInTheWatchState)
     const QByteArray preferencesBefore = libraryFiles::read(h.config.preferencesPath());
     auto screen = open();
     EXPECT_EQ(screen->watchingHeader(), QStringLiteral("خيارات المشاهدة وسطح المكتب"));
-    ASSERT_EQ(screen->watchingRows(), QStringList { QStringLiteral("التشغيل التلقائي للحلقة التالية") });
+    ASSERT_EQ(screen->watchingRows().value(Settings::AutoplayRow), QStringLiteral("التشغيل التلقائي للحلقة التالية"));
     EXPECT_EQ(screen->watchingSwitches().value(Settings::AutoplayRow), QStringLiteral("autoplaySwitch"));
-    EXPECT_EQ(screen->watchingSwitchStates(), QList<bool> { true });
+    EXPECT_TRUE(screen->watchingSwitchStates().value(Settings::AutoplayRow));
     EXPECT_EQ(screen->accountRows().size(), 4);
     EXPECT_EQ(screen->optionRows().size(), 9);
 
     QSignalSpy changed(screen.get(), &Settings::watchingChanged);
     screen->switchWatchingRow(Settings::AutoplayRow, false);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(screen->watchingSwitchStates(), QList<bool> { false });
+    EXPECT_FALSE(screen->watchingSwitchStates().value(Settings::AutoplayRow));
     EXPECT_FALSE(h.watchState.autoplayNext());
     h.watchState.flush();
     EXPECT_FALSE(WatchStateStore(h.watchState.path()).autoplayNext()) << "kept in the file";
@@ -504,7 +552,7 @@ TEST_F(SettingsScreenTest, TheAutoplaySwitchLivesInTheWatchState)
 
     // The alternative layout folds section 1 only.
     h.preferences.write("settingsDic", QJsonObject { { "showPurchaseButtonForRigserUserOnly", "1" } });
-    EXPECT_EQ(screen->watchingRows().size(), 1);
+    EXPECT_EQ(screen->watchingRows().size(), 4);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ Config testConfig(const TestHttpServer& server, const QString& dataDir)
 ScreenFixture::ScreenFixture()
     : config(testConfig(server, dir.path()))
     , preferences(config.preferencesPath())
+    , desktop(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
     , watchState(dir.filePath(QStringLiteral("watchState.sqlite")))
     , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
@@ -40,6 +41,7 @@ ScreenFixture::ScreenFixture()
     context.config = &config;
     context.factory = &factory;
     context.cast = &cast;
+    context.desktop = &desktop;
     context.watchState = &watchState;
     context.nowPlaying = &nowPlaying;
     context.clock = [this] { return now; };

@@ -6,6 +6,7 @@
 #include "RecordingShell.h"
 #include "TestHttpServer.h"
 #include "core/Config.h"
+#include "core/DesktopSettings.h"
 #include "core/Preferences.h"
 #include "core/Router.h"
 #include "ui/Screen.h"
@@ -53,6 +54,7 @@ public:
     QNetworkAccessManager network;
     Config config;
     Preferences preferences;
+    DesktopSettings desktop; // desktop.json beside the preferences
     LibraryDatabase library;
     WatchStateStore watchState; // the watch-state file beside the library
     Router router; // before the shell: screens unsubscribe when the shell destroys them

@@ -2,6 +2,7 @@
 #include "app/tour/AnimeListTourSteps.h"
 #include "app/tour/CastTourSteps.h"
 #include "app/tour/CommentsTourSteps.h"
+#include "app/tour/DesktopTourSteps.h"
 #include "app/tour/DetailsTourSteps.h"
 #include "app/tour/EpisodeTourSteps.h"
 #include "app/tour/HomeFeedTourSteps.h"
@@ -55,6 +56,7 @@ void addTourSteps(Tour& tour)
     // the next home feed answer and would turn the last-seen list into the anime list.
     addListsTourSteps(tour);
     addSettingsTourSteps(tour);
+    addDesktopTourSteps(tour);
     addHomeFeedTourSteps(tour);
     addKeyboardTourSteps(tour);
     addDetailsTourSteps(tour);
