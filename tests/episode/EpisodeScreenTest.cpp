@@ -603,11 +603,9 @@ TEST_F(EpisodeScreenTest, OpenedToPlayItPlaysAtOnceUnlessPlayIsHidden)
     }
 }
 
-} // namespace
 
 // ---- Up next ------------------------------------------------------------------------------
 
-namespace {
 
 QJsonObject listedEpisode(const char* id, const char* name, int enableComment = 0)
 {
@@ -628,7 +626,6 @@ QVariantMap listedInputs(const char* epID)
     return inputs;
 }
 
-} // namespace
 
 struct UpNextCase {
     const char* name;
@@ -664,9 +661,10 @@ TEST_P(EpisodeUpNextTest, TheNextEpisodeIsTheOneTheServerListsAfterThisOne)
     ASSERT_EQ(h.shell.playedVideos.size(), 1);
     const qsizetype lookups = h.server.requestsFor(QStringLiteral("getAnimeDetails")).size();
     EXPECT_EQ(lookups, c.lookup == UpNextCase::Lookup::None ? 0 : 1);
-    if (lookups > 0)
+    if (lookups > 0) {
         EXPECT_EQ(h.server.requestsFor(QStringLiteral("getAnimeDetails")).first().body,
             QByteArray("animeID=412&command=getAnimeDetails"));
+    }
 
     UpNext& upNext = h.shell.upNext();
     ASSERT_EQ(upNext.available(), c.next != nullptr);
@@ -836,3 +834,5 @@ TEST_F(EpisodeScreenTest, PlayingOffersTheTitlesIntroLengthAndTheListDropsRowsOf
     press(&EpisodeScreen::playHD);
     EXPECT_DOUBLE_EQ(h.shell.introSkip().introLength(), marked);
 }
+
+} // namespace
