@@ -1,11 +1,13 @@
 #include "app/tour/WatchStateTourSteps.h"
 
 #include "app/tour/EpisodeTourSteps.h"
-#include "app/tour/HomeFeedTourSteps.h"
 #include "app/tour/PlayerTourSteps.h"
 #include "app/tour/Tour.h"
+#include "catalogue/HomeFeedScreen.h"
 #include "episode/EpisodeScreen.h"
+#include "menu/FrontScreens.h"
 #include "platform/MpvPlayer.h"
+#include "ui/Navigation.h"
 #include "ui/QmlShell.h"
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
@@ -13,6 +15,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -52,9 +55,24 @@ void addWatchStateTourSteps(Tour& tour)
             });
         },
         [shell = tour.shell()] { return shell->videoSession() && shell->videoSession()->resumeAsked(); });
-    // The same episode left at its middle, then the home feed with it in the continue strip.
-    tour.addStep(QStringLiteral("home-continue-watching"), [shell = tour.shell()](const ScreenContext& context) {
-        const ScreenContext* c = &context;
-        stopFirstEpisodeHalfWay(context, shell, [c](EpisodeScreen&) { showHomeFeed(*c, false, {}); });
-    });
+    // The same episode left at its middle, then the home feed with it in the continue strip. The
+    // feed becomes the window's new root, so no sheet an earlier step left open (the sign-up
+    // screen) hides it; the shot waits for the strip.
+    auto stripShown = std::make_shared<bool>(false);
+    tour.addStep(
+        QStringLiteral("home-continue-watching"),
+        [shell = tour.shell(), stripShown](const ScreenContext& context) {
+            *stripShown = false;
+            const ScreenContext* c = &context;
+            stopFirstEpisodeHalfWay(context, shell, [c, stripShown](EpisodeScreen&) {
+                navigation::installRoot(*c, homeScreenIdentifier(), [stripShown](Screen& screen) {
+                    auto* feed = qobject_cast<HomeFeedScreen*>(&screen);
+                    if (!feed)
+                        return;
+                    QObject::connect(feed, &HomeFeedScreen::feedChanged, feed,
+                        [feed, stripShown] { *stripShown = feed->continueShown(); });
+                });
+            });
+        },
+        [stripShown] { return *stripShown; });
 }
