@@ -244,17 +244,15 @@ int Application::run(QCoreApplication& app)
     // The size and place it was left at (the tour and the soak run keep the designed size).
     if (!parser.isSet(kTourOption) && !parser.isSet(kSoakOption))
         WindowState::attach(window, QDir(config->dataDir()).filePath(QStringLiteral("window.json")));
-    QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window] {
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-        // Not show(), which would make a maximised window normal again.
-        window->setVisible(true);
-        window->raise();
-        window->requestActivate();
-    });
     FirstFrameProbe::fromEnvironment(window); // the start-up benchmark's report, when it asks
     s.shell->replaceFront(std::move(first));
     reveal->attach(window);
     m_desktop->setWindow(window);
+    QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window, desktop = m_desktop.get()] {
+        // Not show(), which would make a maximised window normal again.
+        window->setVisible(true);
+        desktop->raiseWindow();
+    });
     m_desktop->openLinks(request->links);
 
     if (parser.isSet(kTourOption)) {

@@ -1,12 +1,11 @@
 #include "platform/WindowState.h"
 
+#include "core/JsonFile.h"
 #include "core/LogCategories.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QScreen>
 #include <QWindow>
 
@@ -51,10 +50,9 @@ WindowState::~WindowState()
 
 std::optional<WindowState::Saved> WindowState::read(const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFile::exists(filePath))
         return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject o = jsonFile::read(filePath);
     const int width = o.value(QStringLiteral("width")).toInt();
     const int height = o.value(QStringLiteral("height")).toInt();
     if (width <= 0 || height <= 0 || !o.value(QStringLiteral("x")).isDouble()
@@ -157,8 +155,5 @@ void WindowState::flush()
         { QStringLiteral("y"), m_state.normal.y() }, { QStringLiteral("width"), m_state.normal.width() },
         { QStringLiteral("height"), m_state.normal.height() },
         { QStringLiteral("maximized"), m_state.maximized } };
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit())
-        qCWarning(lcApp) << "cannot write the window state" << m_filePath << file.errorString();
+    jsonFile::write(m_filePath, o);
 }

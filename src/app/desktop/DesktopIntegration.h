@@ -35,13 +35,15 @@ public:
     void setWindow(QQuickWindow* window);
     // The links of the command line, once the first screen is on display.
     void openLinks(const QList<TavloraLink>& links) const;
+    // Brings the window to the front (out of the taskbar if it was minimised): a hand-over, a
+    // notification's action and the desktop's media widget all ask for it.
+    void raiseWindow() const;
 
 private:
     void handOverReceived(const QJsonObject& message);
     void take(const LaunchRequest& request);
     void scheduleChecks();
     void checkNow();
-    void raiseWindow() const;
 
     AppServices& m_services;
     std::unique_ptr<InstanceChannel> m_channel;

@@ -1,6 +1,7 @@
 #include "app/soak/ProcessFigures.h"
 
 #include "app/soak/LiveObjects.h"
+#include "platform/ProcessStatus.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -12,19 +13,6 @@
 #include <malloc.h>
 
 namespace {
-
-// A field of /proc/self/status ("VmRSS:	  51234 kB"), its first number.
-qint64 statusField(const QByteArray& name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 // The entries of /proc/self/fd but the one the listing itself holds open.
 qint64 openDescriptors()
@@ -54,8 +42,8 @@ qsizetype itemsUnder(const QQuickItem* item)
 ProcessFigures ProcessFigures::read(QQuickWindow* window)
 {
     ProcessFigures figures;
-    figures.residentKib = statusField("VmRSS");
-    figures.threads = statusField("Threads");
+    figures.residentKib = processStatusField("VmRSS");
+    figures.threads = processStatusField("Threads");
     const struct mallinfo2 heap = mallinfo2();
     figures.heapKib = qint64((heap.uordblks + heap.hblkhd) / 1024);
     figures.fileDescriptors = openDescriptors();

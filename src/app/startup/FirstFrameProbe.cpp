@@ -1,5 +1,7 @@
 #include "app/startup/FirstFrameProbe.h"
 
+#include "platform/ProcessStatus.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QQuickItem>
@@ -30,14 +32,7 @@ FirstFrameProbe* FirstFrameProbe::fromEnvironment(QQuickWindow* window)
 
 qint64 FirstFrameProbe::peakMemoryKib()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    return processStatusField("VmHWM");
 }
 
 int FirstFrameProbe::mappedLibraries()
