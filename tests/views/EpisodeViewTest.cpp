@@ -85,10 +85,14 @@ TEST_F(EpisodeViewTest, TheRingShowsItsLabelUnderItWhileTheDownloadIsMadeReady)
             videoAnswer::sealed(videoAnswer::result({ { "url", "http://127.0.0.1:1/v/9051-hd.mp4" } }))));
     click(QStringLiteral("downloadHD"));
 
+    // Shown, and laid out under the ring: on a loaded machine the label can be visible a frame
+    // before the overlay's layout has placed it.
     QQuickItem* label = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         label = item(QStringLiteral("progressLabel"));
-        return label && label->isVisible();
+        QQuickItem* shownRing = item(QStringLiteral("progressRing"));
+        return label && label->isVisible() && shownRing
+            && label->mapToScene({}).y() >= shownRing->mapToScene({ 0, shownRing->height() }).y();
     }));
     EXPECT_EQ(label->property("text").toString(), QStringLiteral("يرجى الانتظار"));
     QQuickItem* ring = item(QStringLiteral("progressRing"));
