@@ -54,7 +54,11 @@ ScreenView {
         Behavior on refreshRoom { NumberAnimation { duration: 200 } }
         topMargin: strips.height + refreshRoom
         boundsBehavior: Flickable.DragOverBounds
-        reuseItems: true
+        // Rows are not recycled: while the strips above them arrive and the cache below follows
+        // the first frame, a recycled row and one built in the background could both be kept for
+        // the same place, drawn over each other for the life of the feed. The table has a few
+        // dozen rows at most.
+        reuseItems: false
         cacheBuffer: feed.offScreenCache
 
         // The table keeps its top in view while its sections grow with an answer, unless the
