@@ -89,12 +89,21 @@ void AppServices::connectDesktopPlayer()
     QObject::connect(&upNext, &UpNext::availableChanged, &nowPlaying,
         [this, &upNext] { nowPlaying.setNextAvailable(upNext.available()); });
     QObject::connect(&nowPlaying, &MediaSession::nextRequested, &upNext, &UpNext::playNext);
+}
 
+void AppServices::connectDesktopBus()
+{
+    if (mpris)
+        return;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    mpris = std::make_unique<MprisService>(nowPlaying, bus);
+    screenSaver = std::make_unique<ScreenSaverInhibitor>(nowPlaying, bus);
     // Quitting waits for the answer to the desktop to go out.
-    QObject::connect(&mpris, &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        mpris.get(), &MprisService::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // On unless the desktop switch turns it off; the switch takes effect at once.
-    mpris.setEnabled(desktopSettings.mpris());
-    QObject::connect(&desktopSettings, &DesktopSettings::mprisChanged, &mpris, &MprisService::setEnabled);
+    mpris->setEnabled(desktopSettings.mpris());
+    QObject::connect(&desktopSettings, &DesktopSettings::mprisChanged, mpris.get(), &MprisService::setEnabled);
 }
 
 AppServices::~AppServices()

@@ -42,6 +42,10 @@ public:
     AppServices(const Config& config, std::unique_ptr<QQmlEngine> engine);
     ~AppServices();
 
+    // The desktop's media-player interface and screen-saver hold on the session bus. Connecting
+    // to the bus and taking the name are round trips the first frame need not wait for.
+    void connectDesktopBus();
+
     Config config;
     Preferences preferences;
     DesktopSettings desktopSettings;
@@ -58,8 +62,9 @@ public:
     // What plays now (the window's player, or the receiver), for the desktop: its media-player
     // interface and its screen saver follow it.
     MediaSession nowPlaying { &cast };
-    MprisService mpris { nowPlaying, QDBusConnection::sessionBus() };
-    ScreenSaverInhibitor screenSaver { nowPlaying, QDBusConnection::sessionBus() };
+    // On the session bus from connectDesktopBus(), once the window's first frame is out.
+    std::unique_ptr<MprisService> mpris;
+    std::unique_ptr<ScreenSaverInhibitor> screenSaver;
     PushToken pushToken;
     AppDelegate delegate;
     ScreenContext context;

@@ -138,11 +138,9 @@ int Application::run(QCoreApplication& app)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
     // The installed menu entry (data/desktop/): the desktop matches the window to it by this name.
-    // The check without a window has no GUI application to give them to.
-    if (qobject_cast<QGuiApplication*>(&app)) {
+    // The check without a window has no GUI application to give it to.
+    if (qobject_cast<QGuiApplication*>(&app))
         QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
-        QGuiApplication::setWindowIcon(applicationIcon());
-    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));
@@ -248,11 +246,20 @@ int Application::run(QCoreApplication& app)
     s.shell->replaceFront(std::move(first));
     reveal->attach(window);
     m_desktop->setWindow(window);
-    QObject::connect(&s.mpris, &MprisService::raiseRequested, window, [window, desktop = m_desktop.get()] {
-        // Not show(), which would make a maximised window normal again.
-        window->setVisible(true);
-        desktop->raiseWindow();
-    });
+    // The desktop's session bus and the window's icon once the first frame is out (an icon
+    // decodes each of its pictures as it is made).
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&s, window, desktop = m_desktop.get()] {
+            QGuiApplication::setWindowIcon(applicationIcon());
+            s.connectDesktopBus();
+            QObject::connect(s.mpris.get(), &MprisService::raiseRequested, window, [window, desktop] {
+                // Not show(), which would make a maximised window normal again.
+                window->setVisible(true);
+                desktop->raiseWindow();
+            });
+        },
+        Qt::SingleShotConnection);
     m_desktop->openLinks(request->links);
 
     if (parser.isSet(kTourOption)) {
