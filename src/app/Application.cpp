@@ -195,15 +195,12 @@ int Application::run(QCoreApplication& app)
         qCritical().noquote() << "tavlora:" << error;
         return 2;
     }
-    auto channel = std::make_unique<InstanceChannel>(InstanceChannel::socketPathFor(config->dataDir()));
-    if (const std::optional<int> handedOver = claimOrHandOver(*channel, *request))
-        return *handedOver;
-
     // The video player draws with OpenGL; the window's scene graph is chosen when it is made.
     VideoSurface::requestOpenGL();
 
-    // Two things run beside the services below: the fonts are read on a helper thread, and the
-    // engine, made first, reads the window's QML on its loader thread.
+    // Two things run beside the rest of the start: the fonts are read on a helper thread, and
+    // the engine, made first, reads the window's QML on its loader thread. Both start before
+    // the data folder's socket is claimed, which a second start that hands over wastes.
     const FontWarmUp fonts;
     // A plain engine: the client uses no file selectors, which would look for a variant of
     // every file and picture the views load.
@@ -212,6 +209,10 @@ int Application::run(QCoreApplication& app)
     QObject::connect(engine.get(), &QQmlEngine::exit, &app, &QCoreApplication::exit);
     QQmlComponent windowPreload(engine.get());
     windowPreload.loadUrl(kWindowQml, QQmlComponent::Asynchronous);
+
+    auto channel = std::make_unique<InstanceChannel>(InstanceChannel::socketPathFor(config->dataDir()));
+    if (const std::optional<int> handedOver = claimOrHandOver(*channel, *request))
+        return *handedOver;
 
     m_services = std::make_unique<AppServices>(*config, std::move(engine));
     AppServices& s = *m_services;
