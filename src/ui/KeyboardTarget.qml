@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 
 // The keyboard's way into something that is tapped. Laid over its parent (it takes no touch), it
@@ -62,5 +61,10 @@ Item {
         }
     }
 
-    FocusRing { shown: target.activeFocus }
+    // The ring is made while the target has the focus: most rows of a list never take it.
+    Loader {
+        anchors.fill: parent
+        active: target.activeFocus
+        sourceComponent: FocusRing { shown: true }
+    }
 }
