@@ -24,6 +24,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <optional>
 
@@ -37,6 +38,8 @@ const QString kNotifyOption = QStringLiteral("notify");
 const QUrl kWindowQml(QStringLiteral("qrc:/qt-project.org/imports/Tavlora/Ui/Main.qml"));
 // How long the window may wait for its first screen's content before it shows without it.
 constexpr std::chrono::milliseconds kRevealGrace { 150 };
+// At the latest this long into the start the desktop's parts are set up, drawn or not.
+constexpr std::chrono::milliseconds kDesktopGrace { 2000 };
 
 // Runs the event loop until the component has finished loading (or failed to).
 void waitUntilLoaded(QQmlComponent& component)
@@ -248,19 +251,21 @@ int Application::run(QCoreApplication& app)
     reveal->attach(window);
     m_desktop->setWindow(window);
     // The desktop's session bus and the window's icon once the first frame is out (an icon
-    // decodes each of its pictures as it is made).
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&s, window, desktop = m_desktop.get()] {
-            QGuiApplication::setWindowIcon(applicationIcon());
-            s.connectDesktopBus();
-            QObject::connect(s.mpris.get(), &MprisService::raiseRequested, window, [window, desktop] {
-                // Not show(), which would make a maximised window normal again.
-                window->setVisible(true);
-                desktop->raiseWindow();
-            });
-        },
-        Qt::SingleShotConnection);
+    // decodes each of its pictures as it is made), or after a while if the window is not drawn
+    // (on a workspace out of sight, say).
+    const auto forTheDesktop = [&s, window, desktop = m_desktop.get()] {
+        if (s.mpris)
+            return;
+        QGuiApplication::setWindowIcon(applicationIcon());
+        s.connectDesktopBus();
+        QObject::connect(s.mpris.get(), &MprisService::raiseRequested, window, [window, desktop] {
+            // Not show(), which would make a maximised window normal again.
+            window->setVisible(true);
+            desktop->raiseWindow();
+        });
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, forTheDesktop, Qt::SingleShotConnection);
+    QTimer::singleShot(kDesktopGrace, window, forTheDesktop);
     m_desktop->openLinks(request->links);
 
     if (parser.isSet(kTourOption)) {
