@@ -73,7 +73,7 @@ Rectangle {
                 anchors.bottomMargin: 25
                 z: 1
                 height: 3
-                width: parent.width * Math.max(0, Math.min(1, Number(tile.model.progress) || 0))
+                width: parent.width * (Number(tile.model.progress) || 0)
                 color: "#e53935"
             }
             // The name band.

@@ -122,8 +122,7 @@ void EpisodeScreen::onDidAppear()
     m_playedOnOpening = true;
     if (!m_playControlsShown)
         return;
-    getVideoURL(Purpose::Play, m_playQuality == kStandardQuality ? kStandardQuality : kHighQuality);
-    m_resumesWithoutAsking = true;
+    getVideoURL(Purpose::Play, m_playQuality == kStandardQuality ? kStandardQuality : kHighQuality, true);
 }
 
 void EpisodeScreen::turnCommentsOn()
@@ -164,11 +163,11 @@ void EpisodeScreen::downloadSD()
     getVideoURL(Purpose::Download, kStandardQuality);
 }
 
-void EpisodeScreen::getVideoURL(Purpose purpose, int quality)
+void EpisodeScreen::getVideoURL(Purpose purpose, int quality, bool resumesWithoutAsking)
 {
     // An earlier URL is never played or handed over for this request.
     setCurrentVideoURL(QString());
-    m_resumesWithoutAsking = false;
+    m_resumesWithoutAsking = resumesWithoutAsking;
     if (purpose == Purpose::Play)
         m_lastQuality = quality;
     waited::sendRaw(*this,
@@ -268,7 +267,7 @@ CastMediaInformation EpisodeScreen::buildMediaInformationWithURL(const QString& 
     media.metadataType = CastMediaInformation::MetadataType::Movie;
     media.title = m_epName;
     media.subtitle = m_animeName;
-    media.image = QUrl(m_epImage300.isEmpty() ? m_epImage : m_epImage300);
+    media.image = QUrl(episodePicture());
     media.imageWidth = kCastImageWidth;
     media.imageHeight = kCastImageHeight;
     media.streamDuration = 0;
@@ -279,7 +278,7 @@ void EpisodeScreen::showVideoPlayer()
 {
     if (MediaSession* nowPlaying = context().nowPlaying) {
         // The desktop shows the episode's picture unless the app hides episode pictures.
-        const QString picture = m_hidesImage ? QString() : (m_epImage300.isEmpty() ? m_epImage : m_epImage300);
+        const QString picture = m_hidesImage ? QString() : episodePicture();
         nowPlaying->setTrack(MediaTrack { m_epID, m_epName, m_animeName, QUrl(picture) });
     }
     // The session is asked again now: it may have opened or closed while the ring ran.

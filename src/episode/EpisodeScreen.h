@@ -153,9 +153,16 @@ private:
     void checkSettings();
     void turnCommentsOn();
     void updateAnimeVisiterCount();
-    void getVideoURL(Purpose purpose, int quality);
+    // With `resumesWithoutAsking`, the play resumes where it was left off without the question
+    // (the screen was opened to go on playing).
+    void getVideoURL(Purpose purpose, int quality, bool resumesWithoutAsking = false);
     void applyVideoSource(Purpose purpose, const QByteArray& body);
     void setCurrentVideoURL(const QString& url);
+    // The episode's larger picture, else its smaller one.
+    [[nodiscard]] QString episodePicture() const
+    {
+        return m_epImage300.isEmpty() ? m_epImage : m_epImage300;
+    }
     void prepareForVideo();
     void prepareForDownload();
     // Runs the ring, then `then` (the overlay hidden first).

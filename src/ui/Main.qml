@@ -112,8 +112,7 @@ Window {
             source = ""
             if (window.shell.videoPlaying)
                 setSource("VideoPlayer.qml", { shell: window.shell, source: window.shell.videoUrl,
-                                               title: window.shell.videoTitle,
-                                               session: window.shell.videoSession })
+                                               title: window.shell.videoTitle })
         }
         onLoaded: forceActiveFocus()
     }

@@ -37,7 +37,8 @@ public:
     // kFinishedShare * d. Without a known duration nothing is resumed.
     enum class Start { FromZero, AskToResume, FinishedFromZero };
     [[nodiscard]] static Start startFor(double position, double duration);
-    static constexpr double kMinResume = 10; // seconds
+    // Where the continue strip starts listing an episode is where a play resumes it.
+    static constexpr double kMinResume = WatchStateStore::kUnfinishedFrom; // seconds
     static constexpr double kFinishedShare = 0.95;
     static constexpr int kSaveIntervalMs = 5000;
     static constexpr int kAnswerWaitMs = 5000; // the question's wait before resuming by itself

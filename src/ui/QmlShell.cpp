@@ -545,10 +545,9 @@ void QmlShell::closeVideo()
     m_videoTitle.clear();
     m_videoWaiting = false;
     ++m_videoSerial;
-    // Saved where the player left it, before the player itself goes with the change below.
-    const std::unique_ptr<PlaybackSession> session = std::move(m_videoSession);
-    if (session)
-        session->save();
+    // Saved where the player left it (its destructor saves), before the player itself goes with
+    // the change below.
+    m_videoSession.reset();
     emit videoChanged();
 }
 
@@ -568,6 +567,9 @@ void QmlShell::setVideoPlayer(MpvPlayer* player)
     if (player)
         connect(player, &QObject::destroyed, this, &QmlShell::videoPlayerChanged);
     emit videoPlayerChanged();
+    // The episode's session remembers where this player is.
+    if (player && m_videoSession)
+        m_videoSession->attach(player);
 }
 
 bool QmlShell::openUrl(const QUrl& url)

@@ -18,7 +18,7 @@ FocusScope {
     required property url source
     required property string title
     // The episode's session (where it was left off, what its title remembers); null for other videos.
-    property PlaybackSession session: null
+    readonly property PlaybackSession session: shell.videoSession
 
     readonly property MpvPlayer player: surface.player
     readonly property bool failed: player.errorText !== ""
@@ -67,13 +67,9 @@ FocusScope {
         source: root.source
         visible: !root.failed
         onFrameShownChanged: if (frameShown) root.shell.videoSettled()
-        // The desktop (its media keys and widget, its screen saver) follows this player, and the
-        // episode's session remembers where it is.
-        Component.onCompleted: {
-            root.shell.videoPlayer = root.player
-            if (root.session)
-                root.session.attach(root.player)
-        }
+        // The desktop (its media keys and widget, its screen saver) and the episode's session
+        // follow this player.
+        Component.onCompleted: root.shell.videoPlayer = root.player
     }
     Connections {
         target: root.shell
@@ -183,7 +179,7 @@ FocusScope {
         Behavior on opacity { NumberAnimation { duration: 200 } }
         function build() {
             if (needed && status === Loader.Null)
-                setSource("PlayerControls.qml", { player: root.player })
+                setSource("PlayerControls.qml", { player: root.player, shell: root.shell })
         }
         onNeededChanged: build()
         Component.onCompleted: build()
@@ -192,12 +188,6 @@ FocusScope {
             when: controls.status === Loader.Ready
             property: "fullScreen"
             value: root.fullScreen
-        }
-        Binding {
-            target: controls.item
-            when: controls.status === Loader.Ready
-            property: "shell"
-            value: root.shell
         }
         Connections {
             target: controls.item
