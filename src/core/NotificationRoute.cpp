@@ -16,7 +16,28 @@ bool isString(const QJsonValue& value, QLatin1String text)
     return value.isString() && value.toString() == text;
 }
 
+// Payload field -> routing key. `otherURL` is optional: it is passed on but not tested.
+constexpr std::array<std::pair<QLatin1String, QLatin1String>, 8> kEpisodeFields { {
+    { QLatin1String("id"), QLatin1String("epid") },
+    { QLatin1String("animeID"), QLatin1String("animeID") },
+    { QLatin1String("animeName"), QLatin1String("animeName") },
+    { QLatin1String("hdURl"), QLatin1String("hdURl") },
+    { QLatin1String("image170"), QLatin1String("image170") },
+    { QLatin1String("epName"), QLatin1String("epName") },
+    { QLatin1String("otherURL"), QLatin1String("otherURL") },
+    { QLatin1String("sdURl"), QLatin1String("sdURl") },
+} };
+
 } // namespace
+
+QString emptyEpisodeField(const QJsonObject& aps)
+{
+    for (const auto& field : kEpisodeFields) {
+        if (field.first != QLatin1String("otherURL") && isEmptyString(aps.value(field.first)))
+            return field.first;
+    }
+    return {};
+}
 
 QString routeNotification(const QJsonObject& payload, Router& router, QObject* sender)
 {
@@ -24,24 +45,13 @@ QString routeNotification(const QJsonObject& payload, Router& router, QObject* s
     const QJsonValue type = aps.value(QLatin1String("type"));
 
     if (isString(type, QLatin1String("ep"))) {
-        // Payload field -> routing key. `otherURL` is optional: it is passed on but not tested.
-        static constexpr std::array<std::pair<QLatin1String, QLatin1String>, 8> fields { {
-            { QLatin1String("id"), QLatin1String("epid") },
-            { QLatin1String("animeID"), QLatin1String("animeID") },
-            { QLatin1String("animeName"), QLatin1String("animeName") },
-            { QLatin1String("hdURl"), QLatin1String("hdURl") },
-            { QLatin1String("image170"), QLatin1String("image170") },
-            { QLatin1String("epName"), QLatin1String("epName") },
-            { QLatin1String("otherURL"), QLatin1String("otherURL") },
-            { QLatin1String("sdURl"), QLatin1String("sdURl") },
-        } };
+        if (const QString empty = emptyEpisodeField(aps); !empty.isEmpty()) {
+            qCInfo(lcApp).noquote() << "Episode notification ignored: empty" << empty;
+            return {};
+        }
         QVariantMap userInfo;
-        for (const auto& [field, key] : fields) {
+        for (const auto& [field, key] : kEpisodeFields) {
             const QJsonValue value = aps.value(field);
-            if (field != QLatin1String("otherURL") && isEmptyString(value)) {
-                qCInfo(lcApp).noquote() << "Episode notification ignored: empty" << field;
-                return {};
-            }
             if (!value.isUndefined())
                 userInfo.insert(key, value.toVariant());
         }

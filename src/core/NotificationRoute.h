@@ -12,3 +12,7 @@ class Router;
 // and for the payload the client was launched from. Gives the posted route's name, or an empty
 // string when nothing was posted.
 QString routeNotification(const QJsonObject& payload, Router& router, QObject* sender);
+
+// The first field of an episode notification's `aps` that the routing tests and finds an empty
+// text (it refuses the notification then), or an empty string when there is none.
+QString emptyEpisodeField(const QJsonObject& aps);

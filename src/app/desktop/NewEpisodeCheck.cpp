@@ -2,6 +2,7 @@
 
 #include "core/AnnouncedEpisodes.h"
 #include "core/LogCategories.h"
+#include "core/NotificationRoute.h"
 #include "core/Preferences.h"
 #include "library/LibraryDatabase.h"
 #include "platform/DesktopNotifications.h"
@@ -89,13 +90,8 @@ void NewEpisodeCheck::lookUp(const Candidate& candidate)
     m_api.send(
         requests::getAnimeDetails(candidate.animeID), this,
         [this, candidate](const QJsonObject& answer) {
-            const QJsonArray episodes = answer::records(answer, QStringLiteral("result"));
-            const auto match
-                = std::find_if(episodes.cbegin(), episodes.cend(), [&](const QJsonValue& episode) {
-                      return answer::string(episode.toObject(), QStringLiteral("name")) == candidate.epName;
-                  });
-            if (match != episodes.cend())
-                announce(candidate, match->toObject());
+            if (const std::optional<QJsonObject> episode = episodeNamed(answer, candidate.epName))
+                announce(candidate, *episode);
             else
                 qCInfo(lcPush).noquote()
                     << "No episode" << candidate.epName << "in title" << candidate.animeID;
@@ -107,31 +103,41 @@ void NewEpisodeCheck::lookUp(const Candidate& candidate)
         });
 }
 
-void NewEpisodeCheck::announce(const Candidate& candidate, const QJsonObject& episode)
+std::optional<QJsonObject> NewEpisodeCheck::episodeNamed(const QJsonObject& details, const QString& epName)
 {
-    const QString image170 = answer::string(episode, QStringLiteral("image170")).value_or(QString());
-    // The push payload of this episode. The video-source fields no answer carries are left out,
-    // so the routing tests the five fields it has.
-    const QJsonObject payload { { QStringLiteral("aps"),
+    for (const QJsonValue& episode : answer::records(details, QStringLiteral("result"))) {
+        if (answer::string(episode.toObject(), QStringLiteral("name")) == epName)
+            return episode.toObject();
+    }
+    return std::nullopt;
+}
+
+QJsonObject NewEpisodeCheck::payloadFor(
+    const QString& animeID, const QString& animeName, const QString& epName, const QJsonObject& episode)
+{
+    return { { QStringLiteral("aps"),
         QJsonObject {
             { QStringLiteral("type"), QStringLiteral("ep") },
             { QStringLiteral("id"), answer::text(episode, QStringLiteral("id")).value_or(QString()) },
-            { QStringLiteral("animeID"), candidate.animeID },
-            { QStringLiteral("animeName"), candidate.animeName },
-            { QStringLiteral("epName"), candidate.epName },
-            { QStringLiteral("image170"), image170 },
+            { QStringLiteral("animeID"), animeID },
+            { QStringLiteral("animeName"), animeName },
+            { QStringLiteral("epName"), epName },
+            { QStringLiteral("image170"),
+                answer::string(episode, QStringLiteral("image170")).value_or(QString()) },
         } } };
-    // An episode the routing would refuse (one of its five fields empty) is not announced: its
-    // notification could open nothing.
+}
+
+void NewEpisodeCheck::announce(const Candidate& candidate, const QJsonObject& episode)
+{
+    const QJsonObject payload = payloadFor(candidate.animeID, candidate.animeName, candidate.epName, episode);
     const QJsonObject aps = payload.value(QStringLiteral("aps")).toObject();
-    for (auto field = aps.constBegin(); field != aps.constEnd(); ++field) {
-        if (field.value().toString().isEmpty()) {
-            qCInfo(lcPush).noquote() << "Episode" << candidate.epName << "of" << candidate.animeID
-                                     << "not announced: no" << field.key();
-            return;
-        }
+    // An episode the routing would refuse is not announced: its notification could open nothing.
+    if (const QString empty = emptyEpisodeField(aps); !empty.isEmpty()) {
+        qCInfo(lcPush).noquote() << "Episode" << candidate.epName << "of" << candidate.animeID
+                                 << "not announced: no" << empty;
+        return;
     }
-    const QUrl picture(image170);
+    const QUrl picture(aps.value(QStringLiteral("image170")).toString());
     if (!picture.isValid() || picture.isRelative()) {
         show(candidate, payload, QString());
         return;

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class AnnouncedEpisodes;
 class Api;
 class DesktopNotifications;
@@ -38,6 +40,14 @@ public:
     [[nodiscard]] int openNotifications() const { return int(m_shown.size()); }
 
     static const QString kActionLabel; // "مشاهدة"
+
+    // The record of a title's episode list (a `getAnimeDetails` answer) whose `name` is `epName`.
+    [[nodiscard]] static std::optional<QJsonObject> episodeNamed(
+        const QJsonObject& details, const QString& epName);
+    // The push payload of that episode of that title. The video-source fields no answer carries
+    // are left out, so the routing tests the five fields it has.
+    [[nodiscard]] static QJsonObject payloadFor(
+        const QString& animeID, const QString& animeName, const QString& epName, const QJsonObject& episode);
 
 signals:
     // The check has shown every notification it was going to show.

@@ -1,5 +1,6 @@
 #include "app/tour/DesktopTourSteps.h"
 
+#include "app/desktop/NewEpisodeCheck.h"
 #include "app/tour/HomeFeedTourSteps.h"
 #include "app/tour/Tour.h"
 #include "catalogue/HomeFeedScreen.h"
@@ -14,7 +15,6 @@
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
 
-#include <QJsonArray>
 
 namespace {
 
@@ -33,20 +33,11 @@ void routeFirstNewEpisode(const ScreenContext& context, HomeFeedScreen& feed)
     const ScreenContext* c = &context;
     c->api->send(requests::getAnimeDetails(textOf(record, "id")), &feed,
         [c, record](const QJsonObject& details) {
-            const auto text = [&record](const char* key) { return textOf(record, key); };
-            for (const QJsonValue& value : answer::records(details, QStringLiteral("result"))) {
-                const QJsonObject episode = value.toObject();
-                if (answer::text(episode, QStringLiteral("name")) != text("epName"))
-                    continue;
-                const QJsonObject payload { { QStringLiteral("aps"),
-                    QJsonObject { { QStringLiteral("type"), QStringLiteral("ep") },
-                        { QStringLiteral("id"), textOf(episode, "id") },
-                        { QStringLiteral("animeID"), text("id") },
-                        { QStringLiteral("animeName"), text("name") },
-                        { QStringLiteral("epName"), text("epName") },
-                        { QStringLiteral("image170"), textOf(episode, "image170") } } } };
-                routeNotification(payload, *c->router, nullptr);
-                return;
+            const QString epName = textOf(record, "epName");
+            if (const std::optional<QJsonObject> episode = NewEpisodeCheck::episodeNamed(details, epName)) {
+                routeNotification(
+                    NewEpisodeCheck::payloadFor(textOf(record, "id"), textOf(record, "name"), epName, *episode),
+                    *c->router, nullptr);
             }
         },
         {});
