@@ -3,12 +3,13 @@
 #include "app/AppServices.h"
 #include "app/desktop/BackgroundCheck.h"
 #include "app/desktop/DesktopIntegration.h"
+#include "app/soak/LiveObjects.h"
+#include "app/soak/Soak.h"
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
-#include "app/soak/LiveObjects.h"
-#include "app/soak/Soak.h"
 #include "app/tour/AccountTourSteps.h"
+#include "core/AppIdentity.h"
 #include "core/LaunchRequest.h"
 #include "core/LogCategories.h"
 #include "menu/FrontScreens.h"
@@ -98,11 +99,7 @@ void Application::prepareEnvironment(int argc, char** argv)
 
 bool Application::wantsNoWindow(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--check-new")
-            return true;
-    }
-    return false;
+    return hasOption(argc, argv, "check-new");
 }
 
 // Claims the data folder's socket, or hands `request` to the client that holds it. Gives the
@@ -139,11 +136,11 @@ Application::~Application() = default;
 
 int Application::run(QCoreApplication& app)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Tavlora"));
+    QCoreApplication::setApplicationName(appIdentity::kName);
     // The installed menu entry (data/desktop/): the desktop matches the window to it by this name.
     // The check without a window has no GUI application to give it to.
     if (qobject_cast<QGuiApplication*>(&app))
-        QGuiApplication::setDesktopFileName(QStringLiteral("tavlora"));
+        QGuiApplication::setDesktopFileName(appIdentity::kDesktopEntry);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavlora, the anime client"));

@@ -1,5 +1,6 @@
 #include "platform/DesktopNotifications.h"
 
+#include "core/AppIdentity.h"
 #include "core/LogCategories.h"
 
 #include <QDBusMessage>
@@ -65,13 +66,13 @@ void DesktopNotifications::show(const Notification& notification, QObject* conte
 void DesktopNotifications::notify(const Notification& notification, QObject* context, const Shown& shown)
 {
     // The installed desktop entry (tavlora.desktop): the server files the notification under it.
-    QVariantMap hints { { QStringLiteral("desktop-entry"), QStringLiteral("tavlora") } };
+    QVariantMap hints { { QStringLiteral("desktop-entry"), appIdentity::kDesktopEntry } };
     if (!notification.imagePath.isEmpty())
         hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(notification.imagePath).toString());
     const QString body = m_bodyMarkup.value_or(false) ? notification.body.toHtmlEscaped() : notification.body;
     QDBusMessage call
         = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
-    call << QStringLiteral("Tavlora") << uint(0) << QStringLiteral("tavlora") << notification.summary << body
+    call << appIdentity::kName << uint(0) << appIdentity::kDesktopEntry << notification.summary << body
          << QStringList { QLatin1String(kActionKey), notification.actionLabel, QStringLiteral("default"),
                 notification.actionLabel }
          << hints << int(-1);

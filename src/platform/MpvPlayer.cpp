@@ -404,7 +404,7 @@ void MpvPlayer::setMuted(bool muted)
 
 void MpvPlayer::setSpeed(double speed)
 {
-    setProperty("speed", std::clamp(speed, 0.25, 4.0));
+    setProperty("speed", std::clamp(speed, kMinimumSpeed, kMaximumSpeed));
 }
 
 void MpvPlayer::setAudioTrack(int id)

@@ -69,7 +69,10 @@ public:
     [[nodiscard]] bool muted() const { return m_muted; }
     void setMuted(bool muted);
     [[nodiscard]] double speed() const { return m_speed; }
+    // Clamped to kMinimumSpeed..kMaximumSpeed.
     void setSpeed(double speed);
+    static constexpr double kMinimumSpeed = 0.25;
+    static constexpr double kMaximumSpeed = 4.0;
     [[nodiscard]] bool buffering() const { return m_opening || m_waitingForCache || m_seeking; }
     [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] QVariantList audioTracks() const { return m_audioTracks; }

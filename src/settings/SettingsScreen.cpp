@@ -48,6 +48,14 @@ const QString SettingsScreen::kWrongCode = QStringLiteral("الرمز السري
 
 namespace {
 
+// On wide windows a sheet points at the row it came from.
+std::optional<Shell::Anchor> sheetAnchor(bool wide, QPointF viewCentre)
+{
+    if (!wide)
+        return std::nullopt;
+    return Shell::Anchor { viewCentre, Shell::Anchor::Arrow::Down };
+}
+
 constexpr int kAccountSection = 0;
 constexpr int kOptionsSection = 1;
 constexpr int kWatchingSection = 2;
@@ -116,7 +124,7 @@ void SettingsScreen::chooseCheckInterval(QPointF viewCentre)
     DesktopSettings* desktop = context().desktop;
     if (!desktop)
         return;
-    QList<Shell::Action> actions { action(QStringLiteral("إلغاء"), Shell::Action::Style::Cancel, false) };
+    QList<Shell::Action> actions { action(kCancel, Shell::Action::Style::Cancel, false) };
     for (const int minutes : DesktopSettings::kIntervals) {
         const QPointer<DesktopSettings> settings(desktop);
         actions.append(action(intervalText(minutes), Shell::Action::Style::Default,
@@ -125,10 +133,7 @@ void SettingsScreen::chooseCheckInterval(QPointF viewCentre)
                     settings->setCheckIntervalMinutes(minutes);
             }));
     }
-    std::optional<Shell::Anchor> anchor;
-    if (wide())
-        anchor = Shell::Anchor { viewCentre, Shell::Anchor::Arrow::Down };
-    shell().actionSheet(this, Shell::Sheet { kCheckIntervalRow, QString(), actions, anchor });
+    shell().actionSheet(this, Shell::Sheet { kCheckIntervalRow, QString(), actions, sheetAnchor(wide(), viewCentre) });
 }
 
 QStringList SettingsScreen::watchingRows() const
@@ -346,10 +351,7 @@ void SettingsScreen::confirmClearing(const QString& question, std::function<void
 void SettingsScreen::share(QPointF viewCentre)
 {
     const QString store = context().config ? context().config->storeUrl() : QString();
-    std::optional<Shell::Anchor> anchor;
-    if (wide())
-        anchor = Shell::Anchor { viewCentre, Shell::Anchor::Arrow::Down };
-    shell().share(this, kShareText + QStringLiteral("\n ") + store, anchor);
+    shell().share(this, kShareText + QStringLiteral("\n ") + store, sheetAnchor(wide(), viewCentre));
 }
 
 // ---- Account header -------------------------------------------------------------------------

@@ -81,18 +81,16 @@ bool WindowKeys::escape()
 
 bool WindowKeys::back()
 {
-    QmlShell& shell = *m_shell;
-    if (shell.alertDialog()->shown() || shell.sheetDialog()->shown() || shell.videoPlaying()
-        || shell.menuOpen())
+    if (covered() || m_shell->menuOpen())
         return false;
-    return shell.goBack();
+    return m_shell->goBack();
 }
 
 bool WindowKeys::search()
 {
-    QmlShell& shell = *m_shell;
-    if (shell.alertDialog()->shown() || shell.sheetDialog()->shown() || shell.videoPlaying())
+    if (covered())
         return false;
+    QmlShell& shell = *m_shell;
     QQuickItem* view = shell.viewOnDisplay();
     if (!view || !view->property("searchable").toBool())
         return false;
@@ -102,11 +100,14 @@ bool WindowKeys::search()
 
 bool WindowKeys::menu()
 {
-    QmlShell& shell = *m_shell;
     // The menu belongs to the front screens: not over a modal screen, a dialog or the player.
-    if (!shell.modals().isEmpty() || shell.alertDialog()->shown() || shell.sheetDialog()->shown()
-        || shell.videoPlaying())
+    if (!m_shell->modals().isEmpty() || covered())
         return false;
-    shell.toggleMenu(true);
+    m_shell->toggleMenu(true);
     return true;
+}
+
+bool WindowKeys::covered() const
+{
+    return m_shell->alertDialog()->shown() || m_shell->sheetDialog()->shown() || m_shell->videoPlaying();
 }

@@ -36,6 +36,8 @@ private:
     bool back();
     bool search();
     bool menu();
+    // A dialog, a sheet or the player is over the screens.
+    [[nodiscard]] bool covered() const;
 
     QPointer<QmlShell> m_shell;
     QPointer<QObject> m_root;

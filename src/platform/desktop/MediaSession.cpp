@@ -8,9 +8,6 @@
 namespace {
 // How long a landed seek waits for the player's position; one that stays put is announced then.
 constexpr int kLandingWaitMs = 250;
-// The local player's speed limits (MpvPlayer clamps to them); a receiver plays at 1.
-constexpr double kMinimumRate = 0.25;
-constexpr double kMaximumRate = 4.0;
 } // namespace
 
 MediaSession::MediaSession(DesktopCastSender* cast, QObject* parent)
@@ -110,18 +107,12 @@ bool MediaSession::active() const
     return casting() || m_player;
 }
 
-QString MediaSession::castState() const
-{
-    return m_cast ? m_cast->playerState() : QString();
-}
-
 MediaSession::Status MediaSession::status() const
 {
     if (casting()) {
-        const QString state = castState();
-        if (state == QLatin1String("PAUSED"))
+        if (m_cast->paused())
             return Status::Paused;
-        if (state == QLatin1String("PLAYING") || state == QLatin1String("BUFFERING"))
+        if (m_cast->buffering() || m_cast->playerState() == QLatin1String("PLAYING"))
             return Status::Playing;
         return Status::Stopped;
     }
@@ -165,12 +156,12 @@ double MediaSession::rate() const
 
 double MediaSession::minimumRate() const
 {
-    return casting() ? 1 : kMinimumRate;
+    return casting() ? 1 : MpvPlayer::kMinimumSpeed; // a receiver plays at 1
 }
 
 double MediaSession::maximumRate() const
 {
-    return casting() ? 1 : kMaximumRate;
+    return casting() ? 1 : MpvPlayer::kMaximumSpeed;
 }
 
 void MediaSession::play()
@@ -266,5 +257,5 @@ void MediaSession::setRate(double rate)
         return;
     }
     if (!casting() && m_player)
-        m_player->setSpeed(std::clamp(rate, kMinimumRate, kMaximumRate));
+        m_player->setSpeed(rate); // it clamps to its limits
 }

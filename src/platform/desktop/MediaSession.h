@@ -90,7 +90,6 @@ signals:
 private:
     void watchPlayer();
     void announceLanding();
-    [[nodiscard]] QString castState() const;
 
     DesktopCastSender* m_cast;
     QPointer<MpvPlayer> m_player;

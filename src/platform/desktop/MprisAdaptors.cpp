@@ -1,5 +1,6 @@
 #include "platform/desktop/MprisAdaptors.h"
 
+#include "core/AppIdentity.h"
 #include "platform/desktop/MediaSession.h"
 
 #include <QDBusMessage>
@@ -36,13 +37,13 @@ MprisRootAdaptor::MprisRootAdaptor(QObject* object, std::function<void()> raise,
 
 QString MprisRootAdaptor::identity()
 {
-    return QStringLiteral("Tavlora");
+    return appIdentity::kName;
 }
 
 QString MprisRootAdaptor::desktopEntry()
 {
     // The installed tavlora.desktop, without its extension.
-    return QStringLiteral("tavlora");
+    return appIdentity::kDesktopEntry;
 }
 
 void MprisRootAdaptor::Raise()
