@@ -18,6 +18,7 @@
 #include "ui/RowSubsetModel.h"
 #include "ui/ScreenContext.h"
 #include "catalogue/AnimeListScreen.h"
+#include "platform/ProcessStatus.h"
 #include "protocol/KeywordSearch.h"
 
 #include <QCommandLineParser>
@@ -40,10 +41,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -60,22 +59,13 @@ void resetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-long statusKib(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    }
-    return -1;
-}
 long peakKib()
 {
-    return statusKib("VmHWM:");
+    return long(processStatusField("VmHWM"));
 }
 long residentKib()
 {
-    return statusKib("VmRSS:");
+    return long(processStatusField("VmRSS"));
 }
 
 // The demo catalogue with generated titles appended up to `titles`: names of Arabic syllables

@@ -16,6 +16,7 @@
 // inside the time measured).
 
 #include "platform/MpvLibrary.h"
+#include "platform/ProcessStatus.h"
 #include "platform/VideoSurface.h"
 #include "ui/QmlShell.h"
 
@@ -56,14 +57,7 @@ constexpr int kPlayOnMs = 1500;
 
 qint64 peakKib()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
+    return processStatusField("VmHWM");
 }
 
 // ---- The bare program: libmpv's render API in a plain framebuffer-object item ---------------

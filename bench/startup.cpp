@@ -137,13 +137,15 @@ int main(int argc, char* argv[])
 
     auto bare
         = [&] { return timeToFirstFrame(binDir + QStringLiteral("/bench_minimal_quick"), {}, environment); };
-    const QString data = work.filePath(QStringLiteral("client"));
-    auto homeFeed = [&] {
+    // The client against the server with its data in `folder`, until the home feed's rows show.
+    const auto startWith = [&](const QString& folder) {
         return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
             { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
-                QStringLiteral("--data-dir"), data },
+                QStringLiteral("--data-dir"), folder },
             appEnvironment);
     };
+    const QString data = work.filePath(QStringLiteral("client"));
+    auto homeFeed = [&] { return startWith(data); };
 
     // One run of each first, not counted: it loads the libraries into the page cache.
     const auto firstStart = homeFeed();
@@ -193,12 +195,6 @@ int main(int argc, char* argv[])
 
     // The watch state: a second data folder, started once like the first, then given the rows.
     const QString rowsData = work.filePath(QStringLiteral("client-with-watch-state"));
-    const auto startWith = [&](const QString& folder) {
-        return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
-            { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
-                QStringLiteral("--data-dir"), folder },
-            appEnvironment);
-    };
     if (!startWith(rowsData)) {
         std::fprintf(stderr, "bench_startup: the app did not report its first frame\n");
         return 1;

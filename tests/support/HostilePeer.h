@@ -81,8 +81,8 @@ public:
     explicit HostilePeer(TestHttpServer& main)
         : main(main)
     {
+        // The other port is the one the server took when it was made.
         otherHost.listen(QHostAddress(QStringLiteral("127.0.0.2")));
-        otherPort.listen(QHostAddress::LocalHost);
     }
 
     // The same good answer on the redirect targets, so that a redirect followed shows as a

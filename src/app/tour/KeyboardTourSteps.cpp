@@ -4,8 +4,8 @@
 #include "app/tour/Tour.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -33,10 +33,10 @@ void addKeyboardTourSteps(Tour& tour)
 {
     // Tab until the first strip has the focus, then one title on (a strip lays its titles out
     // from the left).
-    tour.addStep(QStringLiteral("keyboard-focus-ring"), [](const ScreenContext& context) {
-        showHomeFeed(context, false, [](HomeFeedScreen&) {
-            const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
-            auto* window = windows.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(windows.first());
+    const QPointer<QQuickWindow> tourWindow = tour.window();
+    tour.addStep(QStringLiteral("keyboard-focus-ring"), [tourWindow](const ScreenContext& context) {
+        showHomeFeed(context, false, [tourWindow](HomeFeedScreen&) {
+            QQuickWindow* window = tourWindow;
             if (!window)
                 return;
             const auto walk = [window] {

@@ -53,6 +53,7 @@ public:
     [[nodiscard]] Account account() const { return m_account; }
     // For a step's readiness, which has no context to go by.
     [[nodiscard]] QmlShell* shell() const { return &m_shell; }
+    [[nodiscard]] QQuickWindow* window() const { return m_window; }
     void start();
 
     // The longest wait for a step to settle before it is shot anyway.
