@@ -16,7 +16,7 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     , desktopSettings(DesktopSettings::pathIn(config.dataDir()))
     , library(config.libraryPath())
     , watchState(QDir(config.dataDir()).filePath(QStringLiteral("watchState.sqlite")))
-    , api(&network, config.contentBase(), config.communityBase(), config.communityRoot())
+    , api(&network, config)
     , images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")))
     , pushToken(preferences, api, &PushToken::systemClock, PushToken::currentDeviceModel(),
           PushToken::currentSystemVersion())
@@ -25,8 +25,8 @@ AppServices::AppServices(const Config& c, std::unique_ptr<QQmlEngine> qmlEngine)
     , engine(std::move(qmlEngine))
     , shell(std::make_unique<QmlShell>(engine.get()))
 {
-    // One time limit for the commands and the player's streams.
-    api.setRequestTimeout(config.requestTimeoutSeconds() * 1000);
+    // One time limit for the commands (the Api takes it from the configuration) and the
+    // player's streams.
     MpvPlayer::setNetworkTimeout(config.requestTimeoutSeconds());
     context.preferences = &preferences;
     context.library = &library;

@@ -1,5 +1,6 @@
 #include "protocol/Api.h"
 
+#include "core/Config.h"
 #include "core/DecimalText.h"
 #include "core/LogCategories.h"
 #include "protocol/AnswerReader.h"
@@ -104,6 +105,12 @@ Api::Api(
     , m_communityBase(std::move(communityBase))
     , m_communityRoot(std::move(communityRoot))
 {
+}
+
+Api::Api(QNetworkAccessManager* network, const Config& config, QObject* parent)
+    : Api(network, config.contentBase(), config.communityBase(), config.communityRoot(), parent)
+{
+    setRequestTimeout(config.requestTimeoutSeconds() * 1000);
 }
 
 Api::~Api()

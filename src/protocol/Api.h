@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class Config;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -55,6 +56,8 @@ public:
     // `communityRoot` is the community server's root (message.json, usersBackup/).
     Api(QNetworkAccessManager* network, QUrl contentBase, QUrl communityBase, QUrl communityRoot,
         QObject* parent = nullptr);
+    // The servers and the request deadline the configuration names.
+    Api(QNetworkAccessManager* network, const Config& config, QObject* parent = nullptr);
     // Requests still running are abandoned without calling their handlers.
     ~Api() override;
 

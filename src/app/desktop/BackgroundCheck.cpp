@@ -55,7 +55,7 @@ int runBackgroundCheck(const Config& config, const QStringList& relaunchArgument
     const Preferences preferences(config.preferencesPath());
     const LibraryDatabase library(config.libraryPath());
     QNetworkAccessManager network;
-    Api api(&network, config.contentBase(), config.communityBase(), config.communityRoot());
+    Api api(&network, config);
     ImageLoader images(&network, QDir(config.dataDir()).filePath(QStringLiteral("images")));
     DesktopNotifications notifications;
     AnnouncedEpisodes announced(AnnouncedEpisodes::pathIn(config.dataDir()));
