@@ -1,3 +1,4 @@
+#include "LogLines.h"
 #include "platform/DesktopCastSender.h"
 #include "platform/cast/AvahiCastDiscovery.h"
 #include "platform/cast/AvahiLibrary.h"
@@ -38,31 +39,17 @@ private:
 // Counts the cast log's lines saying the discovery's library is unusable.
 class UnusableLibraryLines {
 public:
-    UnusableLibraryLines()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("tavlora.cast.info=true"));
-        s_count = 0;
-        m_previous = qInstallMessageHandler(&UnusableLibraryLines::handle);
-    }
-    ~UnusableLibraryLines()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
+    UnusableLibraryLines() { QLoggingCategory::setFilterRules(QStringLiteral("tavlora.cast.info=true")); }
+    ~UnusableLibraryLines() { QLoggingCategory::setFilterRules(QString()); }
     Q_DISABLE_COPY_MOVE(UnusableLibraryLines)
 
-    [[nodiscard]] int count() const { return s_count; }
+    [[nodiscard]] int count() const { return int(m_lines.count()); }
 
 private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (qstrcmp(context.category, "tavlora.cast") == 0
-            && message.startsWith(QLatin1String("no network discovery")))
-            ++s_count;
-    }
-
-    static inline int s_count = 0;
-    QtMessageHandler m_previous;
+    LogLines m_lines { [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        return qstrcmp(context.category, "tavlora.cast") == 0
+            && message.startsWith(QLatin1String("no network discovery"));
+    } };
 };
 
 void useDiscovery(DesktopCastSender& sender, const QStringList& configured)

@@ -1,5 +1,6 @@
 #include "DesktopFixture.h"
 #include "FakeScreenSaver.h"
+#include "LogLines.h"
 #include "platform/desktop/ScreenSaverInhibitor.h"
 
 #include <QFile>
@@ -84,21 +85,16 @@ TEST_F(ScreenSaverInhibitorTest, ReleasedWhenACastSessionOpens)
 TEST_F(ScreenSaverInhibitorTest, WithoutTheServiceItSaysSoOnceAndPlaysOn)
 {
     screenSaver.reset();
-    QStringList logged;
-    static QStringList* sink = nullptr;
-    sink = &logged;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (text.contains(QLatin1String("screen saver")))
-            sink->append(text);
+    const LogLines logged([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        return text.contains(QLatin1String("screen saver"));
     });
     ASSERT_NO_FATAL_FAILURE(playFilm());
     player.setPaused(true);
     ASSERT_TRUE(waitFor([&] { return player.paused(); }));
     player.setPaused(false);
-    ASSERT_TRUE(waitFor([&] { return logged.size() >= 1; }));
+    ASSERT_TRUE(waitFor([&] { return logged.count() >= 1; }));
     QTest::qWait(300);
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(logged.size(), 1) << logged.join("\n").toStdString();
+    EXPECT_EQ(logged.count(), 1) << logged.lines().join("\n").toStdString();
     EXPECT_FALSE(inhibitor->inhibited());
     EXPECT_FALSE(player.paused()) << "playback goes on";
 }

@@ -1,4 +1,5 @@
 #include "ChildProgram.h"
+#include "LogLines.h"
 #include "platform/MpvPlayer.h"
 #include "platform/VideoSurface.h"
 
@@ -7,30 +8,21 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <utility>
 
 namespace {
-
-std::atomic<int> loadFailures { 0 };
-QtMessageHandler previousHandler = nullptr;
-
-// The loader's own warning, whatever reason it gives.
-void countLoadFailures(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && qstrcmp(context.category, "tavlora.player") == 0
-        && text.startsWith(QLatin1String("the playback engine")))
-        ++loadFailures;
-    previousHandler(type, context, text);
-}
 
 // Playing without the engine fails like any stream that cannot be played: an error to show, no
 // spinner left behind; through the bare player and through the surface the video screen uses.
 // The failure is remembered: the second round neither tries nor logs again.
 void playWithoutEngine()
 {
-    previousHandler = qInstallMessageHandler(&countLoadFailures);
+    // The loader's own warning, whatever reason it gives.
+    const LogLines loadFailures([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        return type == QtWarningMsg && qstrcmp(context.category, "tavlora.player") == 0
+            && text.startsWith(QLatin1String("the playback engine"));
+    });
     const QUrl url(QStringLiteral("http://127.0.0.1:9/episode.mp4"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -56,8 +48,7 @@ void playWithoutEngine()
         surface.player()->setAudioTrack(1);
         surface.player()->stop();
     }
-    EXPECT_EQ(loadFailures.load(), 1) << "the failed load was tried or logged again";
-    qInstallMessageHandler(previousHandler);
+    EXPECT_EQ(loadFailures.count(), 1) << "the failed load was tried or logged again";
 }
 
 // Run once for a library that is not there and once for one that is not the engine (every
