@@ -26,10 +26,8 @@ const QByteArray kDot = QByteArray::fromBase64(
 
 ScriptedAnswer misbehaving(M misbehaviour, const std::function<void(ScriptedAnswer&)>& change = {})
 {
-    ScriptedAnswer answer = hostile::with(ScriptedAnswer::json(kBody), misbehaviour);
-    if (change)
-        change(answer);
-    return answer;
+    const ScriptedAnswer answer = with(ScriptedAnswer::json(kBody), misbehaviour);
+    return change ? with(answer, change) : answer;
 }
 
 // What a bare client reads from the peer for one request within `ms`.

@@ -128,12 +128,6 @@ ScriptedAnswer typed(const QByteArray& type, const QByteArray& body = R"({"resul
     return ScriptedAnswer::withType(type, body, status);
 }
 
-ScriptedAnswer with(ScriptedAnswer a, const std::function<void(ScriptedAnswer&)>& change)
-{
-    change(a);
-    return a;
-}
-
 class Acceptance : public ApiTest, public ::testing::WithParamInterface<AcceptanceCase> { };
 
 TEST_P(Acceptance, DecidesSuccessOrFailureExactlyOnce)

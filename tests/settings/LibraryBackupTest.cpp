@@ -169,10 +169,6 @@ TEST_F(LibraryBackupTest, ABadRestoreLeavesTheLibraryAsItWas)
     const auto file = [](const QByteArray& bytes, int status = 200) {
         return ScriptedAnswer::withType("application/octet-stream", bytes, status);
     };
-    const auto with = [](ScriptedAnswer answer, const std::function<void(ScriptedAnswer&)>& change) {
-        change(answer);
-        return answer;
-    };
     constexpr qint64 k200MiB = 200LL * 1024 * 1024;
     struct Case {
         const char* name;

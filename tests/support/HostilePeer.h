@@ -58,12 +58,6 @@ struct Case {
     }
 };
 
-inline ScriptedAnswer with(ScriptedAnswer answer, ScriptedAnswer::Misbehaviour misbehaviour)
-{
-    answer.misbehaviour = misbehaviour;
-    return answer;
-}
-
 inline ScriptedAnswer redirect(int status, const QUrl& to)
 {
     ScriptedAnswer answer = ScriptedAnswer::withType("text/html", "<html>moved</html>", status);
@@ -97,7 +91,6 @@ public:
     [[nodiscard]] std::vector<hostile::Case> cases(const QString& path) const
     {
         using M = ScriptedAnswer::Misbehaviour;
-        using hostile::with;
         constexpr auto failure = hostile::Expect::Failure;
         constexpr auto success = hostile::Expect::Success;
         std::vector<hostile::Case> all {
@@ -119,7 +112,8 @@ public:
                     g.closeAfterBytes = 20;
                     return g;
                 } },
-            { QStringLiteral("closed in the body"), [](auto g) { return with(g, M::CloseAfter); } },
+            { QStringLiteral("closed in the body"),
+                [](auto g) { return with(g, [](ScriptedAnswer& a) { a.dropAfterHeaders = true; }); } },
             { QStringLiteral("connection reset"), [](auto g) { return with(g, M::Reset); } },
             // The whole film arrives before the server goes wrong: the engine plays it.
             { QStringLiteral("Content-Length longer than the body"), [](auto g) { return with(g, M::ShortBody); },

@@ -507,8 +507,7 @@ bool TestHttpServer::misbehave(Connection* connection, const ScriptedAnswer& ans
         break;
     }
     case M::CloseAfter:
-        socket->write(whole.left(
-            answer.closeAfterBytes > 0 ? answer.closeAfterBytes : head.size() + answer.body.size() / 2));
+        socket->write(whole.left(answer.closeAfterBytes));
         socket->disconnectFromHost();
         break;
     case M::Reset: {

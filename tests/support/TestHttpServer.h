@@ -66,8 +66,7 @@ struct ScriptedAnswer {
         StallBeforeStatus, // read the request, then send nothing and keep the connection
         StallAfterHeaders, // the status line and headers, then nothing
         Drip, // the whole answer, `dripBytes` bytes (one unless told) every `dripMs`
-        CloseAfter, // the answer's first `closeAfterBytes` bytes (headers included; 0: the
-                    // headers and half the body), then close
+        CloseAfter, // the answer's first `closeAfterBytes` bytes (headers included), then close
         Reset, // a TCP reset instead of an answer
         ShortBody, // a Content-Length 100 bytes longer than the body, which is sent; then nothing
         EndlessChunked, // a chunked body that never ends: `body`, then filler every `dripMs`
@@ -82,6 +81,18 @@ struct ScriptedAnswer {
     [[nodiscard]] static ScriptedAnswer withType(
         const QByteArray& contentType, const QByteArray& body, int status = 200);
 };
+
+// A copy of `answer` as `change` leaves it, and one that misbehaves so.
+inline ScriptedAnswer with(ScriptedAnswer answer, const std::function<void(ScriptedAnswer&)>& change)
+{
+    change(answer);
+    return answer;
+}
+inline ScriptedAnswer with(ScriptedAnswer answer, ScriptedAnswer::Misbehaviour misbehaviour)
+{
+    answer.misbehaviour = misbehaviour;
+    return answer;
+}
 
 // A small HTTP/1.1 server on 127.0.0.1 and a free port (or another loopback address, with or
 // without TLS), in the test's own event loop. It records
