@@ -285,9 +285,7 @@ TEST_F(RunningClientTest, AStartWithANotificationOpensItAfterTheHomeFeedsFirstLo
                   .first()
                   .formValue(QStringLiteral("animeID")),
         QStringLiteral("42"));
-    QStringList order;
-    for (const RecordedRequest& request : m_server.requests())
-        order.append(request.command());
+    const QStringList order = m_server.commands();
     EXPECT_LT(order.indexOf(QStringLiteral("getNewEpAndAnime")),
         order.indexOf(QStringLiteral("updateAnimeVisiterCount")));
 }

@@ -34,13 +34,7 @@ protected:
         ScreenFixture::waitFor(
             [this] { return h.shell.presentations.size() > m_before || !h.shell.alerts.isEmpty(); });
     }
-    [[nodiscard]] QStringList commands() const
-    {
-        QStringList names;
-        for (const RecordedRequest& request : h.server.requests())
-            names.append(request.command());
-        return names;
-    }
+    [[nodiscard]] QStringList commands() const { return h.server.commands(); }
 
     ScreenFixture h;
     std::unique_ptr<Screen> m_display;

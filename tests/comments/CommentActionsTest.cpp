@@ -39,13 +39,7 @@ protected:
         thread->addComment();
         ASSERT_TRUE(settle());
     }
-    [[nodiscard]] QStringList commandsSince(qsizetype from) const
-    {
-        QStringList commands;
-        for (qsizetype i = from; i < h.server.requestCount(); ++i)
-            commands.append(h.server.requests().at(i).command());
-        return commands;
-    }
+    [[nodiscard]] QStringList commandsSince(qsizetype from) const { return h.server.commands(from); }
     [[nodiscard]] const Shell::Banner* lastBanner() const
     {
         return h.shell.banners.isEmpty() ? nullptr : &h.shell.banners.constLast();

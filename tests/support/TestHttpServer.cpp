@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/socket.h>
@@ -297,6 +298,14 @@ QList<RecordedRequest> TestHttpServer::requestsFor(const QString& command) const
             matching.append(request);
     }
     return matching;
+}
+
+QStringList TestHttpServer::commands(qsizetype from) const
+{
+    QStringList names;
+    for (qsizetype i = std::max<qsizetype>(0, from); i < m_requests.size(); ++i)
+        names.append(m_requests.at(i).command());
+    return names;
 }
 
 bool TestHttpServer::release(const QString& command)

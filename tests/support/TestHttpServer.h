@@ -135,6 +135,8 @@ public:
     [[nodiscard]] qsizetype requestCount() const { return m_requests.size(); }
     [[nodiscard]] const RecordedRequest& lastRequest() const { return m_requests.constLast(); }
     [[nodiscard]] QList<RecordedRequest> requestsFor(const QString& command) const;
+    // The commands of the requests received, in their order, from the `from`th on.
+    [[nodiscard]] QStringList commands(qsizetype from = 0) const;
     void clearRequests() { m_requests.clear(); }
 
     // Sends the oldest answer kept back (ScriptedAnswer::held) for a request with `command`, so a
