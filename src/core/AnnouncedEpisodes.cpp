@@ -38,6 +38,12 @@ bool AnnouncedEpisodes::contains(const QString& animeID, const QString& epName) 
     return load().contains(Entry { animeID, epName });
 }
 
+QSet<AnnouncedEpisodes::Entry> AnnouncedEpisodes::known() const
+{
+    const QList<Entry> entries = load();
+    return { entries.cbegin(), entries.cend() };
+}
+
 void AnnouncedEpisodes::add(const QString& animeID, const QString& epName)
 {
     QList<Entry> entries = load();

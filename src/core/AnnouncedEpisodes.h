@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 // The new episodes the desktop has already announced, so that none is announced twice, also
@@ -16,12 +17,15 @@ public:
 
     [[nodiscard]] static QString pathIn(const QString& dataDir);
 
+    using Entry = QPair<QString, QString>; // the title's id, the episode's name
+
     // Read from the file each time: a check running in another process may have added to it.
     [[nodiscard]] bool contains(const QString& animeID, const QString& epName) const;
+    // All of them at once, for a look over many episodes.
+    [[nodiscard]] QSet<Entry> known() const;
     void add(const QString& animeID, const QString& epName);
 
 private:
-    using Entry = QPair<QString, QString>;
     [[nodiscard]] QList<Entry> load() const;
 
     QString m_filePath;

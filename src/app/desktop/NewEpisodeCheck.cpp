@@ -65,7 +65,9 @@ void NewEpisodeCheck::feedAnswered(const QJsonObject& answer)
 {
     const QStringList listed = m_library.allListedTitles();
     const QSet<QString> listedSet(listed.cbegin(), listed.cend());
-    QSet<QPair<QString, QString>> seen;
+    // Read once for the whole answer: nothing is added to it until the notifications show.
+    const QSet<AnnouncedEpisodes::Entry> announced = m_announced.known();
+    QSet<AnnouncedEpisodes::Entry> seen;
     for (const QJsonValue& value : answer::records(answer, QStringLiteral("result2"))) {
         const QJsonObject record = value.toObject();
         Candidate candidate {
@@ -76,8 +78,8 @@ void NewEpisodeCheck::feedAnswered(const QJsonObject& answer)
         if (candidate.animeID.isEmpty() || candidate.epName.isEmpty()
             || !listedSet.contains(candidate.animeID))
             continue;
-        const QPair<QString, QString> key { candidate.animeID, candidate.epName };
-        if (seen.contains(key) || m_announced.contains(candidate.animeID, candidate.epName))
+        const AnnouncedEpisodes::Entry key { candidate.animeID, candidate.epName };
+        if (seen.contains(key) || announced.contains(key))
             continue;
         seen.insert(key);
         lookUp(candidate);
