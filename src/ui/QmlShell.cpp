@@ -545,9 +545,11 @@ void QmlShell::closeVideo()
     m_videoTitle.clear();
     m_videoWaiting = false;
     ++m_videoSerial;
-    // Saved where the player left it (its destructor saves), before the player itself goes with
-    // the change below.
-    m_videoSession.reset();
+    // Saved where the player left it, before the player itself goes with the change below; the
+    // session itself goes after the player's views, which read it until then.
+    const std::unique_ptr<PlaybackSession> session = std::move(m_videoSession);
+    if (session)
+        session->save();
     emit videoChanged();
 }
 
