@@ -5,6 +5,7 @@
 #include "app/desktop/DesktopIntegration.h"
 #include "app/soak/LiveObjects.h"
 #include "app/soak/Soak.h"
+#include "app/startup/AllocatorTuning.h"
 #include "app/startup/FirstFrameProbe.h"
 #include "app/startup/FontWarmUp.h"
 #include "app/startup/WindowReveal.h"
@@ -249,10 +250,11 @@ int Application::run(QCoreApplication& app)
     m_desktop->setWindow(window);
     // The desktop's session bus and the window's icon once the first frame is out (an icon
     // decodes each of its pictures as it is made), or after a while if the window is not drawn
-    // (on a workspace out of sight, say).
-    const auto forTheDesktop = [&s, window, desktop = m_desktop.get()] {
+    // (on a workspace out of sight, say). The allocator leaves its start-up setting then too.
+    const auto afterFirstFrame = [&s, window, desktop = m_desktop.get()] {
         if (s.mpris)
             return;
+        tuneAllocatorAfterStartUp();
         QGuiApplication::setWindowIcon(applicationIcon());
         s.connectDesktopBus();
         QObject::connect(s.mpris.get(), &MprisService::raiseRequested, window, [window, desktop] {
@@ -261,8 +263,8 @@ int Application::run(QCoreApplication& app)
             desktop->raiseWindow();
         });
     };
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, forTheDesktop, Qt::SingleShotConnection);
-    QTimer::singleShot(kDesktopGrace, window, forTheDesktop);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, afterFirstFrame, Qt::SingleShotConnection);
+    QTimer::singleShot(kDesktopGrace, window, afterFirstFrame);
     m_desktop->openLinks(request->links);
 
     if (parser.isSet(kTourOption)) {
