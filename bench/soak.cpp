@@ -137,7 +137,9 @@ int main(int argc, char* argv[])
         qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))));
     std::printf("  %-34s %12s %12s\n", "", "after warm-up", "at the end");
     const std::pair<const char*, const char*> rows[] { { "resident-kib", "resident memory (KiB)" },
-        { "heap-kib", "  of it allocated (KiB)" },
+        { "anonymous-kib", "  anonymous (KiB)" }, { "file-kib", "  file-backed (KiB)" },
+        { "shared-kib", "  shared (KiB)" }, { "heap-kib", "  allocated by malloc (KiB)" },
+        { "heap-held-kib", "  held by malloc (KiB)" },
         { "objects", "QObjects" }, { "quick-items", "Qt Quick items (all)" },
         { "window-items", "Qt Quick items in the window" }, { "screens", "screens" },
         { "descriptors", "open file descriptors" }, { "threads", "threads" } };

@@ -43,9 +43,13 @@ ProcessFigures ProcessFigures::read(QQuickWindow* window)
 {
     ProcessFigures figures;
     figures.residentKib = processStatusField("VmRSS");
+    figures.anonymousKib = processStatusField("RssAnon");
+    figures.fileBackedKib = processStatusField("RssFile");
+    figures.sharedKib = processStatusField("RssShmem");
     figures.threads = processStatusField("Threads");
     const struct mallinfo2 heap = mallinfo2();
     figures.heapKib = qint64((heap.uordblks + heap.hblkhd) / 1024);
+    figures.heapHeldKib = qint64((heap.arena + heap.hblkhd) / 1024);
     figures.fileDescriptors = openDescriptors();
     if (liveObjects::installed()) {
         const liveObjects::Counts counts = liveObjects::count();
@@ -60,15 +64,20 @@ ProcessFigures ProcessFigures::read(QQuickWindow* window)
 
 QString ProcessFigures::line(const QString& label) const
 {
-    return QStringLiteral("soak-figures %1 resident-kib=%2 heap-kib=%9 descriptors=%3 threads=%4 objects=%5 "
-                          "quick-items=%6 window-items=%7 screens=%8")
-        .arg(label)
-        .arg(residentKib)
-        .arg(fileDescriptors)
-        .arg(threads)
-        .arg(objects)
-        .arg(quickItems)
-        .arg(windowItems)
-        .arg(screens)
-        .arg(heapKib);
+    return QStringLiteral("soak-figures %1 resident-kib=%2 anonymous-kib=%3 file-kib=%4 shared-kib=%5 "
+                          "heap-kib=%6 heap-held-kib=%7 descriptors=%8 threads=%9 ")
+               .arg(label)
+               .arg(residentKib)
+               .arg(anonymousKib)
+               .arg(fileBackedKib)
+               .arg(sharedKib)
+               .arg(heapKib)
+               .arg(heapHeldKib)
+               .arg(fileDescriptors)
+               .arg(threads)
+        + QStringLiteral("objects=%1 quick-items=%2 window-items=%3 screens=%4")
+              .arg(objects)
+              .arg(quickItems)
+              .arg(windowItems)
+              .arg(screens);
 }
