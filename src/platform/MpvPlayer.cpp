@@ -1,6 +1,7 @@
 #include "platform/MpvPlayer.h"
 
 #include "core/LogCategories.h"
+#include "platform/FreedMemory.h"
 #include "platform/MpvLibrary.h"
 
 #include <QVariantMap>
@@ -37,8 +38,11 @@ MpvHandle makeEngine(const MpvLibrary* mpv, MpvPlayer::Output output)
     // The engine reads and writes numbers in the C locale; QGuiApplication set the user's.
     std::setlocale(LC_NUMERIC, "C");
     MpvHandle handle(mpv->create(), [mpv](mpv_handle* h) {
-        if (h)
-            mpv->terminate_destroy(h);
+        if (!h)
+            return;
+        // Returns once the engine's threads have ended and its memory is freed.
+        mpv->terminate_destroy(h);
+        returnFreedMemory();
     });
     if (!handle)
         return handle;
