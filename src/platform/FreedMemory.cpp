@@ -25,8 +25,8 @@ void returnFreedMemory()
     QMetaObject::invokeMethod(
         app,
         [app] {
-            QTimer::singleShot(kSettleMs, app,
-                [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); });
+            QTimer::singleShot(
+                kSettleMs, app, [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); });
         },
         Qt::QueuedConnection);
 #endif

@@ -24,7 +24,7 @@ struct ProcessFigures {
 
     [[nodiscard]] static ProcessFigures read(QQuickWindow* window);
     // One report line: `soak-figures <label> resident-kib=N anonymous-kib=N file-kib=N
-    // shared-kib=N heap-kib=N heap-held-kib=N descriptors=N threads=N objects=N quick-items=N window-items=N
-    // screens=N`.
+    // shared-kib=N heap-kib=N heap-held-kib=N descriptors=N threads=N objects=N quick-items=N
+    // window-items=N screens=N`.
     [[nodiscard]] QString line(const QString& label) const;
 };
