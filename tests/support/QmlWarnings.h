@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogLines.h"
 #include "QtPrinters.h"
 
 #include <QStringList>
@@ -15,14 +16,13 @@ class QmlWarnings final {
     Q_DISABLE_COPY_MOVE(QmlWarnings)
 
 public:
-    QmlWarnings();
-    ~QmlWarnings();
+    QmlWarnings() = default;
 
-    [[nodiscard]] QStringList take();
+    [[nodiscard]] QStringList take() { return m_lines.take(); }
 
 private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    QtMessageHandler m_previous;
+    static bool fromQml(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    LogLines m_lines { &QmlWarnings::fromQml };
 };
 
 // The first object named `name` in the window: its QML objects, popups included.

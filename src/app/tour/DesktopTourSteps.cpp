@@ -15,7 +15,6 @@
 #include "ui/ScreenContext.h"
 #include "ui/Shell.h"
 
-
 namespace {
 
 QString textOf(const QJsonObject& record, const char* key)
