@@ -17,17 +17,17 @@ class PicturePickerScreen final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
 
     // The view's texts.
-    Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT)
-    Q_PROPERTY(QString dialogTitle READ dialogTitle CONSTANT)
-    Q_PROPERTY(QStringList fileFilters READ fileFilters CONSTANT)
+    Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT FINAL)
+    Q_PROPERTY(QString dialogTitle READ dialogTitle CONSTANT FINAL)
+    Q_PROPERTY(QStringList fileFilters READ fileFilters CONSTANT FINAL)
 
     // "library" (a picture file) or "camera".
-    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged REQUIRED)
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged REQUIRED FINAL)
     // "choosing", "loading" or "cropping".
-    Q_PROPERTY(QString stage READ stage NOTIFY stageChanged)
+    Q_PROPERTY(QString stage READ stage NOTIFY stageChanged FINAL)
     // The picture being cropped, as a local file, and its size in pixels.
-    Q_PROPERTY(QUrl preview READ preview NOTIFY stageChanged)
-    Q_PROPERTY(QSize previewSize READ previewSize NOTIFY stageChanged)
+    Q_PROPERTY(QUrl preview READ preview NOTIFY stageChanged FINAL)
+    Q_PROPERTY(QSize previewSize READ previewSize NOTIFY stageChanged FINAL)
 
 public:
     explicit PicturePickerScreen(const ScreenContext& context, QObject* parent = nullptr);

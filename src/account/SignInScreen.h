@@ -13,14 +13,14 @@ class SignInScreen final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
 
     // The view's texts.
-    Q_PROPERTY(QString laterTitle READ laterTitle CONSTANT)
-    Q_PROPERTY(QString invitation READ invitation CONSTANT)
-    Q_PROPERTY(QString emailPlaceholder READ emailPlaceholder CONSTANT)
-    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
-    Q_PROPERTY(QString loginTitle READ loginTitle CONSTANT)
-    Q_PROPERTY(QString forgotPasswordTitle READ forgotPasswordTitle CONSTANT)
-    Q_PROPERTY(QString noAccountText READ noAccountText CONSTANT)
-    Q_PROPERTY(QString signupTitle READ signupTitle CONSTANT)
+    Q_PROPERTY(QString laterTitle READ laterTitle CONSTANT FINAL)
+    Q_PROPERTY(QString invitation READ invitation CONSTANT FINAL)
+    Q_PROPERTY(QString emailPlaceholder READ emailPlaceholder CONSTANT FINAL)
+    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT FINAL)
+    Q_PROPERTY(QString loginTitle READ loginTitle CONSTANT FINAL)
+    Q_PROPERTY(QString forgotPasswordTitle READ forgotPasswordTitle CONSTANT FINAL)
+    Q_PROPERTY(QString noAccountText READ noAccountText CONSTANT FINAL)
+    Q_PROPERTY(QString signupTitle READ signupTitle CONSTANT FINAL)
 
 public:
     explicit SignInScreen(const ScreenContext& context, QObject* parent = nullptr);

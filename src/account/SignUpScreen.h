@@ -11,12 +11,12 @@ class SignUpScreen final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
 
     // The view's texts.
-    Q_PROPERTY(QString activationNote READ activationNote CONSTANT)
-    Q_PROPERTY(QString usernamePlaceholder READ usernamePlaceholder CONSTANT)
-    Q_PROPERTY(QString emailPlaceholder READ emailPlaceholder CONSTANT)
-    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT)
-    Q_PROPERTY(QString passwordAgainPlaceholder READ passwordAgainPlaceholder CONSTANT)
-    Q_PROPERTY(QString signupTitle READ signupTitle CONSTANT)
+    Q_PROPERTY(QString activationNote READ activationNote CONSTANT FINAL)
+    Q_PROPERTY(QString usernamePlaceholder READ usernamePlaceholder CONSTANT FINAL)
+    Q_PROPERTY(QString emailPlaceholder READ emailPlaceholder CONSTANT FINAL)
+    Q_PROPERTY(QString passwordPlaceholder READ passwordPlaceholder CONSTANT FINAL)
+    Q_PROPERTY(QString passwordAgainPlaceholder READ passwordAgainPlaceholder CONSTANT FINAL)
+    Q_PROPERTY(QString signupTitle READ signupTitle CONSTANT FINAL)
 
 public:
     explicit SignUpScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -25,14 +25,14 @@ class AnimeListScreen final : public Screen {
 
     // The loaded list, in server order, and what the table shows of it (the search result while
     // a search with text is active, else all of it).
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
-    Q_PROPERTY(RowSubsetModel* rows READ rows CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
+    Q_PROPERTY(RowSubsetModel* rows READ rows CONSTANT FINAL)
     // Ids of the titles on any of the four lists.
-    Q_PROPERTY(QStringList favArray READ favArray NOTIFY favArrayChanged)
-    Q_PROPERTY(bool searchActive READ searchActive WRITE setSearchActive NOTIFY searchChanged)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+    Q_PROPERTY(QStringList favArray READ favArray NOTIFY favArrayChanged FINAL)
+    Q_PROPERTY(bool searchActive READ searchActive WRITE setSearchActive NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged FINAL)
     // Every load moves the table back to its first row.
-    Q_PROPERTY(int loads READ loads NOTIFY loaded)
+    Q_PROPERTY(int loads READ loads NOTIFY loaded FINAL)
 
 public:
     // The list being shown: the request's parameters.

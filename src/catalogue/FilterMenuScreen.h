@@ -13,7 +13,7 @@ class FilterMenuScreen final : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
-    Q_PROPERTY(QStringList labels READ labels CONSTANT)
+    Q_PROPERTY(QStringList labels READ labels CONSTANT FINAL)
 
 public:
     explicit FilterMenuScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -16,10 +16,10 @@ class FilterValuesScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // "getYears", "getSeason" or "getAges".
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
     // The record key each row shows and hands over: `year`, `name` or `age`.
-    Q_PROPERTY(QString field READ field NOTIFY queryChanged)
+    Q_PROPERTY(QString field READ field NOTIFY queryChanged FINAL)
 
 public:
     explicit FilterValuesScreen(const ScreenContext& context, QObject* parent = nullptr);

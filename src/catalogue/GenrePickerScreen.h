@@ -18,12 +18,12 @@ class GenrePickerScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
     Q_MOC_INCLUDE("ui/RowSubsetModel.h")
 
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
     // Every genre, `marked` while selected: a row is drawn from the selection, so a row
     // scrolled away and back keeps its check mark.
-    Q_PROPERTY(RowSubsetModel* rows READ rows CONSTANT)
+    Q_PROPERTY(RowSubsetModel* rows READ rows CONSTANT FINAL)
     // The selected genre names, in the order of selection.
-    Q_PROPERTY(QStringList selectedItems READ selectedItems NOTIFY selectedItemsChanged)
+    Q_PROPERTY(QStringList selectedItems READ selectedItems NOTIFY selectedItemsChanged FINAL)
 
 public:
     explicit GenrePickerScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -23,30 +23,30 @@ class HomeFeedScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // Strip 1 (`result`), the newest episodes (`result2`), strip 2 (`result3`), strip 3 (`result4`).
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
-    Q_PROPERTY(JsonListModel* jsonData2 READ jsonData2 CONSTANT)
-    Q_PROPERTY(JsonListModel* jsonData3 READ jsonData3 CONSTANT)
-    Q_PROPERTY(JsonListModel* jsonData4 READ jsonData4 CONSTANT)
-    Q_PROPERTY(QJsonObject jsonSettingsData READ jsonSettingsData NOTIFY feedChanged)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
+    Q_PROPERTY(JsonListModel* jsonData2 READ jsonData2 CONSTANT FINAL)
+    Q_PROPERTY(JsonListModel* jsonData3 READ jsonData3 CONSTANT FINAL)
+    Q_PROPERTY(JsonListModel* jsonData4 READ jsonData4 CONSTANT FINAL)
+    Q_PROPERTY(QJsonObject jsonSettingsData READ jsonSettingsData NOTIFY feedChanged FINAL)
     // The request values, fixed when the screen loads.
-    Q_PROPERTY(QString cmode READ cmode NOTIFY requestValuesChanged)
-    Q_PROPERTY(QString hiddenMode READ hiddenMode NOTIFY requestValuesChanged)
+    Q_PROPERTY(QString cmode READ cmode NOTIFY requestValuesChanged FINAL)
+    Q_PROPERTY(QString hiddenMode READ hiddenMode NOTIFY requestValuesChanged FINAL)
 
     // What the view lays out.
-    Q_PROPERTY(bool stripsVisible READ stripsVisible NOTIFY stripsVisibleChanged)
-    Q_PROPERTY(bool stripRowsShown READ stripRowsShown NOTIFY feedChanged)
-    Q_PROPERTY(bool headersShown READ headersShown NOTIFY feedChanged)
-    Q_PROPERTY(QStringList sectionTitles READ sectionTitles NOTIFY layoutChanged)
-    Q_PROPERTY(bool episodeNameShown READ episodeNameShown NOTIFY layoutChanged)
-    Q_PROPERTY(bool tablet READ tablet NOTIFY tabletChanged)
-    Q_PROPERTY(QSizeF stripItemSize READ stripItemSize NOTIFY tabletChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool stripsVisible READ stripsVisible NOTIFY stripsVisibleChanged FINAL)
+    Q_PROPERTY(bool stripRowsShown READ stripRowsShown NOTIFY feedChanged FINAL)
+    Q_PROPERTY(bool headersShown READ headersShown NOTIFY feedChanged FINAL)
+    Q_PROPERTY(QStringList sectionTitles READ sectionTitles NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool episodeNameShown READ episodeNameShown NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool tablet READ tablet NOTIFY tabletChanged FINAL)
+    Q_PROPERTY(QSizeF stripItemSize READ stripItemSize NOTIFY tabletChanged FINAL)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
     // The continue-watching strip above the four sections: its rows (`id`, `name`, `image`,
     // `progress`), its heading, and whether it shows (after the first load, with rows, not in the
     // alternative layout).
-    Q_PROPERTY(JsonListModel* continueWatching READ continueWatching CONSTANT)
-    Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT)
-    Q_PROPERTY(bool continueShown READ continueShown NOTIFY continueShownChanged)
+    Q_PROPERTY(JsonListModel* continueWatching READ continueWatching CONSTANT FINAL)
+    Q_PROPERTY(QString continueTitle READ continueTitle CONSTANT FINAL)
+    Q_PROPERTY(bool continueShown READ continueShown NOTIFY continueShownChanged FINAL)
 
 public:
     explicit HomeFeedScreen(const ScreenContext& context, QObject* parent = nullptr);

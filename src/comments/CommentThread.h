@@ -33,37 +33,37 @@ class CommentThread final : public QObject {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // The comment records loaded so far, in server order.
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
     // The comment-area message, shown in the one row there is while `jsonData` is empty.
-    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
-    Q_PROPERTY(int offs READ offs NOTIFY pagingChanged)
-    Q_PROPERTY(bool reachEndOfItems READ reachEndOfItems NOTIFY pagingChanged)
-    Q_PROPERTY(int orderCommentsBy READ orderCommentsBy NOTIFY pagingChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(int offs READ offs NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool reachEndOfItems READ reachEndOfItems NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(int orderCommentsBy READ orderCommentsBy NOTIFY pagingChanged FINAL)
     // Episode threads offer report on every comment and edit and delete on one's own; a title's
     // thread offers like and dislike only.
-    Q_PROPERTY(bool episodeControls READ episodeControls CONSTANT)
+    Q_PROPERTY(bool episodeControls READ episodeControls CONSTANT FINAL)
     // The signed-in account's id (empty when signed out): a comment with this `userID` is one's own.
-    Q_PROPERTY(QString accountId READ accountId NOTIFY accountIdChanged)
-    Q_PROPERTY(QString commentsTitle READ commentsTitle CONSTANT)
+    Q_PROPERTY(QString accountId READ accountId NOTIFY accountIdChanged FINAL)
+    Q_PROPERTY(QString commentsTitle READ commentsTitle CONSTANT FINAL)
     // A comment's actions.
-    Q_PROPERTY(QString likeTitle READ likeTitle CONSTANT)
-    Q_PROPERTY(QString dislikeTitle READ dislikeTitle CONSTANT)
-    Q_PROPERTY(QString reportTitle READ reportTitle CONSTANT)
-    Q_PROPERTY(QString editTitle READ editTitle CONSTANT)
-    Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
+    Q_PROPERTY(QString likeTitle READ likeTitle CONSTANT FINAL)
+    Q_PROPERTY(QString dislikeTitle READ dislikeTitle CONSTANT FINAL)
+    Q_PROPERTY(QString reportTitle READ reportTitle CONSTANT FINAL)
+    Q_PROPERTY(QString editTitle READ editTitle CONSTANT FINAL)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT FINAL)
     // The comment bar: shown while the screen is on display and offers writing; the send button
     // follows the draft's length.
-    Q_PROPERTY(bool barShown READ barShown NOTIFY barChanged)
-    Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY barChanged)
-    Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(bool barShown READ barShown NOTIFY barChanged FINAL)
+    Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY barChanged FINAL)
+    Q_PROPERTY(QString placeholder READ placeholder CONSTANT FINAL)
     // The names screen readers give the picture-only buttons: order, rules, send.
-    Q_PROPERTY(QString orderTitle READ orderTitle CONSTANT)
-    Q_PROPERTY(QString rulesTitle READ rulesTitle CONSTANT)
-    Q_PROPERTY(QString sendTitle READ sendTitle CONSTANT)
+    Q_PROPERTY(QString orderTitle READ orderTitle CONSTANT FINAL)
+    Q_PROPERTY(QString rulesTitle READ rulesTitle CONSTANT FINAL)
+    Q_PROPERTY(QString sendTitle READ sendTitle CONSTANT FINAL)
     // Where the order sheet points on wide windows: this far down plus 100 (the screen's header
     // panel height, kept up to date by the view).
     Q_PROPERTY(double headerPanelHeight READ headerPanelHeight WRITE setHeaderPanelHeight NOTIFY
-            headerPanelHeightChanged)
+            headerPanelHeightChanged FINAL)
 
 public:
     enum class Kind { Episode, Anime };

@@ -19,18 +19,18 @@ class AnimeDetailsScreen final : public TitleDetailsBase {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // An episode row's two actions (its buttons and its menu).
-    Q_PROPERTY(QString markSeenTitle READ markSeenTitle CONSTANT)
-    Q_PROPERTY(QString unmarkSeenTitle READ unmarkSeenTitle CONSTANT)
+    Q_PROPERTY(QString markSeenTitle READ markSeenTitle CONSTANT FINAL)
+    Q_PROPERTY(QString unmarkSeenTitle READ unmarkSeenTitle CONSTANT FINAL)
 
     // The episode records (`result`), in the order shown.
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
     // The ids of this title's watched episodes.
-    Q_PROPERTY(QStringList seenArray READ seenArray NOTIFY seenArrayChanged)
+    Q_PROPERTY(QStringList seenArray READ seenArray NOTIFY seenArrayChanged FINAL)
     // The episode section's caption and whether it has the reverse button.
-    Q_PROPERTY(QString sectionCaption READ sectionCaption CONSTANT)
-    Q_PROPERTY(bool reverseShown READ reverseShown CONSTANT)
+    Q_PROPERTY(QString sectionCaption READ sectionCaption CONSTANT FINAL)
+    Q_PROPERTY(bool reverseShown READ reverseShown CONSTANT FINAL)
     // `hideImage`: thumbnails show the placeholder (read at each appearance).
-    Q_PROPERTY(bool thumbnailsHidden READ thumbnailsHidden NOTIFY thumbnailsHiddenChanged)
+    Q_PROPERTY(bool thumbnailsHidden READ thumbnailsHidden NOTIFY thumbnailsHiddenChanged FINAL)
 
 public:
     explicit AnimeDetailsScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -16,7 +16,7 @@ class CommentedDetailsScreen final : public TitleDetailsBase {
     QML_UNCREATABLE("Created by the ScreenFactory")
     Q_MOC_INCLUDE("comments/CommentThread.h")
 
-    Q_PROPERTY(CommentThread* thread READ thread CONSTANT)
+    Q_PROPERTY(CommentThread* thread READ thread CONSTANT FINAL)
 
 public:
     explicit CommentedDetailsScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -19,11 +19,12 @@ class RelatedAnimeListScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // Inputs: the title whose details opened the list, and its family's root id.
-    Q_PROPERTY(QString animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED)
-    Q_PROPERTY(QString rootID MEMBER m_rootID NOTIFY inputsChanged REQUIRED)
+    Q_PROPERTY(QString animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED FINAL)
+    Q_PROPERTY(QString rootID MEMBER m_rootID NOTIFY inputsChanged REQUIRED FINAL)
     // The rows shown: the whole family, or the matches of a non-empty search.
-    Q_PROPERTY(JsonListModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QString searchText READ searchText WRITE filterContentForSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(JsonListModel* rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(
+        QString searchText READ searchText WRITE filterContentForSearchText NOTIFY searchTextChanged FINAL)
 
 public:
     explicit RelatedAnimeListScreen(const ScreenContext& context, QObject* parent = nullptr);

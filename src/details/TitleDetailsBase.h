@@ -18,31 +18,31 @@ class TitleDetailsBase : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
 
     // The header panel's texts.
-    Q_PROPERTY(QString ratingCaption READ ratingCaption CONSTANT)
-    Q_PROPERTY(QString storyTitle READ storyTitle CONSTANT)
-    Q_PROPERTY(QString relatedTitle READ relatedTitle CONSTANT)
-    Q_PROPERTY(QString removeMarksTitle READ removeMarksTitle CONSTANT)
+    Q_PROPERTY(QString ratingCaption READ ratingCaption CONSTANT FINAL)
+    Q_PROPERTY(QString storyTitle READ storyTitle CONSTANT FINAL)
+    Q_PROPERTY(QString relatedTitle READ relatedTitle CONSTANT FINAL)
+    Q_PROPERTY(QString removeMarksTitle READ removeMarksTitle CONSTANT FINAL)
     // The heart's name for screen readers: the title of the sheet it opens.
-    Q_PROPERTY(QString addToTitle READ addToTitle CONSTANT)
+    Q_PROPERTY(QString addToTitle READ addToTitle CONSTANT FINAL)
     // The poster's: it opens the poster over the whole window.
-    Q_PROPERTY(QString posterTitle READ posterTitle CONSTANT)
+    Q_PROPERTY(QString posterTitle READ posterTitle CONSTANT FINAL)
 
     // Inputs, from the tapped anime record (always text).
-    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED)
-    Q_PROPERTY(QString animeName READ animeName WRITE setAnimeName NOTIFY inputsChanged)
-    Q_PROPERTY(QString status READ status MEMBER m_status NOTIFY inputsChanged)
-    Q_PROPERTY(QString year READ year MEMBER m_year NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeImageURL READ animeImageURL MEMBER m_animeImageURL NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged REQUIRED FINAL)
+    Q_PROPERTY(QString animeName READ animeName WRITE setAnimeName NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString status READ status MEMBER m_status NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString year READ year MEMBER m_year NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString animeImageURL READ animeImageURL MEMBER m_animeImageURL NOTIFY inputsChanged FINAL)
 
     // The header.
-    Q_PROPERTY(bool headerVisible READ headerVisible NOTIFY detailsChanged)
-    Q_PROPERTY(QString yearText READ yearText NOTIFY inputsChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY inputsChanged)
-    Q_PROPERTY(QString ageText READ ageText NOTIFY detailsChanged)
-    Q_PROPERTY(double starValue READ starValue NOTIFY detailsChanged) // 0 to 5, in halves or finer
-    Q_PROPERTY(QString rankText READ rankText NOTIFY detailsChanged)
-    Q_PROPERTY(bool favourite READ favourite NOTIFY favouriteChanged)
-    Q_PROPERTY(bool posterViewerOpen READ posterViewerOpen NOTIFY posterViewerOpenChanged)
+    Q_PROPERTY(bool headerVisible READ headerVisible NOTIFY detailsChanged FINAL)
+    Q_PROPERTY(QString yearText READ yearText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString ageText READ ageText NOTIFY detailsChanged FINAL)
+    Q_PROPERTY(double starValue READ starValue NOTIFY detailsChanged FINAL) // 0 to 5, in halves or finer
+    Q_PROPERTY(QString rankText READ rankText NOTIFY detailsChanged FINAL)
+    Q_PROPERTY(bool favourite READ favourite NOTIFY favouriteChanged FINAL)
+    Q_PROPERTY(bool posterViewerOpen READ posterViewerOpen NOTIFY posterViewerOpenChanged FINAL)
 
 public:
     ~TitleDetailsBase() override;

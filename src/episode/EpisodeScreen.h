@@ -29,41 +29,41 @@ class EpisodeScreen final : public Screen {
     Q_MOC_INCLUDE("comments/CommentThread.h")
 
     // Inputs, set by the opener.
-    Q_PROPERTY(QString epID READ epID MEMBER m_epID NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged)
-    Q_PROPERTY(QString animeName READ animeName MEMBER m_animeName NOTIFY inputsChanged)
-    Q_PROPERTY(QString epName READ epName WRITE setEpName NOTIFY inputsChanged)
-    Q_PROPERTY(QString epImage READ epImage MEMBER m_epImage NOTIFY inputsChanged)
-    Q_PROPERTY(QString epImage300 READ epImage300 MEMBER m_epImage300 NOTIFY inputsChanged)
+    Q_PROPERTY(QString epID READ epID MEMBER m_epID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString animeID READ animeID MEMBER m_animeID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString animeName READ animeName MEMBER m_animeName NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString epName READ epName WRITE setEpName NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString epImage READ epImage MEMBER m_epImage NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString epImage300 READ epImage300 MEMBER m_epImage300 NOTIFY inputsChanged FINAL)
     // 1: the comment bar is offered (only from the title's episode list).
     Q_PROPERTY(
-        int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged)
+        int enableWriteComment READ enableWriteComment MEMBER m_enableWriteComment NOTIFY inputsChanged FINAL)
     // The title's episode records in the server's order, when the opener has them (the title's
     // list); without them, playing asks the server for them in the background. The next
     // episode is the record after this one.
-    Q_PROPERTY(QJsonArray titleEpisodes READ titleEpisodes MEMBER m_titleEpisodes NOTIFY inputsChanged)
+    Q_PROPERTY(QJsonArray titleEpisodes READ titleEpisodes MEMBER m_titleEpisodes NOTIFY inputsChanged FINAL)
     // The title's poster, kept with the episode's watch state for the continue-watching strip.
-    Q_PROPERTY(QString animeImage READ animeImage MEMBER m_animeImage NOTIFY inputsChanged)
+    Q_PROPERTY(QString animeImage READ animeImage MEMBER m_animeImage NOTIFY inputsChanged FINAL)
     // Non-zero: the episode plays in this quality (1 high, 2 standard) as soon as the screen first
     // appears, from where it was left off, as if play had been pressed (unless play is hidden).
-    Q_PROPERTY(int playQuality READ playQuality MEMBER m_playQuality NOTIFY inputsChanged)
+    Q_PROPERTY(int playQuality READ playQuality MEMBER m_playQuality NOTIFY inputsChanged FINAL)
 
     // What the view lays out.
-    Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged)
-    Q_PROPERTY(bool downloadControlsShown READ downloadControlsShown NOTIFY settingsChanged)
+    Q_PROPERTY(bool playControlsShown READ playControlsShown NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool downloadControlsShown READ downloadControlsShown NOTIFY settingsChanged FINAL)
     // The sharp picture shows the placeholder; the backdrop still blurs the real picture.
-    Q_PROPERTY(bool hidesImage READ hidesImage NOTIFY settingsChanged)
-    Q_PROPERTY(QString playTitle READ playTitle CONSTANT)
-    Q_PROPERTY(QString downloadTitle READ downloadTitle CONSTANT)
+    Q_PROPERTY(bool hidesImage READ hidesImage NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString playTitle READ playTitle CONSTANT FINAL)
+    Q_PROPERTY(QString downloadTitle READ downloadTitle CONSTANT FINAL)
     // The comment section: the prompt row until comments are on, then the episode's thread (its
     // comments, or the row that shows its `status`) and, when writing is offered, its bar.
-    Q_PROPERTY(bool enableComments READ enableComments NOTIFY commentsChanged)
-    Q_PROPERTY(CommentThread* thread READ thread CONSTANT)
-    Q_PROPERTY(QString commentsPrompt READ commentsPrompt CONSTANT)
+    Q_PROPERTY(bool enableComments READ enableComments NOTIFY commentsChanged FINAL)
+    Q_PROPERTY(CommentThread* thread READ thread CONSTANT FINAL)
+    Q_PROPERTY(QString commentsPrompt READ commentsPrompt CONSTANT FINAL)
     // A cast session is open: the cast button shows it.
-    Q_PROPERTY(bool castSessionOpen READ castSessionOpen NOTIFY castSessionChanged)
+    Q_PROPERTY(bool castSessionOpen READ castSessionOpen NOTIFY castSessionChanged FINAL)
     // The video URL of the last successful resolution; empty while one runs and after a failure.
-    Q_PROPERTY(QString currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged)
+    Q_PROPERTY(QString currentVideoURL READ currentVideoURL NOTIFY currentVideoURLChanged FINAL)
 
 public:
     explicit EpisodeScreen(const ScreenContext& context, QObject* parent = nullptr);

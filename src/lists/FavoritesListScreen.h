@@ -20,21 +20,21 @@ class FavoritesListScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // The view's texts.
-    Q_PROPERTY(QString listsTitle READ listsTitle CONSTANT)
+    Q_PROPERTY(QString listsTitle READ listsTitle CONSTANT FINAL)
 
-    Q_PROPERTY(QString favType READ favType NOTIFY listChanged)
-    Q_PROPERTY(QString favTitle READ favTitle NOTIFY listChanged)
+    Q_PROPERTY(QString favType READ favType NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString favTitle READ favTitle NOTIFY listChanged FINAL)
     // The records of the last answer, and those matching the search text.
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
-    Q_PROPERTY(JsonListModel* array2 READ array2 CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
+    Q_PROPERTY(JsonListModel* array2 READ array2 CONSTANT FINAL)
     // Whether the table shows `array2` (a search with a non-empty text) rather than `jsonData`.
-    Q_PROPERTY(bool filtering READ filtering NOTIFY searchChanged)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+    Q_PROPERTY(bool filtering READ filtering NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged FINAL)
     // The search bar is there while the library list has ids.
-    Q_PROPERTY(bool searchBarShown READ searchBarShown NOTIFY listChanged)
+    Q_PROPERTY(bool searchBarShown READ searchBarShown NOTIFY listChanged FINAL)
     // The empty-list picture and its text, shown after an answer for a list without ids.
-    Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyChanged)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged)
+    Q_PROPERTY(bool emptyShown READ emptyShown NOTIFY emptyChanged FINAL)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged FINAL)
 
 public:
     explicit FavoritesListScreen(const ScreenContext& context, QObject* parent = nullptr);

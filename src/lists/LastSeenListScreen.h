@@ -16,7 +16,7 @@ class LastSeenListScreen final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
 
 public:
     explicit LastSeenListScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -18,11 +18,11 @@ class NewsItemScreen final : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("Created by the ScreenFactory")
 
-    Q_PROPERTY(QString newsID READ newsID MEMBER m_newsID NOTIFY inputsChanged)
-    Q_PROPERTY(QString newsTitle READ newsTitle MEMBER m_newsTitle NOTIFY inputsChanged)
-    Q_PROPERTY(QString newsContent READ newsContent MEMBER m_newsContent NOTIFY inputsChanged)
+    Q_PROPERTY(QString newsID READ newsID MEMBER m_newsID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString newsTitle READ newsTitle MEMBER m_newsTitle NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString newsContent READ newsContent MEMBER m_newsContent NOTIFY inputsChanged FINAL)
     // What the view shows: the sanitised content.
-    Q_PROPERTY(QString html READ html NOTIFY htmlChanged)
+    Q_PROPERTY(QString html READ html NOTIFY htmlChanged FINAL)
 
 public:
     explicit NewsItemScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -13,7 +13,7 @@ class NewsListScreen final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
 
 public:
     explicit NewsListScreen(const ScreenContext& context, QObject* parent = nullptr);

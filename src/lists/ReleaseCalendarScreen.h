@@ -19,11 +19,11 @@ class ReleaseCalendarScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
     // The answer's records as received.
-    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT)
+    Q_PROPERTY(JsonListModel* jsonData READ jsonData CONSTANT FINAL)
     // The section headers, "  " before each day's name.
-    Q_PROPERTY(QStringList dayTitles READ dayTitles CONSTANT)
+    Q_PROPERTY(QStringList dayTitles READ dayTitles CONSTANT FINAL)
     // The seven day lists (JsonListModel), in section order.
-    Q_PROPERTY(QQmlListProperty<JsonListModel> days READ days CONSTANT)
+    Q_PROPERTY(QQmlListProperty<JsonListModel> days READ days CONSTANT FINAL)
 
 public:
     explicit ReleaseCalendarScreen(const ScreenContext& context, QObject* parent = nullptr);

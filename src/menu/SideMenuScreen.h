@@ -18,13 +18,13 @@ class SideMenuScreen final : public Screen {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
     QML_UNCREATABLE("Created by the application")
 
-    Q_PROPERTY(QStringList menuItems READ menuItems CONSTANT)
+    Q_PROPERTY(QStringList menuItems READ menuItems CONSTANT FINAL)
     // One entry per row: { identifier, title, hidden }.
     // One record per entry of `menuItems`: identifier, title, hidden (row 5 in the alternative layout).
-    Q_PROPERTY(JsonListModel* rows READ rows CONSTANT)
-    Q_PROPERTY(QUrl profilePicture READ profilePicture NOTIFY profilePictureChanged)
+    Q_PROPERTY(JsonListModel* rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(QUrl profilePicture READ profilePicture NOTIFY profilePictureChanged FINAL)
     // The colour of the menu's view and `mainView`, repainted at every appearance.
-    Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged FINAL)
 
 public:
     explicit SideMenuScreen(const ScreenContext& context, QObject* parent = nullptr);

@@ -29,34 +29,34 @@ class DesktopCastSender : public CastSender {
 
     // The receivers to choose from: name, address, state ("" | "connecting" | "connected") and
     // the text of the row's button for that state.
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
-    Q_PROPERTY(bool chooserOpen READ chooserOpen NOTIFY chooserOpenChanged)
+    Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged FINAL)
+    Q_PROPERTY(bool chooserOpen READ chooserOpen NOTIFY chooserOpenChanged FINAL)
     // The local network is being searched.
-    Q_PROPERTY(bool searching READ searching NOTIFY devicesChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY devicesChanged FINAL)
     // "" | "connecting" | "connected", and the receiver's name.
-    Q_PROPERTY(QString sessionState READ sessionState NOTIFY sessionStateChanged)
-    Q_PROPERTY(QString deviceName READ deviceName NOTIFY sessionStateChanged)
+    Q_PROPERTY(QString sessionState READ sessionState NOTIFY sessionStateChanged FINAL)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY sessionStateChanged FINAL)
     // The expanded controls, and what they show.
-    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY controlsShownChanged)
-    Q_PROPERTY(QString mediaTitle READ mediaTitle NOTIFY mediaChanged)
-    Q_PROPERTY(QString mediaSubtitle READ mediaSubtitle NOTIFY mediaChanged)
-    Q_PROPERTY(QUrl mediaImage READ mediaImage NOTIFY mediaChanged)
-    Q_PROPERTY(QString playerState READ playerState NOTIFY mediaStatusChanged)
-    Q_PROPERTY(bool paused READ paused NOTIFY mediaStatusChanged)
-    Q_PROPERTY(bool buffering READ buffering NOTIFY mediaStatusChanged)
-    Q_PROPERTY(double position READ position NOTIFY positionChanged)
-    Q_PROPERTY(double duration READ duration NOTIFY mediaStatusChanged)
-    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
-    Q_PROPERTY(bool muted READ muted NOTIFY volumeChanged)
+    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY controlsShownChanged FINAL)
+    Q_PROPERTY(QString mediaTitle READ mediaTitle NOTIFY mediaChanged FINAL)
+    Q_PROPERTY(QString mediaSubtitle READ mediaSubtitle NOTIFY mediaChanged FINAL)
+    Q_PROPERTY(QUrl mediaImage READ mediaImage NOTIFY mediaChanged FINAL)
+    Q_PROPERTY(QString playerState READ playerState NOTIFY mediaStatusChanged FINAL)
+    Q_PROPERTY(bool paused READ paused NOTIFY mediaStatusChanged FINAL)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY mediaStatusChanged FINAL)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged FINAL)
+    Q_PROPERTY(double duration READ duration NOTIFY mediaStatusChanged FINAL)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged FINAL)
+    Q_PROPERTY(bool muted READ muted NOTIFY volumeChanged FINAL)
     // The overlay's texts: the line naming the receiver of the session, then the fixed ones.
-    Q_PROPERTY(QString castingToText READ castingToText NOTIFY sessionStateChanged)
-    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
-    Q_PROPERTY(QString disconnectTitle READ disconnectTitle CONSTANT)
-    Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
-    Q_PROPERTY(QString searchingText READ searchingText CONSTANT)
-    Q_PROPERTY(QString noDevicesText READ noDevicesText CONSTANT)
-    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
-    Q_PROPERTY(QString controlsTitle READ controlsTitle CONSTANT)
+    Q_PROPERTY(QString castingToText READ castingToText NOTIFY sessionStateChanged FINAL)
+    Q_PROPERTY(QString loadingText READ loadingText CONSTANT FINAL)
+    Q_PROPERTY(QString disconnectTitle READ disconnectTitle CONSTANT FINAL)
+    Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT FINAL)
+    Q_PROPERTY(QString searchingText READ searchingText CONSTANT FINAL)
+    Q_PROPERTY(QString noDevicesText READ noDevicesText CONSTANT FINAL)
+    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT FINAL)
+    Q_PROPERTY(QString controlsTitle READ controlsTitle CONSTANT FINAL)
 
 public:
     static constexpr quint16 kDefaultPort = 8009;

@@ -27,7 +27,7 @@ class ImageLoader final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through a screen controller's `images`")
 
-    Q_PROPERTY(int pending READ pending NOTIFY pendingChanged)
+    Q_PROPERTY(int pending READ pending NOTIFY pendingChanged FINAL)
 
 public:
     ImageLoader(QNetworkAccessManager* network, QString cacheDir, QObject* parent = nullptr);

@@ -18,11 +18,11 @@ class ImageRequest : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("platform/ImageLoader.h")
 
-    Q_PROPERTY(ImageLoader* loader READ loader WRITE setLoader NOTIFY loaderChanged)
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QUrl localSource READ localSource NOTIFY resultChanged)
-    Q_PROPERTY(bool fromCache READ fromCache NOTIFY resultChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(ImageLoader* loader READ loader WRITE setLoader NOTIFY loaderChanged FINAL)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(QUrl localSource READ localSource NOTIFY resultChanged FINAL)
+    Q_PROPERTY(bool fromCache READ fromCache NOTIFY resultChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
 
 public:
     explicit ImageRequest(QObject* parent = nullptr);

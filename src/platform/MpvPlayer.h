@@ -25,26 +25,26 @@ class MpvPlayer final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by its VideoSurface")
 
-    Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged)
-    Q_PROPERTY(double position READ position NOTIFY positionChanged) // seconds
-    Q_PROPERTY(double duration READ duration NOTIFY durationChanged) // seconds; 0 while unknown
-    Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged)
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged) // 0..100
-    Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY mutedChanged)
-    Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY speedChanged)
+    Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged FINAL) // seconds
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged FINAL) // seconds; 0 while unknown
+    Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged FINAL)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged FINAL) // 0..100
+    Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY mutedChanged FINAL)
+    Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY speedChanged FINAL)
     // Opening, waiting for the network, or seeking: the player shows its spinner.
-    Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
-    Q_PROPERTY(bool ended READ ended NOTIFY endedChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged FINAL)
+    Q_PROPERTY(bool ended READ ended NOTIFY endedChanged FINAL)
     // The stream's tracks of each kind: { value (the track id), label, lang, title }; the selected one's id, 0
     // for none.
-    Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY tracksChanged)
-    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged)
-    Q_PROPERTY(int audioTrack READ audioTrack WRITE setAudioTrack NOTIFY audioTrackChanged)
-    Q_PROPERTY(int subtitleTrack READ subtitleTrack WRITE setSubtitleTrack NOTIFY subtitleTrackChanged)
+    Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY tracksChanged FINAL)
+    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged FINAL)
+    Q_PROPERTY(int audioTrack READ audioTrack WRITE setAudioTrack NOTIFY audioTrackChanged FINAL)
+    Q_PROPERTY(int subtitleTrack READ subtitleTrack WRITE setSubtitleTrack NOTIFY subtitleTrackChanged FINAL)
     // The stream's chapters, in order: { title, start (seconds) }.
-    Q_PROPERTY(QVariantList chapters READ chapters NOTIFY chaptersChanged)
+    Q_PROPERTY(QVariantList chapters READ chapters NOTIFY chaptersChanged FINAL)
     // Why the stream could not be played (for the log and the tests); empty while all is well.
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged FINAL)
 
 public:
     enum class Output { Surface, Headless };

@@ -22,12 +22,12 @@ class VideoSurface : public QQuickFramebufferObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("platform/MpvPlayer.h")
 
-    Q_PROPERTY(MpvPlayer* player READ player CONSTANT)
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(MpvPlayer* player READ player CONSTANT FINAL)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
     // The first frame of the stream has been drawn.
-    Q_PROPERTY(bool frameShown READ frameShown NOTIFY frameShownChanged)
+    Q_PROPERTY(bool frameShown READ frameShown NOTIFY frameShownChanged FINAL)
     // False where the window cannot show video (no OpenGL scene graph).
-    Q_PROPERTY(bool drawsVideo READ drawsVideo NOTIFY drawsVideoChanged)
+    Q_PROPERTY(bool drawsVideo READ drawsVideo NOTIFY drawsVideoChanged FINAL)
 
 public:
     explicit VideoSurface(QQuickItem* parent = nullptr);

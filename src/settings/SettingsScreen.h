@@ -27,48 +27,48 @@ class SettingsScreen final : public Screen {
     QML_UNCREATABLE("Created by the ScreenFactory")
 
     // The account header, refreshed by updateLoginInformation.
-    Q_PROPERTY(QString lblUsername READ lblUsername NOTIFY accountChanged)
-    Q_PROPERTY(QString lblUserEmail READ lblUserEmail NOTIFY accountChanged)
-    Q_PROPERTY(QString lblLastBackup READ lblLastBackup NOTIFY accountChanged)
+    Q_PROPERTY(QString lblUsername READ lblUsername NOTIFY accountChanged FINAL)
+    Q_PROPERTY(QString lblUserEmail READ lblUserEmail NOTIFY accountChanged FINAL)
+    Q_PROPERTY(QString lblLastBackup READ lblLastBackup NOTIFY accountChanged FINAL)
     // The title of the sign-in/sign-out button.
-    Q_PROPERTY(QString loginLogoutButton READ loginLogoutButton NOTIFY accountChanged)
+    Q_PROPERTY(QString loginLogoutButton READ loginLogoutButton NOTIFY accountChanged FINAL)
     // The account picture's name for screen readers (it opens the picture choice).
-    Q_PROPERTY(QString pictureTitle READ pictureTitle CONSTANT)
+    Q_PROPERTY(QString pictureTitle READ pictureTitle CONSTANT FINAL)
     // The account picture's address; empty shows "user.png".
-    Q_PROPERTY(QUrl userImage READ userImage NOTIFY accountChanged)
+    Q_PROPERTY(QUrl userImage READ userImage NOTIFY accountChanged FINAL)
     // The picture takes taps only while signed in.
-    Q_PROPERTY(bool userImageTappable READ userImageTappable NOTIFY accountChanged)
+    Q_PROPERTY(bool userImageTappable READ userImageTappable NOTIFY accountChanged FINAL)
 
     // The six switches as the user sees them.
-    Q_PROPERTY(bool darkModeSwitch READ darkModeSwitch NOTIFY switchesChanged)
-    Q_PROPERTY(bool seenSwitch READ seenSwitch NOTIFY switchesChanged)
-    Q_PROPERTY(bool commentsSwitch READ commentsSwitch NOTIFY switchesChanged)
-    Q_PROPERTY(bool slideSwitch READ slideSwitch NOTIFY switchesChanged)
-    Q_PROPERTY(bool childSwitch READ childSwitch NOTIFY switchesChanged)
-    Q_PROPERTY(bool hideImageSwitch READ hideImageSwitch NOTIFY switchesChanged)
+    Q_PROPERTY(bool darkModeSwitch READ darkModeSwitch NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool seenSwitch READ seenSwitch NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool commentsSwitch READ commentsSwitch NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool slideSwitch READ slideSwitch NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool childSwitch READ childSwitch NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool hideImageSwitch READ hideImageSwitch NOTIFY switchesChanged FINAL)
 
     // Rows 2 to 8 of the options fold away in the alternative layout.
-    Q_PROPERTY(bool optionRowsHidden READ optionRowsHidden NOTIFY tableChanged)
-    Q_PROPERTY(int firstHideableOptionRow READ firstHideableOptionRow CONSTANT)
+    Q_PROPERTY(bool optionRowsHidden READ optionRowsHidden NOTIFY tableChanged FINAL)
+    Q_PROPERTY(int firstHideableOptionRow READ firstHideableOptionRow CONSTANT FINAL)
     // Per options row: the name of its switch (empty for the other rows) and the switch's state.
-    Q_PROPERTY(QStringList optionSwitches READ optionSwitches CONSTANT)
-    Q_PROPERTY(QList<bool> optionSwitchStates READ optionSwitchStates NOTIFY switchesChanged)
+    Q_PROPERTY(QStringList optionSwitches READ optionSwitches CONSTANT FINAL)
+    Q_PROPERTY(QList<bool> optionSwitchStates READ optionSwitchStates NOTIFY switchesChanged FINAL)
 
     // Section 2, the watching and desktop options: per row its label, the name of its switch
     // (empty for the interval row, which opens a choice) and the switch's state.
-    Q_PROPERTY(QString watchingHeader READ watchingHeader CONSTANT)
-    Q_PROPERTY(QStringList watchingRows READ watchingRows NOTIFY watchingChanged)
-    Q_PROPERTY(QStringList watchingSwitches READ watchingSwitches CONSTANT)
-    Q_PROPERTY(QList<bool> watchingSwitchStates READ watchingSwitchStates NOTIFY watchingChanged)
+    Q_PROPERTY(QString watchingHeader READ watchingHeader CONSTANT FINAL)
+    Q_PROPERTY(QStringList watchingRows READ watchingRows NOTIFY watchingChanged FINAL)
+    Q_PROPERTY(QStringList watchingSwitches READ watchingSwitches CONSTANT FINAL)
+    Q_PROPERTY(QList<bool> watchingSwitchStates READ watchingSwitchStates NOTIFY watchingChanged FINAL)
 
     // Texts of the fixed table.
-    Q_PROPERTY(QString accountHeader READ accountHeader CONSTANT)
-    Q_PROPERTY(QString optionsHeader READ optionsHeader CONSTANT)
-    Q_PROPERTY(QString optionsFooter READ optionsFooter CONSTANT)
-    Q_PROPERTY(QStringList accountRows READ accountRows CONSTANT)
-    Q_PROPERTY(QStringList optionRows READ optionRows CONSTANT)
+    Q_PROPERTY(QString accountHeader READ accountHeader CONSTANT FINAL)
+    Q_PROPERTY(QString optionsHeader READ optionsHeader CONSTANT FINAL)
+    Q_PROPERTY(QString optionsFooter READ optionsFooter CONSTANT FINAL)
+    Q_PROPERTY(QStringList accountRows READ accountRows CONSTANT FINAL)
+    Q_PROPERTY(QStringList optionRows READ optionRows CONSTANT FINAL)
     // The table's background: the palette's in the dark, the grouped-table grey in the light.
-    Q_PROPERTY(QColor tableBackground READ tableBackground NOTIFY tableChanged)
+    Q_PROPERTY(QColor tableBackground READ tableBackground NOTIFY tableChanged FINAL)
 
 public:
     explicit SettingsScreen(const ScreenContext& context, QObject* parent = nullptr);

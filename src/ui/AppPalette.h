@@ -21,38 +21,38 @@ class AppPalette final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A palette belongs to a screen controller")
 
-    Q_PROPERTY(bool light READ light NOTIFY changed)
+    Q_PROPERTY(bool light READ light NOTIFY changed FINAL)
     // Role colours, resolved for the palette in force.
-    Q_PROPERTY(QColor background READ background NOTIFY changed) // screens and tables
-    Q_PROPERTY(QColor cellBackground READ cellBackground NOTIFY changed) // cells, strips
-    Q_PROPERTY(QColor text READ text NOTIFY changed) // titles and details in cells
-    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
-    Q_PROPERTY(QColor headerBackground READ headerBackground NOTIFY changed)
-    Q_PROPERTY(QColor headerText READ headerText NOTIFY changed)
-    Q_PROPERTY(QColor headerBorder READ headerBorder NOTIFY changed) // transparent in the dark palette
-    Q_PROPERTY(QColor separator READ separator NOTIFY changed)
-    Q_PROPERTY(QColor imageBorder READ imageBorder NOTIFY changed) // thin borders around pictures
-    Q_PROPERTY(QColor fieldBackground READ fieldBackground NOTIFY changed) // sign-in/sign-up fields
-    Q_PROPERTY(QColor menuBackground READ menuBackground NOTIFY changed) // the side menu
-    Q_PROPERTY(QColor refreshTint READ refreshTint NOTIFY changed) // pull-to-refresh accent
+    Q_PROPERTY(QColor background READ background NOTIFY changed FINAL) // screens and tables
+    Q_PROPERTY(QColor cellBackground READ cellBackground NOTIFY changed FINAL) // cells, strips
+    Q_PROPERTY(QColor text READ text NOTIFY changed FINAL) // titles and details in cells
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor headerBackground READ headerBackground NOTIFY changed FINAL)
+    Q_PROPERTY(QColor headerText READ headerText NOTIFY changed FINAL)
+    Q_PROPERTY(QColor headerBorder READ headerBorder NOTIFY changed FINAL) // transparent in the dark palette
+    Q_PROPERTY(QColor separator READ separator NOTIFY changed FINAL)
+    Q_PROPERTY(QColor imageBorder READ imageBorder NOTIFY changed FINAL) // thin borders around pictures
+    Q_PROPERTY(QColor fieldBackground READ fieldBackground NOTIFY changed FINAL) // sign-in/sign-up fields
+    Q_PROPERTY(QColor menuBackground READ menuBackground NOTIFY changed FINAL) // the side menu
+    Q_PROPERTY(QColor refreshTint READ refreshTint NOTIFY changed FINAL) // pull-to-refresh accent
     // Links in text, at least 4.5:1 against `background` in both palettes.
-    Q_PROPERTY(QColor link READ link NOTIFY changed)
-    Q_PROPERTY(QColor searchCancel READ searchCancel NOTIFY changed) // the search field's cancel text
-    Q_PROPERTY(QString placeholderName READ placeholderName NOTIFY changed)
-    Q_PROPERTY(QUrl placeholder READ placeholder NOTIFY changed)
+    Q_PROPERTY(QColor link READ link NOTIFY changed FINAL)
+    Q_PROPERTY(QColor searchCancel READ searchCancel NOTIFY changed FINAL) // the search field's cancel text
+    Q_PROPERTY(QString placeholderName READ placeholderName NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl placeholder READ placeholder NOTIFY changed FINAL)
     // Fixed colours and pictures.
-    Q_PROPERTY(QColor backgroundColor1 READ backgroundColor1 CONSTANT)
-    Q_PROPERTY(QColor backgroundColor2 READ backgroundColor2 CONSTANT)
-    Q_PROPERTY(QColor backgroundColor3 READ backgroundColor3 CONSTANT)
-    Q_PROPERTY(QColor headerViewColor READ headerViewColor CONSTANT)
-    Q_PROPERTY(QColor cellSeparatorColor READ cellSeparatorColor CONSTANT)
-    Q_PROPERTY(QColor lightText READ lightText CONSTANT)
-    Q_PROPERTY(QColor lightHeaderBackground READ lightHeaderBackground CONSTANT)
-    Q_PROPERTY(QColor gradientStart READ gradientStart CONSTANT) // navigation bar, left
-    Q_PROPERTY(QColor gradientEnd READ gradientEnd CONSTANT) // navigation bar, right
+    Q_PROPERTY(QColor backgroundColor1 READ backgroundColor1 CONSTANT FINAL)
+    Q_PROPERTY(QColor backgroundColor2 READ backgroundColor2 CONSTANT FINAL)
+    Q_PROPERTY(QColor backgroundColor3 READ backgroundColor3 CONSTANT FINAL)
+    Q_PROPERTY(QColor headerViewColor READ headerViewColor CONSTANT FINAL)
+    Q_PROPERTY(QColor cellSeparatorColor READ cellSeparatorColor CONSTANT FINAL)
+    Q_PROPERTY(QColor lightText READ lightText CONSTANT FINAL)
+    Q_PROPERTY(QColor lightHeaderBackground READ lightHeaderBackground CONSTANT FINAL)
+    Q_PROPERTY(QColor gradientStart READ gradientStart CONSTANT FINAL) // navigation bar, left
+    Q_PROPERTY(QColor gradientEnd READ gradientEnd CONSTANT FINAL) // navigation bar, right
     // Buttons and actions that stand out: edit, send, a picker's check mark.
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
-    Q_PROPERTY(QUrl userPicture READ userPicture CONSTANT)
+    Q_PROPERTY(QColor accent READ accent CONSTANT FINAL)
+    Q_PROPERTY(QUrl userPicture READ userPicture CONSTANT FINAL)
 
 public:
     explicit AppPalette(Preferences* preferences, QObject* parent = nullptr);

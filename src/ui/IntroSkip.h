@@ -24,11 +24,11 @@ class IntroSkip : public QObject {
     QML_UNCREATABLE("Owned by the shell")
 
     // The player on display; the player view sets it.
-    Q_PROPERTY(MpvPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
-    Q_PROPERTY(bool skipShown READ skipShown NOTIFY stateChanged)
-    Q_PROPERTY(QString skipText READ skipText NOTIFY stateChanged) // "تخطي المقدمة" | "تخطي الخاتمة"
-    Q_PROPERTY(bool markShown READ markShown NOTIFY stateChanged)
-    Q_PROPERTY(QString markTitle READ markTitle CONSTANT) // "هنا تنتهي المقدمة"
+    Q_PROPERTY(MpvPlayer* player READ player WRITE setPlayer NOTIFY playerChanged FINAL)
+    Q_PROPERTY(bool skipShown READ skipShown NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString skipText READ skipText NOTIFY stateChanged FINAL) // "تخطي المقدمة" | "تخطي الخاتمة"
+    Q_PROPERTY(bool markShown READ markShown NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString markTitle READ markTitle CONSTANT FINAL) // "هنا تنتهي المقدمة"
 
 public:
     explicit IntroSkip(QObject* parent = nullptr);

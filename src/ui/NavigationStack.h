@@ -23,12 +23,12 @@ class NavigationStack final : public QObject {
     QML_UNCREATABLE("Owned by the shell")
     Q_MOC_INCLUDE("ui/Screen.h")
 
-    Q_PROPERTY(Screen* top READ top NOTIFY changed)
-    Q_PROPERTY(int depth READ depth NOTIFY changed)
+    Q_PROPERTY(Screen* top READ top NOTIFY changed FINAL)
+    Q_PROPERTY(int depth READ depth NOTIFY changed FINAL)
     // The drawer's front stack: its root screen gets the menu button.
-    Q_PROPERTY(bool front READ isFront CONSTANT)
+    Q_PROPERTY(bool front READ isFront CONSTANT FINAL)
     // A modal screen presented without a navigation stack shows no bar.
-    Q_PROPERTY(bool hasBar READ hasBar CONSTANT)
+    Q_PROPERTY(bool hasBar READ hasBar CONSTANT FINAL)
 
 public:
     using ViewMaker = std::function<QQuickItem*(Screen*)>;

@@ -24,11 +24,11 @@ class PlaybackSession final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the screen that plays")
 
-    Q_PROPERTY(MpvPlayer* player READ player NOTIFY playerChanged)
+    Q_PROPERTY(MpvPlayer* player READ player NOTIFY playerChanged FINAL)
     // The question "continue from m:ss / from the start" is open over the paused first frame.
-    Q_PROPERTY(bool resumeAsked READ resumeAsked NOTIFY resumeAskedChanged)
-    Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeAskedChanged)
-    Q_PROPERTY(QString restartText READ restartText CONSTANT)
+    Q_PROPERTY(bool resumeAsked READ resumeAsked NOTIFY resumeAskedChanged FINAL)
+    Q_PROPERTY(QString resumeText READ resumeText NOTIFY resumeAskedChanged FINAL)
+    Q_PROPERTY(QString restartText READ restartText CONSTANT FINAL)
 
 public:
     // Where a play starts, from the saved position p of the saved (or, without one, the stream's)

@@ -34,44 +34,44 @@ class QmlShell final : public Shell {
     Q_MOC_INCLUDE("ui/JsonListModel.h")
     Q_MOC_INCLUDE("platform/MpvPlayer.h")
 
-    Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged)
-    Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged)
-    Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
+    Q_PROPERTY(NavigationStack* front READ front NOTIFY frontChanged FINAL)
+    Q_PROPERTY(QVariantList modals READ modals NOTIFY modalsChanged FINAL)
+    Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY menuOpenChanged FINAL)
     // How far the side menu is uncovered, in pixels (the drawer writes it as it moves).
-    Q_PROPERTY(double menuOffset READ menuOffset WRITE setMenuOffset NOTIFY menuOffsetChanged)
+    Q_PROPERTY(double menuOffset READ menuOffset WRITE setMenuOffset NOTIFY menuOffsetChanged FINAL)
     // The alert and the sheet on display (at most one of them is shown at a time).
-    Q_PROPERTY(ShellDialog* alert READ alertDialog CONSTANT)
-    Q_PROPERTY(ShellDialog* sheet READ sheetDialog CONSTANT)
+    Q_PROPERTY(ShellDialog* alert READ alertDialog CONSTANT FINAL)
+    Q_PROPERTY(ShellDialog* sheet READ sheetDialog CONSTANT FINAL)
     // The card banners on display, newest first: bannerId, title, text, style ("warning" |
     // "success" | "error").
-    Q_PROPERTY(JsonListModel* banners READ banners CONSTANT)
-    Q_PROPERTY(bool progressVisible READ progressVisible NOTIFY progressChanged)
-    Q_PROPERTY(bool progressRing READ progressRing NOTIFY progressChanged)
-    Q_PROPERTY(double progressValue READ progressValue NOTIFY progressChanged)
-    Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged)
-    Q_PROPERTY(bool networkActivity READ networkActivity NOTIFY networkActivityChanged)
-    Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
+    Q_PROPERTY(JsonListModel* banners READ banners CONSTANT FINAL)
+    Q_PROPERTY(bool progressVisible READ progressVisible NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool progressRing READ progressRing NOTIFY progressChanged FINAL)
+    Q_PROPERTY(double progressValue READ progressValue NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool networkActivity READ networkActivity NOTIFY networkActivityChanged FINAL)
+    Q_PROPERTY(QString backTitle READ backTitle CONSTANT FINAL)
     // The window's title, and the player's words for a stream it cannot play.
-    Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT)
-    Q_PROPERTY(QString videoErrorText READ videoErrorText CONSTANT)
-    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
+    Q_PROPERTY(QString windowTitle READ windowTitle CONSTANT FINAL)
+    Q_PROPERTY(QString videoErrorText READ videoErrorText CONSTANT FINAL)
+    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT FINAL)
     // The names screen readers give the player's and the cast remote's picture buttons, by role:
     // play, pause, mute, unmute, fullScreen, leaveFullScreen, speed, soundTrack, subtitles, stop,
     // hideControls.
-    Q_PROPERTY(QVariantMap playerNames READ playerNames CONSTANT)
+    Q_PROPERTY(QVariantMap playerNames READ playerNames CONSTANT FINAL)
     // The full-window player: what it plays (empty while it is closed); the serial changes with
     // every play and every close, so that a second play of the same address starts afresh.
-    Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY videoChanged)
-    Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY videoChanged)
-    Q_PROPERTY(int videoSerial READ videoSerial NOTIFY videoChanged)
-    Q_PROPERTY(bool videoPlaying READ videoPlaying NOTIFY videoChanged)
+    Q_PROPERTY(QUrl videoUrl READ videoUrl NOTIFY videoChanged FINAL)
+    Q_PROPERTY(QString videoTitle READ videoTitle NOTIFY videoChanged FINAL)
+    Q_PROPERTY(int videoSerial READ videoSerial NOTIFY videoChanged FINAL)
+    Q_PROPERTY(bool videoPlaying READ videoPlaying NOTIFY videoChanged FINAL)
     // The next episode of what plays, with its countdown card, and the player's skip button.
-    Q_PROPERTY(UpNext* upNext READ upNextItem CONSTANT)
-    Q_PROPERTY(IntroSkip* introSkip READ introSkipItem CONSTANT)
+    Q_PROPERTY(UpNext* upNext READ upNextItem CONSTANT FINAL)
+    Q_PROPERTY(IntroSkip* introSkip READ introSkipItem CONSTANT FINAL)
     // The episode's session while one plays (null for other videos).
-    Q_PROPERTY(PlaybackSession* videoSession READ videoSession NOTIFY videoChanged)
+    Q_PROPERTY(PlaybackSession* videoSession READ videoSession NOTIFY videoChanged FINAL)
     // The open player's engine, told by the player once it is made; null while none is open.
-    Q_PROPERTY(MpvPlayer* videoPlayer READ videoPlayer WRITE setVideoPlayer NOTIFY videoPlayerChanged)
+    Q_PROPERTY(MpvPlayer* videoPlayer READ videoPlayer WRITE setVideoPlayer NOTIFY videoPlayerChanged FINAL)
 
 public:
     explicit QmlShell(QQmlEngine* engine, QObject* parent = nullptr);

@@ -14,10 +14,10 @@ class RoundImage : public QQuickPaintedItem {
     Q_DISABLE_COPY_MOVE(RoundImage)
     QML_ELEMENT
 
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderChanged)
-    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderChanged)
-    Q_PROPERTY(bool ready READ ready NOTIFY sourceChanged)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderChanged FINAL)
+    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderChanged FINAL)
+    Q_PROPERTY(bool ready READ ready NOTIFY sourceChanged FINAL)
 
 public:
     explicit RoundImage(QQuickItem* parent = nullptr);

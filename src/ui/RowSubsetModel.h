@@ -17,7 +17,7 @@ class RowSubsetModel final : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Lists belong to a screen controller")
 
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role { MarkedRole = Qt::UserRole + 1000 };

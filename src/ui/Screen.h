@@ -33,27 +33,27 @@ class Screen : public QObject {
     Q_MOC_INCLUDE("ui/AppPalette.h")
     Q_MOC_INCLUDE("platform/ImageLoader.h")
 
-    Q_PROPERTY(QString identifier READ identifier CONSTANT)
+    Q_PROPERTY(QString identifier READ identifier CONSTANT FINAL)
     // The view that shows this controller (the window loads the side menu's by it).
-    Q_PROPERTY(QUrl viewUrl READ viewUrl CONSTANT)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(AppPalette* palette READ palette CONSTANT)
-    Q_PROPERTY(ImageLoader* images READ images CONSTANT)
+    Q_PROPERTY(QUrl viewUrl READ viewUrl CONSTANT FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged FINAL)
+    Q_PROPERTY(AppPalette* palette READ palette CONSTANT FINAL)
+    Q_PROPERTY(ImageLoader* images READ images CONSTANT FINAL)
     // Whether the side drawer can be pulled open over this screen; re-read at each appearance.
-    Q_PROPERTY(bool panGestureEnabled READ panGestureEnabled NOTIFY panGestureEnabledChanged)
-    Q_PROPERTY(bool onDisplay READ onDisplay NOTIFY onDisplayChanged)
+    Q_PROPERTY(bool panGestureEnabled READ panGestureEnabled NOTIFY panGestureEnabledChanged FINAL)
+    Q_PROPERTY(bool onDisplay READ onDisplay NOTIFY onDisplayChanged FINAL)
     // The window width the screen was last laid out for (a width change stands for rotation).
-    Q_PROPERTY(double width READ width NOTIFY widthChanged)
+    Q_PROPERTY(double width READ width NOTIFY widthChanged FINAL)
     // The shared texts, for the views: bar buttons and the search field.
-    Q_PROPERTY(QString okTitle READ okTitle CONSTANT)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
-    Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
+    Q_PROPERTY(QString okTitle READ okTitle CONSTANT FINAL)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT FINAL)
+    Q_PROPERTY(QString backTitle READ backTitle CONSTANT FINAL)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT FINAL)
     // The names screen readers give the bar's picture-only buttons.
-    Q_PROPERTY(QString menuTitle READ menuTitle CONSTANT)
-    Q_PROPERTY(QString filterTitle READ filterTitle CONSTANT)
-    Q_PROPERTY(QString reverseTitle READ reverseTitle CONSTANT)
-    Q_PROPERTY(QString castTitle READ castTitle CONSTANT)
+    Q_PROPERTY(QString menuTitle READ menuTitle CONSTANT FINAL)
+    Q_PROPERTY(QString filterTitle READ filterTitle CONSTANT FINAL)
+    Q_PROPERTY(QString reverseTitle READ reverseTitle CONSTANT FINAL)
+    Q_PROPERTY(QString castTitle READ castTitle CONSTANT FINAL)
 
 public:
     // The routing messages a screen answers while it is on display.

@@ -22,31 +22,31 @@ class ShellDialog final : public QObject {
     QML_UNCREATABLE("Owned by the shell")
     Q_MOC_INCLUDE("ui/JsonListModel.h")
 
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(JsonListModel* actions READ actions CONSTANT)
-    Q_PROPERTY(JsonListModel* fields READ fields CONSTANT)
-    Q_PROPERTY(int actionCount READ actionCount NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
+    Q_PROPERTY(JsonListModel* actions READ actions CONSTANT FINAL)
+    Q_PROPERTY(JsonListModel* fields READ fields CONSTANT FINAL)
+    Q_PROPERTY(int actionCount READ actionCount NOTIFY changed FINAL)
     // The index of the preferred action, else of the only action, else -1 (taken by Enter).
-    Q_PROPERTY(int preferredAction READ preferredAction NOTIFY changed)
+    Q_PROPERTY(int preferredAction READ preferredAction NOTIFY changed FINAL)
     // Whether one action is marked preferred (it is bold; without one, no action is).
-    Q_PROPERTY(bool hasPreferred READ hasPreferred NOTIFY changed)
+    Q_PROPERTY(bool hasPreferred READ hasPreferred NOTIFY changed FINAL)
     // Of two actions side by side, the one at the right, where reading starts: the cancel action
     // whatever order the actions were given in (without one, the first given).
-    Q_PROPERTY(int rightAction READ rightAction NOTIFY changed)
+    Q_PROPERTY(int rightAction READ rightAction NOTIFY changed FINAL)
     // Sheets show their cancel action apart: its index (-1 for none) and title, and the index
     // of the first other action.
-    Q_PROPERTY(int cancelAction READ cancelAction NOTIFY changed)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed)
-    Q_PROPERTY(int firstOtherAction READ firstOtherAction NOTIFY changed)
+    Q_PROPERTY(int cancelAction READ cancelAction NOTIFY changed FINAL)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed FINAL)
+    Q_PROPERTY(int firstOtherAction READ firstOtherAction NOTIFY changed FINAL)
     // The action Escape takes: the cancel action, else the only action (an alert that only
     // closes), else -1 (the dialog stays).
-    Q_PROPERTY(int escapeAction READ escapeAction NOTIFY changed)
+    Q_PROPERTY(int escapeAction READ escapeAction NOTIFY changed FINAL)
     // Sheets on wide windows point at this window position; `arrowUp` says from which side.
-    Q_PROPERTY(bool hasAnchor READ hasAnchor NOTIFY changed)
-    Q_PROPERTY(QPointF anchor READ anchor NOTIFY changed)
-    Q_PROPERTY(bool arrowUp READ arrowUp NOTIFY changed)
+    Q_PROPERTY(bool hasAnchor READ hasAnchor NOTIFY changed FINAL)
+    Q_PROPERTY(QPointF anchor READ anchor NOTIFY changed FINAL)
+    Q_PROPERTY(bool arrowUp READ arrowUp NOTIFY changed FINAL)
 
 public:
     // No default argument: a default-constructible type would be registered as creatable.

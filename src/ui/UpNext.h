@@ -21,14 +21,14 @@ class UpNext : public QObject {
     QML_UNCREATABLE("Owned by the shell")
 
     // A next episode exists for the video on display (what a media remote's "next" plays).
-    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
-    Q_PROPERTY(QString nextName READ nextName NOTIFY availableChanged)
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged FINAL)
+    Q_PROPERTY(QString nextName READ nextName NOTIFY availableChanged FINAL)
     // The card: up while it counts down, with its heading ("الحلقة التالية خلال 10") and buttons.
-    Q_PROPERTY(bool cardShown READ cardShown NOTIFY cardChanged)
-    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY cardChanged)
-    Q_PROPERTY(QString cardText READ cardText NOTIFY cardChanged)
-    Q_PROPERTY(QString playNowTitle READ playNowTitle CONSTANT)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
+    Q_PROPERTY(bool cardShown READ cardShown NOTIFY cardChanged FINAL)
+    Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString cardText READ cardText NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString playNowTitle READ playNowTitle CONSTANT FINAL)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT FINAL)
 
 public:
     explicit UpNext(QObject* parent = nullptr);

@@ -10,7 +10,8 @@
 # Every include of our own names its folder ("ui/Screen.h", never "Screen.h").
 # Screens are made through the factory only by the typed navigation and the application's start
 # (screen_makers below): everything else opens a screen through ui/Navigation.h.
-# It also fails when a QML file holds Arabic text outside a comment (check_qml_texts.cmake).
+# It also fails when a QML file holds Arabic text outside a comment (check_qml_texts.cmake) and
+# when a Q_PROPERTY is not FINAL (check_final_properties.cmake).
 # Run: cmake -DSRC=<src folder> -P check_layers.cmake
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 function(layer_of path out)
@@ -99,7 +100,12 @@ check_qml_texts(${SRC} qml_texts)
 if(qml_texts GREATER 0)
   message(FATAL_ERROR "${qml_texts} QML line(s) hold Arabic text: give it from the view's controller")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_final_properties.cmake)
+check_final_properties(${SRC} open_properties)
+if(open_properties GREATER 0)
+  message(FATAL_ERROR "${open_properties} Q_PROPERTY declaration(s) without FINAL")
+endif()
 if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) break the layering")
 endif()
-message(STATUS "layers: ${checked} includes checked, all point down; no Arabic text in QML")
+message(STATUS "layers: ${checked} includes checked, all point down; no Arabic text in QML; every Q_PROPERTY FINAL")

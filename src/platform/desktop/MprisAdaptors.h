@@ -20,13 +20,13 @@ class MprisRootAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MprisRootAdaptor)
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
-    Q_PROPERTY(bool CanQuit READ canQuit)
-    Q_PROPERTY(bool CanRaise READ canRaise)
-    Q_PROPERTY(bool HasTrackList READ hasTrackList)
-    Q_PROPERTY(QString Identity READ identity)
-    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
-    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
-    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
+    Q_PROPERTY(bool CanQuit READ canQuit FINAL)
+    Q_PROPERTY(bool CanRaise READ canRaise FINAL)
+    Q_PROPERTY(bool HasTrackList READ hasTrackList FINAL)
+    Q_PROPERTY(QString Identity READ identity FINAL)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry FINAL)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes FINAL)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes FINAL)
 
 public:
     // Raise and Quit run `raise` and `quit`.
@@ -55,19 +55,19 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MprisPlayerAdaptor)
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
-    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ rate WRITE setRate)
-    Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume WRITE setVolume)
-    Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(double MinimumRate READ minimumRate)
-    Q_PROPERTY(double MaximumRate READ maximumRate)
-    Q_PROPERTY(bool CanGoNext READ canGoNext)
-    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
-    Q_PROPERTY(bool CanPlay READ canPlay)
-    Q_PROPERTY(bool CanPause READ canPause)
-    Q_PROPERTY(bool CanSeek READ canSeek)
-    Q_PROPERTY(bool CanControl READ canControl)
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus FINAL)
+    Q_PROPERTY(double Rate READ rate WRITE setRate FINAL)
+    Q_PROPERTY(QVariantMap Metadata READ metadata FINAL)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume FINAL)
+    Q_PROPERTY(qlonglong Position READ position FINAL)
+    Q_PROPERTY(double MinimumRate READ minimumRate FINAL)
+    Q_PROPERTY(double MaximumRate READ maximumRate FINAL)
+    Q_PROPERTY(bool CanGoNext READ canGoNext FINAL)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious FINAL)
+    Q_PROPERTY(bool CanPlay READ canPlay FINAL)
+    Q_PROPERTY(bool CanPause READ canPause FINAL)
+    Q_PROPERTY(bool CanSeek READ canSeek FINAL)
+    Q_PROPERTY(bool CanControl READ canControl FINAL)
 
 public:
     // Announces its changes on `bus` for the object at `path`.
