@@ -12,6 +12,9 @@
 // very first start (it creates the library and stores the server settings), the counted ones
 // are ordinary starts.
 //
+// Beside them, the home feed's first frame written as plain items by the app's probe and drawn by
+// the minimal program: the part of the client's time that the frame's items take by themselves.
+//
 // Then the watch state: the time from opening a watch-state file with 200 episodes left part way
 // to the continue-watching strip's rows filled from it (in this process, as the home feed does it
 // when it loads), and the start-up of the app with those rows beside the one without, in pairs.
@@ -19,6 +22,7 @@
 #include "ReferenceServer.h"
 #include "WatchStateRows.h"
 #include "app/startup/FirstFrameProbe.h"
+#include "app/startup/StaticScene.h"
 #include "catalogue/ContinueWatchingRows.h"
 #include "ui/JsonListModel.h"
 
@@ -26,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -153,7 +158,26 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup: a program did not report its first frame\n");
         return 1;
     }
-    std::vector<double> bareMs, feedMs, bareKib, feedKib, ratios, memoryRatios;
+    // The home feed's first frame as plain items (app/startup/StaticScene.h), written by one more
+    // uncounted start and then drawn by the minimal program: what the frame's items cost by
+    // themselves, apart from making them from the feed.
+    const QString scene = work.filePath(QStringLiteral("scene/first-frame.qml"));
+    QDir().mkpath(QFileInfo(scene).absolutePath());
+    QProcessEnvironment sceneWriting = appEnvironment;
+    sceneWriting.insert(QString::fromLatin1(staticScene::kEnvironment), scene);
+    const auto staticFeed = [&] {
+        return timeToFirstFrame(binDir + QStringLiteral("/bench_minimal_quick"),
+            { QStringLiteral("--scene"), scene, QStringLiteral("episodeRow0") }, environment);
+    };
+    if (!timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
+            { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
+                QStringLiteral("--data-dir"), data },
+            sceneWriting)
+        || !staticFeed()) {
+        std::fprintf(stderr, "bench_startup: the home feed's first frame could not be drawn as a scene\n");
+        return 1;
+    }
+    std::vector<double> bareMs, feedMs, bareKib, feedKib, ratios, memoryRatios, sceneMs, sceneRatios;
     int bareLibraries = 0;
     int feedLibraries = 0;
     for (int i = 0; i < runs; ++i) {
@@ -171,6 +195,13 @@ int main(int argc, char* argv[])
         // the virtual machine) cancels out of its ratio.
         ratios.push_back(f->ms / b->ms);
         memoryRatios.push_back(double(f->peakKib) / double(b->peakKib));
+        const auto s = staticFeed();
+        if (!s) {
+            std::fprintf(stderr, "bench_startup: the scene did not report its first frame\n");
+            return 1;
+        }
+        sceneMs.push_back(s->ms);
+        sceneRatios.push_back(s->ms / b->ms);
         bareLibraries = b->libraries;
         feedLibraries = f->libraries;
     }
@@ -192,6 +223,9 @@ int main(int argc, char* argv[])
                 "  each the median of the %d pairs' ratios (ratios of the medians %.2f and %.2f)\n",
         median(ratios), median(memoryRatios), runs, feedTime / bareTime, median(feedKib) / median(bareKib));
     std::printf("  (the very first start, library created, uncounted: %.1f ms)\n", firstStart->ms);
+    std::printf("  the home feed's first frame as plain items, drawn by the minimal program: %.1f ms,\n"
+                "  ratio %.2f (median of its ratios to the minimal run before it): the frame's items alone\n",
+        median(sceneMs), median(sceneRatios));
 
     // The watch state: a second data folder, started once like the first, then given the rows.
     const QString rowsData = work.filePath(QStringLiteral("client-with-watch-state"));

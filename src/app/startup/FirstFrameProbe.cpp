@@ -1,5 +1,6 @@
 #include "app/startup/FirstFrameProbe.h"
 
+#include "app/startup/StaticScene.h"
 #include "platform/ProcessStatus.h"
 
 #include <QCoreApplication>
@@ -66,8 +67,14 @@ QQuickItem* FirstFrameProbe::findShown(QQuickItem* item, const QString& objectNa
 
 void FirstFrameProbe::checkScene()
 {
-    if (!m_reported && !m_inFrame && m_window && findShown(m_window->contentItem(), m_objectName))
-        m_inFrame = true;
+    if (m_reported || m_inFrame || !m_window || !findShown(m_window->contentItem(), m_objectName))
+        return;
+    m_inFrame = true;
+    // The frame as plain items, when asked for: read now, while the items are as this frame shows
+    // them, before the report (a run that writes it is not one to time).
+    if (const QString scene = qEnvironmentVariable(staticScene::kEnvironment); !scene.isEmpty()
+        && !staticScene::write(m_window, scene))
+        std::fprintf(stderr, "first-frame probe: could not write the scene to %s\n", qPrintable(scene));
 }
 
 void FirstFrameProbe::frameShown()

@@ -15,7 +15,8 @@ class QQuickWindow;
 //     first-frame vmhwm-kib=<peak resident memory in KiB> libraries=<shared libraries mapped>
 //
 // The start-up benchmark times the process from its start to that line. The app installs it only
-// when TAVLORA_FIRST_FRAME_PROBE names the item to wait for.
+// when TAVLORA_FIRST_FRAME_PROBE names the item to wait for. With TAVLORA_FIRST_FRAME_SCENE naming
+// a file, that frame is also written there as plain items (app/startup/StaticScene.h).
 class FirstFrameProbe final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FirstFrameProbe)
