@@ -30,7 +30,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -142,15 +141,16 @@ int main(int argc, char* argv[])
 
     auto bare
         = [&] { return timeToFirstFrame(binDir + QStringLiteral("/bench_minimal_quick"), {}, environment); };
-    // The client against the server with its data in `folder`, until the home feed's rows show.
-    const auto startWith = [&](const QString& folder) {
+    // The client against the server with its data in `folder` and the given environment, until the
+    // home feed's rows show.
+    const auto startWith = [&](const QString& folder, const QProcessEnvironment& runEnvironment) {
         return timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
             { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
                 QStringLiteral("--data-dir"), folder },
-            appEnvironment);
+            runEnvironment);
     };
     const QString data = work.filePath(QStringLiteral("client"));
-    auto homeFeed = [&] { return startWith(data); };
+    auto homeFeed = [&] { return startWith(data, appEnvironment); };
 
     // One run of each first, not counted: it loads the libraries into the page cache.
     const auto firstStart = homeFeed();
@@ -161,19 +161,14 @@ int main(int argc, char* argv[])
     // The home feed's first frame as plain items (app/startup/StaticScene.h), written by one more
     // uncounted start and then drawn by the minimal program: what the frame's items cost by
     // themselves, apart from making them from the feed.
-    const QString scene = work.filePath(QStringLiteral("scene/first-frame.qml"));
-    QDir().mkpath(QFileInfo(scene).absolutePath());
+    const QString scene = work.filePath(QStringLiteral("first-frame.qml"));
     QProcessEnvironment sceneWriting = appEnvironment;
     sceneWriting.insert(QString::fromLatin1(staticScene::kEnvironment), scene);
     const auto staticFeed = [&] {
         return timeToFirstFrame(binDir + QStringLiteral("/bench_minimal_quick"),
             { QStringLiteral("--scene"), scene, QStringLiteral("episodeRow0") }, environment);
     };
-    if (!timeToFirstFrame(binDir + QStringLiteral("/tavlora"),
-            { QStringLiteral("--content-server"), *address, QStringLiteral("--community-server"), *address,
-                QStringLiteral("--data-dir"), data },
-            sceneWriting)
-        || !staticFeed()) {
+    if (!startWith(data, sceneWriting) || !staticFeed()) {
         std::fprintf(stderr, "bench_startup: the home feed's first frame could not be drawn as a scene\n");
         return 1;
     }
@@ -229,7 +224,7 @@ int main(int argc, char* argv[])
 
     // The watch state: a second data folder, started once like the first, then given the rows.
     const QString rowsData = work.filePath(QStringLiteral("client-with-watch-state"));
-    if (!startWith(rowsData)) {
+    if (!startWith(rowsData, appEnvironment)) {
         std::fprintf(stderr, "bench_startup: the app did not report its first frame\n");
         return 1;
     }
@@ -240,8 +235,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i)
         fillMs.push_back(watchStateToStrip(watchState, &shown));
     for (int i = 0; i < runs; ++i) {
-        const auto without = startWith(data);
-        const auto with = startWith(rowsData);
+        const auto without = startWith(data, appEnvironment);
+        const auto with = startWith(rowsData, appEnvironment);
         if (!without || !with) {
             std::fprintf(stderr, "bench_startup: the app did not report its first frame\n");
             return 1;

@@ -133,7 +133,8 @@ void SettingsScreen::chooseCheckInterval(QPointF viewCentre)
                     settings->setCheckIntervalMinutes(minutes);
             }));
     }
-    shell().actionSheet(this, Shell::Sheet { kCheckIntervalRow, QString(), actions, sheetAnchor(wide(), viewCentre) });
+    shell().actionSheet(
+        this, Shell::Sheet { kCheckIntervalRow, QString(), actions, sheetAnchor(wide(), viewCentre) });
 }
 
 QStringList SettingsScreen::watchingRows() const

@@ -61,7 +61,7 @@ public:
 
     bool failed() const { return m_failed; }
 
-    void item(QQuickItem* item, int depth)
+    void item(QQuickItem* item)
     {
         if (!item->isVisible() || item->opacity() <= 0)
             return;
@@ -70,9 +70,8 @@ public:
             : item->inherits("QQuickText")                     ? QStringLiteral("Text")
             : item->inherits("QQuickImage")                    ? QStringLiteral("Image")
                                                                : QStringLiteral("Item");
-        m_indent = QString(depth * 4, u' ');
-        m_out << m_indent << type << " {\n";
-        m_indent += QStringLiteral("    ");
+        m_out << indent() << type << " {\n";
+        ++m_depth;
         if (!item->objectName().isEmpty())
             line(QStringLiteral("objectName"), quoted(item->objectName()));
         line(QStringLiteral("x"), number(item->x()));
@@ -93,19 +92,23 @@ public:
             image(item);
         const QList<QQuickItem*> children = item->childItems();
         for (QQuickItem* child : children)
-            this->item(child, depth + 1);
-        m_indent = QString(depth * 4, u' ');
-        m_out << m_indent << "}\n";
+            this->item(child);
+        --m_depth;
+        m_out << indent() << "}\n";
     }
 
 private:
+    QString indent() const { return QString(m_depth * 4, u' '); }
+
     void line(const QString& name, const QString& value)
     {
-        m_out << m_indent << name << ": " << value << '\n';
+        m_out << indent() << name << ": " << value << '\n';
     }
 
-    // An enumerated property as `Type.Key`; left out when its value has no key.
-    void enumeration(QObject* object, const char* name, const QString& qmlType)
+    // An enumerated property as `Type.Key`, under its own name or `writtenAs`; left out when its
+    // value has no key.
+    void enumeration(
+        QObject* object, const char* name, const QString& qmlType, const char* writtenAs = nullptr)
     {
         const QMetaObject* meta = object->metaObject();
         const QMetaProperty property = meta->property(meta->indexOfProperty(name));
@@ -113,7 +116,8 @@ private:
             return;
         const char* key = property.enumerator().valueToKey(property.read(object).toInt());
         if (key)
-            line(QString::fromLatin1(name), qmlType + u'.' + QString::fromLatin1(key));
+            line(
+                QString::fromLatin1(writtenAs ? writtenAs : name), qmlType + u'.' + QString::fromLatin1(key));
     }
 
     static bool hasBorder(const QQuickItem* rectangle)
@@ -140,18 +144,17 @@ private:
         QObject* gradient = item->property("gradient").value<QJSValue>().toQObject();
         if (!gradient)
             return;
-        m_out << m_indent << "gradient: Gradient {\n";
-        const QString outer = m_indent;
-        m_indent += QStringLiteral("    ");
+        m_out << indent() << "gradient: Gradient {\n";
+        ++m_depth;
         enumeration(gradient, "orientation", QStringLiteral("Gradient"));
         QQmlListReference stops(gradient, "stops");
         for (qsizetype i = 0; i < stops.count(); ++i) {
             QObject* stop = stops.at(i);
-            m_out << m_indent << "GradientStop { position: " << number(stop->property("position").toReal())
+            m_out << indent() << "GradientStop { position: " << number(stop->property("position").toReal())
                   << "; color: " << colour(stop->property("color").value<QColor>()) << " }\n";
         }
-        m_indent = outer;
-        m_out << m_indent << "}\n";
+        --m_depth;
+        m_out << indent() << "}\n";
     }
 
     void text(QQuickItem* item)
@@ -169,10 +172,7 @@ private:
             line(QStringLiteral("font.italic"), QStringLiteral("true"));
         line(QStringLiteral("color"), colour(item->property("color").value<QColor>()));
         // As laid out: a right-to-left text or a mirrored layout has its alignment resolved.
-        const QMetaObject* meta = item->metaObject();
-        const QMetaProperty effective = meta->property(meta->indexOfProperty("effectiveHorizontalAlignment"));
-        if (const char* key = effective.enumerator().valueToKey(effective.read(item).toInt()))
-            line(QStringLiteral("horizontalAlignment"), QStringLiteral("Text.") + QString::fromLatin1(key));
+        enumeration(item, "effectiveHorizontalAlignment", QStringLiteral("Text"), "horizontalAlignment");
         enumeration(item, "verticalAlignment", QStringLiteral("Text"));
         enumeration(item, "wrapMode", QStringLiteral("Text"));
         enumeration(item, "elide", QStringLiteral("Text"));
@@ -223,7 +223,7 @@ private:
     QTextStream& m_out;
     const QString m_picturesFolder;
     const QString m_picturesName;
-    QString m_indent;
+    int m_depth = 1; // inside the window
     QHash<QUrl, QString> m_copied;
     bool m_failed = false;
 };
@@ -250,7 +250,7 @@ bool write(QQuickWindow* window, const QString& path)
     SceneWriter writer(out, info.absolutePath() + u'/' + picturesName, picturesName);
     const QList<QQuickItem*> children = window->contentItem()->childItems();
     for (QQuickItem* child : children)
-        writer.item(child, 1);
+        writer.item(child);
     out << "}\n";
     out.flush();
     return !writer.failed() && file.commit();
