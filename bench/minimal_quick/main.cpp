@@ -6,11 +6,12 @@
 //     bench_minimal_quick --scene FILE NAME     a scene the client's probe wrote (StaticScene.h),
 //                                               until the item called NAME is drawn
 //
-// With a scene it reads the installed fonts on a helper thread, as the client does, so the two
-// differ only in how the frame's items are made: fixed here, from the feed and its views there.
+// With a scene it reads the installed fonts and the picture formats on a helper thread, as the
+// client does, so the two differ only in how the frame's items are made: fixed here, from the
+// feed and its views there.
 
 #include "app/startup/FirstFrameProbe.h"
-#include "app/startup/FontWarmUp.h"
+#include "app/startup/StartUpWarmUp.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,9 +24,9 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const bool scene = argc == 4 && std::strcmp(argv[1], "--scene") == 0;
-    std::optional<FontWarmUp> fonts;
+    std::optional<StartUpWarmUp> warmUp;
     if (scene)
-        fonts.emplace();
+        warmUp.emplace();
     QQmlApplicationEngine engine;
     if (scene)
         engine.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[2])));

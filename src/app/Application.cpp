@@ -7,7 +7,7 @@
 #include "app/soak/Soak.h"
 #include "app/startup/AllocatorTuning.h"
 #include "app/startup/FirstFrameProbe.h"
-#include "app/startup/FontWarmUp.h"
+#include "app/startup/StartUpWarmUp.h"
 #include "app/startup/WindowReveal.h"
 #include "app/tour/AccountTourSteps.h"
 #include "core/AppIdentity.h"
@@ -199,10 +199,11 @@ int Application::run(QCoreApplication& app)
     // The video player draws with OpenGL; the window's scene graph is chosen when it is made.
     VideoSurface::requestOpenGL();
 
-    // Two things run beside the rest of the start: the fonts are read on a helper thread, and
-    // the engine, made first, reads the window's QML on its loader thread. Both start before
-    // the data folder's socket is claimed, which a second start that hands over wastes.
-    const FontWarmUp fonts;
+    // Two things run beside the rest of the start: the fonts and the picture formats are read on
+    // a helper thread, and the engine, made first, reads the window's QML on its loader thread.
+    // Both start before the data folder's socket is claimed, which a second start that hands over
+    // wastes.
+    const StartUpWarmUp warmUp;
     // A plain engine: the client uses no file selectors, which would look for a variant of
     // every file and picture the views load.
     auto engine = std::make_unique<QQmlEngine>();
@@ -226,6 +227,10 @@ int Application::run(QCoreApplication& app)
     // often answered, before the window exists. The reveal watches it from here on.
     auto* reveal = new WindowReveal(s.shell.get(), kRevealGrace, s.shell.get());
     std::unique_ptr<Screen> first = s.factory.create(homeScreenIdentifier());
+    // Its view's QML is read on the loader thread too, after the window's: read when the view is
+    // made, it would keep the main thread waiting for the loader just after the window is built.
+    QQmlComponent viewPreload(s.engine.get());
+    viewPreload.loadUrl(first->viewUrl(), QQmlComponent::Asynchronous);
     first->load();
     waitUntilLoaded(windowPreload);
     s.window.reset(windowPreload.createWithInitialProperties({
