@@ -76,29 +76,32 @@ ScreenView {
             list: table
             scrollsBack: table.keepsTop && !table.moving
 
-            // Where the user left off, above the four sections and apart from them.
-            Column {
-                objectName: "continueWatching"
-                width: table.width
-                visible: feed.controller.continueShown
-                height: visible ? implicitHeight : 0
-                HomeFeedSectionHeader {
-                    colors: feed.colors
-                    text: feed.controller.continueTitle
-                    shown: true
-                }
-                HomeFeedStrip {
-                    objectName: "continueStrip"
-                    height: itemSize.height
-                    colors: feed.colors
-                    images: feed.controller.images
-                    titles: feed.controller.continueWatching
-                    itemSize: feed.controller.stripItemSize
-                    cacheBuffer: feed.offScreenCache
-                    tablet: feed.controller.tablet
-                    showsProgress: true
-                    onTapped: (tag) => feed.controller.continueEpisode(tag)
-                    onHeld: (tag) => feed.controller.removeContinueEpisode(tag)
+            // Where the user left off, above the four sections and apart from them. Built only
+            // while shown: most starts have nothing left part way, and the first frame should not
+            // wait for a strip it hides.
+            Repeater {
+                model: feed.controller.continueShown ? 1 : 0
+                Column {
+                    objectName: "continueWatching"
+                    width: table.width
+                    HomeFeedSectionHeader {
+                        colors: feed.colors
+                        text: feed.controller.continueTitle
+                        shown: true
+                    }
+                    HomeFeedStrip {
+                        objectName: "continueStrip"
+                        height: itemSize.height
+                        colors: feed.colors
+                        images: feed.controller.images
+                        titles: feed.controller.continueWatching
+                        itemSize: feed.controller.stripItemSize
+                        cacheBuffer: feed.offScreenCache
+                        tablet: feed.controller.tablet
+                        showsProgress: true
+                        onTapped: (tag) => feed.controller.continueEpisode(tag)
+                        onHeld: (tag) => feed.controller.removeContinueEpisode(tag)
+                    }
                 }
             }
 
