@@ -51,12 +51,15 @@ Rectangle {
         layoutDirection: Qt.RightToLeft
         spacing: 2
 
-        BarButton {
-            objectName: "backButton"
-            visible: bar.showBack
-            text: "‹ " + bar.backTitle
-            name: bar.backTitle
-            onClicked: bar.backClicked()
+        // Built while there is somewhere to go back to: the first screen has not.
+        Repeater {
+            model: bar.showBack ? 1 : 0
+            BarButton {
+                objectName: "backButton"
+                text: "‹ " + bar.backTitle
+                name: bar.backTitle
+                onClicked: bar.backClicked()
+            }
         }
         BarButton {
             objectName: "menuButton"
