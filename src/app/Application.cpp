@@ -227,8 +227,9 @@ int Application::run(QCoreApplication& app)
     // often answered, before the window exists. The reveal watches it from here on.
     auto* reveal = new WindowReveal(s.shell.get(), kRevealGrace, s.shell.get());
     std::unique_ptr<Screen> first = s.factory.create(homeScreenIdentifier());
-    // Its view's QML is read on the loader thread too, after the window's: read when the view is
-    // made, it would keep the main thread waiting for the loader just after the window is built.
+    // Its view's QML is read on the loader thread too, after the window's, rather than only when
+    // the view is made. The loader still needs the main thread for each module it initialises,
+    // so part of the reading waits for the window to be built; the rest is done by then.
     QQmlComponent viewPreload(s.engine.get());
     viewPreload.loadUrl(first->viewUrl(), QQmlComponent::Asynchronous);
     first->load();

@@ -6,7 +6,6 @@
 
 StartUpWarmUp::StartUpWarmUp()
     : m_thread([] {
-        // The fonts first: the window's first text needs them before its first picture.
         (void)QFontDatabase::families();
         (void)QImageReader::supportedImageFormats();
     })
